@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// The program's data root under the user's application-data folder, and the
+// installer that puts it in place.
+namespace DataRoot {
+
+// Application-data folder + "/Quorvel/RavoLumora Deru - Vare/" (trailing slash).
+QString path();
+QString resourcePath();
+QString databasePath();
+
+// The shipped resources folder in the source tree, used when no other is given.
+QString defaultResourcesSource();
+
+struct InstallResult {
+    bool ok = false;
+    bool databaseCreated = false;
+    QString error;
+};
+
+// Creates the data root (owner-only) with Data/, HTMLText/, log/, Temp/,
+// copies the resources folder to Resources/, installs settings.ini and builds
+// Data/LumoraHome.db from schema.sql. An existing database is never touched;
+// resources are refreshed.
+InstallResult install(const QString &resourcesSource = defaultResourcesSource());
+
+} // namespace DataRoot
+} // namespace platform

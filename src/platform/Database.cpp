@@ -1,0 +1,164 @@
+#include "platform/Database.h"
+
+#include <atomic>
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace platform {
+
+namespace {
+
+std::atomic<int> g_connectionCounter{0};
+
+DbError toError(const QSqlError &sqlError, const QString &source)
+{
+    DbError error;
+    bool ok = false;
+    const int native = sqlError.nativeErrorCode().toInt(&ok);
+    error.number = ok && native != 0 ? native : -2147467259; // the generic "unspecified error" number
+    error.description = sqlError.text().trimmed();
+    if (error.description.isEmpty())
+        error.description = QStringLiteral("Unspecified error");
+    error.source = source;
+    return error;
+}
+
+void setError(DbError *target, DbError value)
+{
+    if (target)
+        *target = std::move(value);
+}
+
+QVariant storable(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? -1 : 0;
+    return value;
+}
+
+bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &params, DbError *error)
+{
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) {
+        setError(error, toError(query.lastError(), QStringLiteral("SQLite")));
+        return false;
+    }
+    for (const QVariant &param : params)
+        query.addBindValue(storable(param));
+    if (!query.exec()) {
+        setError(error, toError(query.lastError(), QStringLiteral("SQLite")));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Database::Database(QString path, QString connectionName)
+    : m_path(std::move(path)), m_connectionName(std::move(connectionName))
+{
+}
+
+std::unique_ptr<Database> Database::open(const QString &path, DbError *error)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile()) {
+        // Opening would create an empty file; the program never makes its own database.
+        setError(error, DbError{-2147467259,
+                                QStringLiteral("Could not find file '%1'.").arg(path),
+                                QStringLiteral("Database")});
+        return nullptr;
+    }
+
+    const QString name = QStringLiteral("rl-db-%1").arg(++g_connectionCounter);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open()) {
+            setError(error, toError(db.lastError(), QStringLiteral("Database")));
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            return nullptr;
+        }
+        // A file that is not a database only shows itself at the first read.
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
+            !probe.exec(QStringLiteral("PRAGMA synchronous=NORMAL")) ||
+            !probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+            setError(error, toError(probe.lastError(), QStringLiteral("Database")));
+            probe = QSqlQuery();
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            return nullptr;
+        }
+    }
+    return std::unique_ptr<Database>(new Database(path, name));
+}
+
+Database::~Database()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+bool Database::execute(const QString &sql, const QVariantList &params, DbError *error,
+                       int *rowsAffected)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    if (!prepareAndRun(query, sql, params, error))
+        return false;
+    if (rowsAffected)
+        *rowsAffected = query.numRowsAffected();
+    const QVariant id = query.lastInsertId();
+    if (id.isValid())
+        m_lastInsertId = id.toLongLong();
+    return true;
+}
+
+RecordSet Database::query(const QString &sql, const QVariantList &params, DbError *error)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    if (!prepareAndRun(query, sql, params, error))
+        return {};
+    const QSqlRecord record = query.record();
+    QStringList columns;
+    columns.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i)
+        columns << record.fieldName(i);
+    QVector<QVector<QVariant>> rows;
+    while (query.next()) {
+        QVector<QVariant> row;
+        row.reserve(columns.size());
+        for (int i = 0; i < columns.size(); ++i)
+            row << query.value(i);
+        rows << std::move(row);
+    }
+    return RecordSet(std::move(columns), std::move(rows));
+}
+
+bool Database::beginTransaction()
+{
+    return QSqlDatabase::database(m_connectionName, false).transaction();
+}
+
+bool Database::commit()
+{
+    return QSqlDatabase::database(m_connectionName, false).commit();
+}
+
+bool Database::rollback()
+{
+    return QSqlDatabase::database(m_connectionName, false).rollback();
+}
+
+} // namespace platform

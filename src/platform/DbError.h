@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// What a failed database step reports: enough for the fatal-error log's
+// number, description and source lines.
+struct DbError {
+    int number = 0;
+    QString description;
+    QString source;
+
+    bool isError() const { return number != 0; }
+};
+
+} // namespace platform

@@ -1,0 +1,25 @@
+// One runner for every test: an offscreen QApplication, the web engine's
+// flags when running as root, and GoogleTest/GoogleMock.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The desktop's own handlers must never start from a test.
+    qputenv("BROWSER", "/bin/true");
+
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    ::testing::InitGoogleMock(&argc, argv);
+    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
