@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "foundation/InputControlText.h"
 #include "foundation/WindowsKeyCode.h"
 
 namespace {
@@ -22,19 +23,6 @@ bool isFilteredKey(int keyCode, bool ctrl)
     if (keyCode == 116)
         return true;
     return ctrl && (keyCode == 77 || keyCode == 78 || keyCode == 79 || keyCode == 76);
-}
-
-// Blanks only, as the placeholder check has always trimmed: tabs and line
-// breaks count as text.
-QString trimBlanks(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == u' ')
-        ++first;
-    while (last > first && text.at(last - 1) == u' ')
-        --last;
-    return text.mid(first, last - first);
 }
 
 QFont boxFont()
@@ -120,7 +108,7 @@ QString ctlUnicodeTextBox::value() const
     if (m_line)
         return m_line->text();
     if (m_area)
-        return m_area->toPlainText();
+        return foundation::textAreaValue(*m_area);
     return QString();
 }
 
@@ -323,7 +311,7 @@ void ctlUnicodeTextBox::limitTypedArea(int position, int grown)
 void ctlUnicodeTextBox::onFocusIn(Qt::FocusReason reason)
 {
     setTextBlack();
-    if (trimBlanks(value()) == m_autoDisplayText) {
+    if (foundation::trimBlanks(value()) == m_autoDisplayText) {
         setValue(QString());
     } else if (m_selectOnFocus) {
         selectAllText();
@@ -339,7 +327,7 @@ void ctlUnicodeTextBox::onFocusOut(Qt::FocusReason reason)
     // The suggestion list opening is not the user leaving the box.
     if (reason == Qt::PopupFocusReason)
         return;
-    if (trimBlanks(value()).isEmpty()) {
+    if (foundation::trimBlanks(value()).isEmpty()) {
         setValue(m_autoDisplayText);
         setTextBlack();
     }
