@@ -227,7 +227,18 @@ int ctlUnicodeCombo::AddItem(const QString &sItem, const QString &sClassName)
         QAbstractItemModel *model = itemModel();
         model->setData(model->index(index, 0), sClassName, ClassRole);
     }
-    selectOnly(index);
+    if (m_combo) {
+        m_combo->setCurrentIndex(index);
+    } else {
+        // A visible list lays out all its rows to repaint a changed
+        // selection, and making the row current scrolls (another layout):
+        // at every item of a long fill that cost grows with the list. The
+        // list repaints once, later, instead.
+        const QModelIndex row = m_list->model()->index(index, 0);
+        m_list->setUpdatesEnabled(false);
+        m_list->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect);
+        m_list->setUpdatesEnabled(true);
+    }
     return index;
 }
 

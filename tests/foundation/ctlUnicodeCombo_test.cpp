@@ -415,25 +415,30 @@ TEST_F(UnicodeComboTest, PropertyWritesAreAnnouncedByName)
 
 TEST_F(UnicodeComboTest, AThousandItemsFillWellUnder100ms)
 {
-    combo->UserControlInitialize();
     QStringList texts;
     for (int i = 0; i < 1000; ++i)
         texts.append(QStringLiteral("朋友 %1 صديق 🙂").arg(999 - i));
 
-    QElapsedTimer clock;
-    clock.start();
-    combo->ClearList();
-    for (int i = 0; i < texts.size(); ++i)
-        combo->setListCargo(combo->AddItem(texts[i]), QString::number(100000 + i));
-    combo->Sort();
-    combo->setListIndex(0);
-    const qint64 elapsed = clock.elapsed();
-    std::printf("[ figure   ] 1000-item fill, sort and select: %lld ms\n", static_cast<long long>(elapsed));
+    for (const int style : {0, 1}) {
+        combo->setStyle(style);
+        combo->UserControlInitialize();
+        QElapsedTimer clock;
+        clock.start();
+        combo->ClearList();
+        for (int i = 0; i < texts.size(); ++i)
+            combo->setListCargo(combo->AddItem(texts[i]), QString::number(100000 + i));
+        combo->Sort();
+        combo->setListIndex(0);
+        QApplication::processEvents(); // the list lays itself out and paints
+        const qint64 micros = clock.nsecsElapsed() / 1000;
+        std::printf("[ figure   ] style %d: 1000-item fill, sort, select and paint: %lld us\n", style,
+            static_cast<long long>(micros));
 
-    EXPECT_LT(elapsed, 100);
-    ASSERT_EQ(combo->ListCount(), 1000);
-    EXPECT_EQ(combo->ListText(0), texts.last());
-    EXPECT_EQ(combo->ListCargo(0), QStringLiteral("100999"));
+        EXPECT_LT(micros, 100000) << "style " << style;
+        ASSERT_EQ(combo->ListCount(), 1000);
+        EXPECT_EQ(combo->ListText(0), texts.last());
+        EXPECT_EQ(combo->ListCargo(0), QStringLiteral("100999"));
+    }
 }
 
 } // namespace
