@@ -198,7 +198,7 @@ bool onAppThread()
 
 class HttpRequest::Private {
 public:
-    explicit Private(HttpRequest *owner) : q(owner) { }
+    explicit Private(HttpRequest *owner) : q(owner), limit(new QTimer(owner)) { }
 
     HttpRequest *q;
     QByteArray method;
@@ -210,7 +210,7 @@ public:
     ReadyState state = Uninitialized;
     Answer answer;
     QPointer<QNetworkReply> reply;
-    QTimer limit;
+    QTimer *limit; // a child of the request, so that it follows it to another thread
     // Changes whenever a running exchange is given up, so that signals of an
     // exchange a slot replaced are not carried on.
     quint64 generation = 0;
@@ -218,7 +218,7 @@ public:
     void stopRunning()
     {
         ++generation;
-        limit.stop();
+        limit->stop();
         if (QNetworkReply *running = reply.data()) {
             reply = nullptr;
             running->disconnect(q);
@@ -230,8 +230,8 @@ public:
 
 HttpRequest::HttpRequest(QObject *parent) : QObject(parent), d(new Private(this))
 {
-    d->limit.setSingleShot(true);
-    connect(&d->limit, &QTimer::timeout, this, [this] {
+    d->limit->setSingleShot(true);
+    connect(d->limit, &QTimer::timeout, this, [this] {
         const int limit = d->timeout;
         d->stopRunning();
         d->answer = timedOut(limit);
@@ -330,7 +330,7 @@ bool HttpRequest::send(const QByteArray &body)
         if (d->reply != reply)
             return;
         d->reply = nullptr;
-        d->limit.stop();
+        d->limit->stop();
         d->answer = readAnswer(reply);
         reply->disconnect(this);
         reply->deleteLater();
@@ -342,7 +342,7 @@ bool HttpRequest::send(const QByteArray &body)
             emit completed();
     });
     if (d->timeout > 0)
-        d->limit.start(d->timeout);
+        d->limit->start(d->timeout);
     d->state = Sent;
     emit readyStateChanged();
     return true;
