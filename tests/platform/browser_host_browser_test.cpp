@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -410,18 +411,31 @@ TEST_F(BrowserHostTest, ZoomHoldsAcrossPages)
     EXPECT_DOUBLE_EQ(host.view()->zoomFactor(), 1.5);
 }
 
-TEST_F(BrowserHostTest, PrintsThePageToPdf)
+TEST_F(BrowserHostTest, PrintsThePage)
 {
     load(QStringLiteral("other.html"));
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("page.pdf"));
-    QSignalSpy done(&host, &BrowserHost::pdfPrintingFinished);
-    host.printToPdf(path);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done.count() == 1; }, kLoadLimitMs));
-    EXPECT_TRUE(done.at(0).at(1).toBool());
-    QFile pdf(path);
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+
+    const QString pdfPath = dir.filePath(QStringLiteral("page.pdf"));
+    QSignalSpy pdfDone(&host, &BrowserHost::pdfPrintingFinished);
+    host.printToPdf(pdfPath);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pdfDone.count() == 1; }, kLoadLimitMs));
+    EXPECT_TRUE(pdfDone.at(0).at(1).toBool());
+
+    const QString printedPath = dir.filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printedPath);
+    QSignalSpy printDone(&host, &BrowserHost::printFinished);
+    host.print(&printer);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return printDone.count() == 1; }, kLoadLimitMs));
+    EXPECT_TRUE(printDone.at(0).at(0).toBool());
+
+    for (const QString &path : {pdfPath, printedPath}) {
+        QFile pdf(path);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << path.toStdString();
+        EXPECT_TRUE(pdf.read(5).startsWith("%PDF")) << path.toStdString();
+    }
 }
 
 } // namespace
