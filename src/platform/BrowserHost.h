@@ -35,8 +35,10 @@ class BrowserPage;
 //
 // Everything the page reports arrives asynchronously. Decisions that must be
 // taken inside an event (cancelled keys, cancelled clicks, ignored
-// double-clicks) are declared in advance and apply to the shown document at
-// once and to every document loaded later.
+// double-clicks) are declared in advance: every document loaded later has
+// them from its start, and the shown main document gets them through the
+// channel a moment after the call (frames already shown keep the earlier
+// ones until they load again).
 class BrowserHost : public QWidget {
     Q_OBJECT
 public:
@@ -122,7 +124,8 @@ signals:
     // call cancelNavigation() to refuse it.
     void navigationStarting(const QUrl &url, bool isMainFrame);
     // A document finished loading: the page (also when it failed and shows
-    // the engine's error page) or a frame in it.
+    // the engine's error page) or a frame in it. A refused or stopped load
+    // completes nothing.
     void navigationComplete(const QUrl &url, bool isMainFrame);
     void urlChanged(const QUrl &url);
     void titleChanged(const QString &title);
