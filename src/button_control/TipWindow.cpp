@@ -217,26 +217,30 @@ void TipWindow::popUp(const QPoint &anchor)
     QScreen *screen = QGuiApplication::screenAt(pointAt);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(pointAt - QPoint(2000, 2000), QSize(4000, 4000));
+    const QRect area
+        = screen ? screen->availableGeometry() : QRect(pointAt - QPoint(2000, 2000), QSize(4000, 4000));
 
     QRect frame;
     if (m_balloon) {
         frame = QRect(0, 0, body.width(), body.height() + StemHeight);
         // The stem sits near the balloon's left end unless it is centred; the
         // balloon hangs below its anchor, or above it at the screen's bottom.
-        const int stemOffset = m_centered ? body.width() / 2 : qMin(body.width() / 2, BalloonRadius + StemWidth + 4);
+        const int stemOffset
+            = m_centered ? body.width() / 2 : qMin(body.width() / 2, BalloonRadius + StemWidth + 4);
         int left = pointAt.x() - stemOffset;
         left = qBound(area.left(), left, qMax(area.left(), area.right() + 1 - frame.width()));
         m_stemBelow = pointAt.y() + frame.height() > area.bottom();
         const int top = m_stemBelow ? pointAt.y() - frame.height() : pointAt.y();
         frame.moveTopLeft(QPoint(left, top));
-        m_stemX = qBound(BalloonRadius + StemWidth / 2, pointAt.x() - left, frame.width() - BalloonRadius - StemWidth / 2);
+        m_stemX = qBound(
+            BalloonRadius + StemWidth / 2, pointAt.x() - left, frame.width() - BalloonRadius - StemWidth / 2);
     } else {
         frame = QRect(QPoint(), body);
         int left = m_centered ? pointAt.x() - body.width() / 2 : pointAt.x();
         int top = m_centered ? pointAt.y() + 2 : pointAt.y() + PointerHeight;
         if (top + body.height() > area.bottom())
-            top = (m_centered && m_tool ? m_tool->mapToGlobal(QPoint(0, 0)).y() : pointAt.y()) - body.height() - 2;
+            top = (m_centered && m_tool ? m_tool->mapToGlobal(QPoint(0, 0)).y() : pointAt.y()) - body.height()
+                - 2;
         left = qBound(area.left(), left, qMax(area.left(), area.right() + 1 - body.width()));
         frame.moveTopLeft(QPoint(left, top));
     }
@@ -291,8 +295,8 @@ void TipWindow::paintEvent(QPaintEvent *)
             x += IconSize + Margin;
         }
         p.setFont(bold);
-        p.drawText(QRect(x, content.top(), content.right() - x + 1, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                   m_title);
+        p.drawText(QRect(x, content.top(), content.right() - x + 1, lineHeight),
+            Qt::AlignLeft | Qt::AlignVCenter, m_title);
         content.setTop(content.top() + lineHeight + Margin);
     }
     p.setFont(font());

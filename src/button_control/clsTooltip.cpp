@@ -16,7 +16,9 @@ QColor tipColour(qint32 value)
 
 } // namespace
 
-clsTooltip::clsTooltip(QObject *parent) : QObject(parent) {}
+clsTooltip::clsTooltip(QObject *parent) : QObject(parent)
+{
+}
 
 clsTooltip::~clsTooltip()
 {

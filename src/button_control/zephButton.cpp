@@ -86,17 +86,15 @@ constexpr StoredProperty StoredSet[] = {
 };
 static_assert(std::size(StoredSet) == 58);
 
-const char *const PropertyKeys[ctButton::PropCount] = {
-    "BackColor",     "BackColorOver", "BackColorTo",   "BackImage",       "BackStyle",      "BorderColor",
-    "BorderDown",    "BorderOver",    "BorderType",    "Cancel",          "Caption",        "Default",
-    "DisableColor",  "DownColor",     "DrawFocus",     "EraseBkGnd",      "FillType",       "FocusBackColor",
-    "FocusForeColor", "ForeColor",    "ForeColorOver", "ImageXOffset",    "ImageYOffset",   "LineColorDark",
-    "LineColorLight", "MaskBitmap",   "MaskColor",     "MouseIcon",       "MousePointer",   "MultiLine",
-    "OffsetPicture", "ParentHwnd",    "PicOnly",       "PicPosition",     "Picture",        "PictureDisabled",
-    "PictureDown",   "PictureOver",   "PicXOffset",    "PicYOffset",      "RectBottom",     "RectLeft",
-    "RectRight",     "RectTop",       "SoundClick",    "SoundOver",       "State",          "TextAlign",
-    "TextXOffset",   "TextYOffset",   "Toggle",        "WhatsThisHelpID",
-};
+// The stored name of a setting handed on to the inner button.
+QString keyOf(ctButton::Prop prop)
+{
+    for (const StoredProperty &entry : StoredSet) {
+        if (entry.what == Stored::Forwarded && entry.prop == prop)
+            return QString::fromLatin1(entry.key);
+    }
+    return {};
+}
 
 bool isPicture(ctButton::Prop prop)
 {
@@ -184,12 +182,14 @@ zephButton::zephButton(QWidget *parent) : QWidget(parent), m_frameHandle(nextFra
             emit DblClick();
     });
     connect(m_button, &ctButton::MouseMove, this,
-            [this](short &Button, short &Shift, float &X, float &Y) { emit MouseMove(Button, Shift, X, Y); });
+        [this](short &Button, short &Shift, float &X, float &Y) { emit MouseMove(Button, Shift, X, Y); });
     connect(m_button, &ctButton::MouseUp, this,
-            [this](short &Button, short &Shift, float &X, float &Y) { emit MouseUp(Button, Shift, X, Y); });
-    connect(m_button, &ctButton::KeyDown, this, [this](short &KeyCode, short &Shift) { emit KeyDown(KeyCode, Shift); });
+        [this](short &Button, short &Shift, float &X, float &Y) { emit MouseUp(Button, Shift, X, Y); });
+    connect(m_button, &ctButton::KeyDown, this,
+        [this](short &KeyCode, short &Shift) { emit KeyDown(KeyCode, Shift); });
     connect(m_button, &ctButton::KeyPress, this, [this](short &KeyAscii) { emit KeyPress(KeyAscii); });
-    connect(m_button, &ctButton::KeyUp, this, [this](short &KeyCode, short &Shift) { emit KeyUp(KeyCode, Shift); });
+    connect(m_button, &ctButton::KeyUp, this,
+        [this](short &KeyCode, short &Shift) { emit KeyUp(KeyCode, Shift); });
     connect(m_button, &ctButton::MouseOn, this, &zephButton::MouseOn);
 }
 
@@ -221,8 +221,8 @@ bool zephButton::ReadProperties(const platform::PropertyBag &stored, platform::C
             if (!m_button->setValue(entry.prop, value)) {
                 if (error) {
                     *error = isPicture(entry.prop)
-                        ? platform::ControlError{481, QStringLiteral("Invalid picture"), key}
-                        : platform::ControlError{380, QStringLiteral("Invalid property value"), key};
+                        ? platform::ControlError {481, QStringLiteral("Invalid picture"), key}
+                        : platform::ControlError {380, QStringLiteral("Invalid property value"), key};
                 }
                 return false;
             }
@@ -312,11 +312,14 @@ void zephButton::forward(ctButton::Prop prop, const QVariant &value, const QStri
     emit propertyChanged(key);
 }
 
-#define FORWARD(Type, Name)                                                                        \
-    Type zephButton::Name() const { return m_button->value(ctButton::Name).value<Type>(); }       \
-    void zephButton::let##Name(Type New_##Name)                                                    \
-    {                                                                                              \
-        forward(ctButton::Name, QVariant::fromValue(New_##Name), QString::fromLatin1(PropertyKeys[ctButton::Name])); \
+#define FORWARD(Type, Name)                                                                                  \
+    Type zephButton::Name() const                                                                            \
+    {                                                                                                        \
+        return m_button->value(ctButton::Name).value<Type>();                                                \
+    }                                                                                                        \
+    void zephButton::let##Name(Type New_##Name)                                                              \
+    {                                                                                                        \
+        forward(ctButton::Name, QVariant::fromValue(New_##Name), keyOf(ctButton::Name));                     \
     }
 
 FORWARD(qint32, BackColor)

@@ -13,8 +13,8 @@
 class clsTooltip;
 
 // Accessors of a setting the control hands on to its inner button.
-#define ZEPH_FORWARDED(Type, Name) \
-    Type Name() const;             \
+#define ZEPH_FORWARDED(Type, Name)                                                                           \
+    Type Name() const;                                                                                       \
     void let##Name(Type New_##Name);
 
 // The command-button control that windows place from their layouts. It holds

@@ -14,7 +14,7 @@ QStringList zephButtonLibrary::classNames() const
 }
 
 QWidget *zephButtonLibrary::createControl(const QString &className, QWidget *parent,
-                                          const platform::PropertyBag *stored, platform::ControlError *error)
+    const platform::PropertyBag *stored, platform::ControlError *error)
 {
     if (className.compare(QLatin1String(ClassName), Qt::CaseInsensitive) != 0) {
         if (error)

@@ -14,6 +14,6 @@ class zephButtonLibrary : public QObject, public platform::ControlFactory {
 public:
     QStringList classNames() const override;
     QWidget *createControl(const QString &className, QWidget *parent, const platform::PropertyBag *stored,
-                           platform::ControlError *error) override;
+        platform::ControlError *error) override;
     bool saveControl(const QWidget *control, platform::PropertyBag &stored) const override;
 };

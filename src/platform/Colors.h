@@ -19,9 +19,15 @@ constexpr qint32 rgb(int red, int green, int blue)
 
 // Takes any integer width (a layout literal may be unsigned or 64-bit) to the
 // 32-bit value the settings store.
-constexpr qint32 fromInteger(qint64 value) { return qint32(quint32(quint64(value))); }
+constexpr qint32 fromInteger(qint64 value)
+{
+    return qint32(quint32(quint64(value)));
+}
 
-constexpr bool isSystemColor(qint32 value) { return (quint32(value) & 0xFFFFFF00u) == 0x80000000u; }
+constexpr bool isSystemColor(qint32 value)
+{
+    return (quint32(value) & 0xFFFFFF00u) == 0x80000000u;
+}
 
 // True for an RGB value or a known system colour number; false for -1 and for
 // anything else that names no colour.

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QPluginLoader>
 #include <QWidget>
 
@@ -33,10 +32,10 @@ const char *libraryFor(const QString &className)
 ControlError missingComponent(const QString &library, const QString &detail)
 {
     return {339,
-            QStringLiteral("Component '%1' or one of its dependencies not correctly registered: a file is "
-                           "missing or invalid")
-                .arg(library),
-            detail};
+        QStringLiteral("Component '%1' or one of its dependencies not correctly registered: a file is "
+                       "missing or invalid")
+            .arg(library),
+        detail};
 }
 
 // Loads the library from the first folder that holds it. A loaded library
@@ -59,8 +58,8 @@ ControlFactory *loadFactory(const QStringList &folders, const QString &library, 
         *error = missingComponent(library, QStringLiteral("%1 is not a control library").arg(path));
         return nullptr;
     }
-    *error = missingComponent(library,
-                              QStringLiteral("%1 not found in %2").arg(fileName, folders.join(QLatin1String(", "))));
+    *error = missingComponent(
+        library, QStringLiteral("%1 not found in %2").arg(fileName, folders.join(QLatin1String(", "))));
     return nullptr;
 }
 
@@ -80,13 +79,13 @@ QStringList controlLibraryFolders()
 }
 
 CreatedControl createControlFrom(const QStringList &folders, const QString &className, QWidget *parent,
-                                 const PropertyBag *storedProperties)
+    const PropertyBag *storedProperties)
 {
     CreatedControl result;
     const char *library = libraryFor(className);
     if (!library) {
         result.error = {429, QStringLiteral("Component can't create object"),
-                        QStringLiteral("no library makes %1").arg(className)};
+            QStringLiteral("no library makes %1").arg(className)};
         return result;
     }
     ControlFactory *factory = loadFactory(folders, QString::fromLatin1(library), &result.error);
@@ -114,7 +113,8 @@ std::optional<PropertyBag> SaveControl(const QWidget *control)
         return std::nullopt;
     for (const LibraryEntry &entry : Libraries) {
         ControlError error;
-        ControlFactory *factory = loadFactory(controlLibraryFolders(), QString::fromLatin1(entry.library), &error);
+        ControlFactory *factory
+            = loadFactory(controlLibraryFolders(), QString::fromLatin1(entry.library), &error);
         PropertyBag stored;
         if (factory && factory->saveControl(control, stored))
             return stored;

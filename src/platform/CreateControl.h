@@ -36,8 +36,8 @@ public:
     // Makes a control. Without a stored set (stored == nullptr) the control is
     // new and keeps its design settings; with one it is loaded from it. On
     // failure returns nullptr and fills error.
-    virtual QWidget *createControl(const QString &className, QWidget *parent, const PropertyBag *stored,
-                                   ControlError *error)
+    virtual QWidget *createControl(
+        const QString &className, QWidget *parent, const PropertyBag *stored, ControlError *error)
         = 0;
 
     // Writes the control's stored set; false when the control is not this library's.
@@ -61,7 +61,7 @@ CreatedControl CreateControl(const QString &className, QWidget *parent, const Pr
 
 // The same, looking for the library only in the given folders.
 CreatedControl createControlFrom(const QStringList &folders, const QString &className, QWidget *parent,
-                                 const PropertyBag *storedProperties);
+    const PropertyBag *storedProperties);
 
 // The stored set of a control made by CreateControl, as a designer saves it.
 std::optional<PropertyBag> SaveControl(const QWidget *control);

@@ -18,7 +18,7 @@ public:
     using Entry = std::pair<QString, QVariant>;
 
     PropertyBag() = default;
-    PropertyBag(std::initializer_list<Entry> entries) : m_entries(entries) {}
+    PropertyBag(std::initializer_list<Entry> entries) : m_entries(entries) { }
 
     // Appends an entry; an earlier one under the same key stays.
     void write(const QString &key, const QVariant &value) { m_entries.append({key, value}); }

@@ -59,7 +59,7 @@ QFont toFont(const QFont &webdingsFont, const QString &webdingsText)
             scale = qMax(scale, glyph->scale);
     }
     QFont font = webdingsFont;
-    font.setFamilies(QStringList{QString::fromLatin1(SymbolFamily)});
+    font.setFamilies(QStringList {QString::fromLatin1(SymbolFamily)});
     if (webdingsFont.pointSizeF() > 0)
         font.setPointSizeF(webdingsFont.pointSizeF() * scale);
     else if (webdingsFont.pixelSize() > 0)

@@ -11,7 +11,8 @@ class ClickRelay : public QObject {
     Q_OBJECT
 
 public:
-    ClickRelay(QObject *context, std::function<void()> handler) : QObject(context), m_handler(std::move(handler))
+    ClickRelay(QObject *context, std::function<void()> handler)
+        : QObject(context), m_handler(std::move(handler))
     {
     }
 
@@ -45,13 +46,16 @@ ControlError ZephButton::let(const char *member, const QVariant &value) const
         return {91, QStringLiteral("Object variable or With block variable not set"), {}};
     const int index = m_control->metaObject()->indexOfProperty(member);
     if (index < 0 || !m_control->metaObject()->property(index).isWritable())
-        return {438, QStringLiteral("Object doesn't support this property or method"), QString::fromLatin1(member)};
-    m_control->setProperty(member, value);
+        return {438, QStringLiteral("Object doesn't support this property or method"),
+            QString::fromLatin1(member)};
+    if (!m_control->setProperty(member, value))
+        return {13, QStringLiteral("Type mismatch"), QString::fromLatin1(member)};
     ControlError error;
-    QMetaObject::invokeMethod(m_control, "lastErrorNumber", Qt::DirectConnection, Q_RETURN_ARG(int, error.number));
+    QMetaObject::invokeMethod(
+        m_control, "lastErrorNumber", Qt::DirectConnection, Q_RETURN_ARG(int, error.number));
     if (error.number != 0) {
         QMetaObject::invokeMethod(m_control, "lastErrorDescription", Qt::DirectConnection,
-                                  Q_RETURN_ARG(QString, error.description));
+            Q_RETURN_ARG(QString, error.description));
         error.detail = QString::fromLatin1(member);
     }
     return error;

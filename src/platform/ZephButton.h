@@ -24,7 +24,7 @@ enum ttState { TTLoaded = 0, TTIDestoryed = 1 };
 // control's own: setting Bold here changes the control at once.
 class FontRef {
 public:
-    explicit FontRef(QObject *font = nullptr) : m_font(font) {}
+    explicit FontRef(QObject *font = nullptr) : m_font(font) { }
 
     bool isNull() const { return m_font.isNull(); }
     QString Name() const;
@@ -52,7 +52,7 @@ public:
     static constexpr const char *ClassName = "zephButtonCtl.zephButton";
 
     ZephButton() = default;
-    explicit ZephButton(QWidget *control) : m_control(control) {}
+    explicit ZephButton(QWidget *control) : m_control(control) { }
 
     // Makes a button in parent from its layout's stored set.
     static CreatedControl create(QWidget *parent, const PropertyBag &stored);

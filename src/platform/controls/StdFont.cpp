@@ -4,7 +4,9 @@
 
 namespace platform {
 
-StdFont::StdFont(const QFont &font, QObject *parent) : QObject(parent), m_font(font) {}
+StdFont::StdFont(const QFont &font, QObject *parent) : QObject(parent), m_font(font)
+{
+}
 
 void StdFont::change(const QFont &font, const char *propertyName)
 {

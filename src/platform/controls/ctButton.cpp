@@ -551,12 +551,12 @@ bool ctButton::event(QEvent *event)
 QPixmap ctButton::pictureToShow(bool down) const
 {
     QPixmap shown;
+    bool greyOut = false;
     if (!isEnabled()) {
         shown = picture(PictureDisabled);
-        if (shown.isNull() && !picture(Picture).isNull()) {
-            QStyleOption option;
-            option.initFrom(this);
-            shown = style()->generatedIconPixmap(QIcon::Disabled, picture(Picture), &option);
+        if (shown.isNull()) {
+            shown = picture(Picture);
+            greyOut = true;
         }
     } else if (down && !picture(PictureDown).isNull()) {
         shown = picture(PictureDown);
@@ -565,11 +565,17 @@ QPixmap ctButton::pictureToShow(bool down) const
     } else {
         shown = picture(Picture);
     }
-    if (!shown.isNull() && flag(MaskBitmap)) {
-        if (const auto mask = Colors::toQColor(number(MaskColor))) {
-            const QBitmap transparent = shown.createMaskFromColor(*mask, Qt::MaskInColor);
-            shown.setMask(transparent);
-        }
+    if (shown.isNull())
+        return shown;
+    if (flag(MaskBitmap)) {
+        if (const auto mask = Colors::toQColor(number(MaskColor)))
+            shown.setMask(shown.createMaskFromColor(*mask, Qt::MaskInColor));
+    }
+    if (greyOut) {
+        // Without a picture of its own for the disabled look, the normal one greyed.
+        QStyleOption option;
+        option.initFrom(this);
+        shown = style()->generatedIconPixmap(QIcon::Disabled, shown, &option);
     }
     return shown;
 }
@@ -608,7 +614,8 @@ void ctButton::paintEvent(QPaintEvent *)
         if (fill == FillSolid || !to) {
             p.fillRect(whole, from);
         } else {
-            const QPointF end = fill == FillHorizontal ? QPointF(whole.width(), 0) : QPointF(0, whole.height());
+            const QPointF end
+                = fill == FillHorizontal ? QPointF(whole.width(), 0) : QPointF(0, whole.height());
             QLinearGradient gradient(QPointF(0, 0), end);
             gradient.setColorAt(0, from);
             gradient.setColorAt(1, *to);
@@ -632,7 +639,9 @@ void ctButton::paintEvent(QPaintEvent *)
     const QRect outer = whole.adjusted(0, 0, -1, -1);
     switch (border) {
     case BorderSingle:
-        p.setPen(line);
+        // A flat edge: the border colour laid over the button's own colours,
+        // so a dark line reads as the button's edge, not as a frame around it.
+        p.setPen(withAlpha(line, 96));
         p.drawRect(outer);
         break;
     case BorderRaised:
@@ -654,7 +663,7 @@ void ctButton::paintEvent(QPaintEvent *)
 
     const int inset = borderWidth(border);
     const QRect content = whole.adjusted(inset + number(RectLeft), inset + number(RectTop),
-                                         -(inset + number(RectRight)), -(inset + number(RectBottom)));
+        -(inset + number(RectRight)), -(inset + number(RectBottom)));
 
     // What to show: picture and caption, each in the look of the current state.
     const QPixmap pic = pictureToShow(down);
@@ -667,7 +676,8 @@ void ctButton::paintEvent(QPaintEvent *)
     }
     QColor foreground = Colors::toQColor(number(ForeColor), pal.color(QPalette::ButtonText));
     if (!enabled)
-        foreground = Colors::toQColor(number(DisableColor), pal.color(QPalette::Disabled, QPalette::ButtonText));
+        foreground
+            = Colors::toQColor(number(DisableColor), pal.color(QPalette::Disabled, QPalette::ButtonText));
     else if (over && Colors::isValid(number(ForeColorOver)))
         foreground = *Colors::toQColor(number(ForeColorOver));
     else if (focused && Colors::isValid(number(FocusForeColor)))
@@ -713,16 +723,15 @@ void ctButton::paintEvent(QPaintEvent *)
                 const int top = content.top() + (content.height() - groupHeight) / 2;
                 const bool above = number(PicPosition) == PicAboveCaption;
                 picRect.moveTop(above ? top : top + textHeight + Gap / 2);
-                textRect = QRect(textArea.left(), above ? picRect.bottom() + 1 + Gap / 2 : top, textArea.width(),
-                                 textHeight);
+                textRect = QRect(textArea.left(), above ? picRect.bottom() + 1 + Gap / 2 : top,
+                    textArea.width(), textHeight);
                 textAlignment = horizontal | Qt::AlignVCenter;
                 break;
             }
             case PicLeftOfCaption:
             case PicRightOfCaption: {
-                const int textWidth
-                    = qMin(textSize(textArea.width() - picSize.width() - Gap).width(),
-                           qMax(0, textArea.width() - picSize.width() - Gap));
+                const int textWidth = qMin(textSize(textArea.width() - picSize.width() - Gap).width(),
+                    qMax(0, textArea.width() - picSize.width() - Gap));
                 const int groupWidth = picSize.width() + Gap + textWidth;
                 int left = textArea.left();
                 if (horizontal == Qt::AlignHCenter)
@@ -731,8 +740,8 @@ void ctButton::paintEvent(QPaintEvent *)
                     left = textArea.right() + 1 - groupWidth;
                 const bool before = number(PicPosition) == PicLeftOfCaption;
                 picRect.moveLeft(before ? left : left + textWidth + Gap);
-                textRect = QRect(before ? picRect.right() + 1 + Gap : left, textArea.top(), textWidth,
-                                 textArea.height());
+                textRect = QRect(
+                    before ? picRect.right() + 1 + Gap : left, textArea.top(), textWidth, textArea.height());
                 textAlignment = Qt::AlignLeft | vertical;
                 break;
             }
@@ -751,7 +760,8 @@ void ctButton::paintEvent(QPaintEvent *)
     }
     QRect drawnText;
     if (!caption.isEmpty()) {
-        textRect.translate(shift + QPoint(value(TextXOffset).value<short>(), value(TextYOffset).value<short>()));
+        textRect.translate(
+            shift + QPoint(value(TextXOffset).value<short>(), value(TextYOffset).value<short>()));
         p.setFont(captionFont);
         p.setPen(foreground);
         p.setRenderHint(QPainter::TextAntialiasing);
