@@ -247,7 +247,6 @@ void TipWindow::popUp(const QPoint &anchor)
     setGeometry(frame);
     update();
     show();
-    raise();
     m_initialTimer.stop();
     m_autoPopTimer.start();
 }

@@ -62,18 +62,36 @@ TEST_F(ButtonTest, TipStyleAndTitleTakeEffectAtTheNextToolTip)
     EXPECT_EQ(tip->property("title").toString(), QStringLiteral("Refresh Page"));
 }
 
-TEST_F(ButtonTest, TipComesUpWhenThePointerRestsOnTheButton)
+TEST_F(ButtonTest, TipComesUpWhenThePointerRestsOnTheButtonEvenWhenDisabled)
+{
+    ZephButton button = place(PropertyBag {});
+    ASSERT_FALSE(button.setToolTip(QStringLiteral("Close Window")));
+    QWidget *tip = tipWindows().front();
+    const QPoint away(300, 200);
+    const QPoint onButton = button.widget()->geometry().center();
+
+    QTest::mouseMove(window.get(), away);
+    QTest::mouseMove(window.get(), onButton);
+    EXPECT_FALSE(tip->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tip->isVisible(); }, 2000)) << "after the 500 ms delay";
+    QTest::mouseMove(window.get(), away);
+    EXPECT_FALSE(tip->isVisible()) << "leaving puts the tip away";
+
+    ASSERT_FALSE(button.setEnabled(false));
+    QTest::mouseMove(window.get(), onButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tip->isVisible(); }, 2000));
+}
+
+TEST_F(ButtonTest, PressPutsTheTipAway)
 {
     ZephButton button = place(PropertyBag {});
     ASSERT_FALSE(button.setToolTip(QStringLiteral("Close Window")));
     QWidget *tip = tipWindows().front();
     pointerEnters(frame(button));
     pointerEnters(inner(button));
-    EXPECT_FALSE(tip->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tip->isVisible(); }, 2000)) << "after the 500 ms delay";
-
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip->isVisible(); }, 2000));
     QTest::mouseClick(inner(button), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_FALSE(tip->isVisible()) << "a press puts the tip away";
+    EXPECT_FALSE(tip->isVisible());
 }
 
 TEST_F(ButtonTest, ToolTipAssignmentSilencesTheStoredStandardTip)
