@@ -2,18 +2,16 @@
 
 namespace {
 
-MainWindow *s_mainWindow = nullptr;
+MainWindow *current = nullptr;
 
 } // namespace
 
-MainWindow *mainWindow()
+MainWindow *MainWindow::instance()
 {
-    return s_mainWindow;
+    return current;
 }
 
-MainWindow *setMainWindow(MainWindow *window)
+void MainWindow::setInstance(MainWindow *window)
 {
-    MainWindow *previous = s_mainWindow;
-    s_mainWindow = window;
-    return previous;
+    current = window;
 }

@@ -7,7 +7,7 @@
 
 #include "foundation/AppState.h"
 #include "foundation/DialogChrome.h"
-#include "foundation/HostWindow.h"
+#include "foundation/CollageSurface.h"
 #include "foundation/MainWindow.h"
 #include "foundation/ModalDialog.h"
 #include "foundation/WindowHelpers.h"
@@ -92,8 +92,6 @@ frmProgressBar::frmProgressBar(QWidget *parent) : QWidget(parent, Qt::Window | Q
     CenterForm(this);
     SetModalDialogOpen(true);
     blnBusy = true;
-    if (HostWindow *host = hostWindow())
-        setWindowIcon(host->Picture1Icon());
     setWindowTitle(QStringLiteral("Ravo Lumora Deru - Vare - Orvanto"));
     MakeWindowTopmost(this);
 }
@@ -169,12 +167,12 @@ void frmProgressBar::Timer1_Timer()
         return;
     Timer1->stop();
     const QPointer<frmProgressBar> self(this);
-    if (MainWindow *main = mainWindow())
+    if (MainWindow *main = MainWindow::instance())
         main->setFormEnabled(true);
     blnProcessOn = false;
-    if (HostWindow *host = hostWindow()) {
-        host->setTimer2Enabled(false);
-        host->RemoveAllControls();
+    if (CollageSurface *collage = CollageSurface::instance()) {
+        collage->setTimer2Enabled(false);
+        collage->RemoveAllControls();
     }
     if (self)
         close();

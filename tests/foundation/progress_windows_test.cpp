@@ -16,7 +16,7 @@
 #include <QTimer>
 
 #include "foundation/AppState.h"
-#include "foundation/HostWindow.h"
+#include "foundation/CollageSurface.h"
 #include "foundation/MainWindow.h"
 #include "foundation/ModalDialog.h"
 #include "foundation/ProgressHost.h"
@@ -32,17 +32,10 @@ using platform::tw;
 
 namespace {
 
-// Records what the progress window asks of the host and the main window, in order.
-class FakeHostWindow : public HostWindow, public MainWindow {
+// Records what the progress window asks of the host window's collage surface
+// and of the main window, in order.
+class FakeShell : public CollageSurface, public MainWindow {
 public:
-    FakeHostWindow()
-    {
-        QPixmap picture(16, 16);
-        picture.fill(Qt::magenta);
-        icon = QIcon(picture);
-    }
-
-    QIcon Picture1Icon() override { return icon; }
     void setTimer2Enabled(bool enabled) override
     {
         calls << (enabled ? QStringLiteral("Timer2 on") : QStringLiteral("Timer2 off"));
@@ -58,7 +51,6 @@ public:
         calls << (enabled ? QStringLiteral("main enabled") : QStringLiteral("main disabled"));
     }
 
-    QIcon icon;
     QStringList calls;
     bool processOnAtTimer2 = true;
     bool progressWindowUpAtRemove = false;
@@ -71,8 +63,8 @@ protected:
     void SetUp() override
     {
         reset();
-        m_previousHost = setHostWindow(&host);
-        m_previousMain = setMainWindow(&host);
+        CollageSurface::setInstance(&host);
+        MainWindow::setInstance(&host);
     }
 
     void TearDown() override
@@ -83,8 +75,8 @@ protected:
         frmProgress::setShowCancel(false);
         frmProgressBar::setStrParentForm(QString());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        setHostWindow(m_previousHost);
-        setMainWindow(m_previousMain);
+        CollageSurface::setInstance(nullptr);
+        MainWindow::setInstance(nullptr);
         reset();
     }
 
@@ -126,12 +118,8 @@ protected:
         window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
     }
 
-    FakeHostWindow host;
+    FakeShell host;
     testsupport::EndProgramCatcher endProgram;
-
-private:
-    HostWindow *m_previousHost = nullptr;
-    MainWindow *m_previousMain = nullptr;
 };
 
 // --- the meter -------------------------------------------------------------
@@ -356,8 +344,8 @@ TEST_F(ProgressWindowTest, WatchdogFiresOnTheTickAfterTheConnectionDropsAndOnlyO
 
 TEST_F(ProgressWindowTest, WatchdogWithoutHostOrMainWindowStillClosesTheWindow)
 {
-    setHostWindow(nullptr);
-    setMainWindow(nullptr);
+    CollageSurface::setInstance(nullptr);
+    MainWindow::setInstance(nullptr);
     frmProgressBar::instance().Show();
     frmProgressBar::setStrParentForm(QStringLiteral("MAIN"));
     frmProgressBar::instance().Timer1->setInterval(10);
@@ -398,7 +386,6 @@ TEST_F(ProgressWindowTest, ProgressBarLayoutFollowsTheDesign)
     EXPECT_EQ(window.size(), QSize(tw(6210), tw(1710)));
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Ravo Lumora Deru - Vare - Orvanto"));
-    EXPECT_EQ(window.windowIcon().pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::magenta));
     EXPECT_EQ(window.fraPbrTitle->geometry(), QRect(0, 0, tw(6210), tw(390)));
     EXPECT_EQ(window.lblUpdateCaption->pos(), QPoint(tw(120), tw(90)));
     EXPECT_TRUE(window.lblUpdateCaption->font().bold());
