@@ -117,6 +117,20 @@ JsonValue JsonValue::operator[](qsizetype position) const
     return items ? items->item(position) : JsonValue();
 }
 
+JsonDictionary::JsonDictionary(std::vector<Entry> entries) : m_entries(std::move(entries))
+{
+    if (count() >= IndexedFrom)
+        buildIndex();
+}
+
+void JsonDictionary::buildIndex()
+{
+    m_index = std::make_unique<QHash<QStringView, qsizetype>>();
+    m_index->reserve(count() * 2);
+    for (qsizetype i = 0; i < count(); ++i)
+        m_index->insert(QStringView(m_entries[size_t(i)].key), i);
+}
+
 qsizetype JsonDictionary::indexOf(QStringView key) const
 {
     if (m_index) {
@@ -155,11 +169,8 @@ bool JsonDictionary::add(QString key, JsonValue value)
     const qsizetype size = count();
     if (m_index) {
         m_index->insert(QStringView(m_entries.back().key), size - 1);
-    } else if (size >= m_indexFrom) {
-        m_index = std::make_unique<QHash<QStringView, qsizetype>>();
-        m_index->reserve(size * 2);
-        for (qsizetype i = 0; i < size; ++i)
-            m_index->insert(QStringView(m_entries[size_t(i)].key), i);
+    } else if (size >= IndexedFrom) {
+        buildIndex();
     }
     return true;
 }

@@ -77,6 +77,8 @@ public:
     };
 
     JsonDictionary() = default;
+    // Takes members whose keys are already known to be distinct.
+    explicit JsonDictionary(std::vector<Entry> entries);
     JsonDictionary(const JsonDictionary &) = delete;
     JsonDictionary &operator=(const JsonDictionary &) = delete;
 
@@ -94,12 +96,14 @@ public:
     // False, and nothing changes, when the key is already present.
     bool add(QString key, JsonValue value);
 
-private:
-    qsizetype indexOf(QStringView key) const;
-
     // Small objects are searched in order; from this size on a hash keeps
     // lookups and the duplicate check quick.
-    static constexpr qsizetype m_indexFrom = 12;
+    static constexpr qsizetype IndexedFrom = 32;
+
+private:
+    qsizetype indexOf(QStringView key) const;
+    void buildIndex();
+
     std::vector<Entry> m_entries;
     // Views of the keys held in m_entries: their text never moves, even when
     // the vector does.
@@ -110,6 +114,7 @@ private:
 class JsonList {
 public:
     JsonList() = default;
+    explicit JsonList(std::vector<JsonValue> items) : m_items(std::move(items)) { }
     JsonList(const JsonList &) = delete;
     JsonList &operator=(const JsonList &) = delete;
 

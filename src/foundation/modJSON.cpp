@@ -2,7 +2,9 @@
 
 #include "foundation/cStringBuilder.h"
 
+#include <array>
 #include <charconv>
+#include <iterator>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -175,6 +177,7 @@ private:
         return QString(reinterpret_cast<const QChar *>(m_text + from), qMin(length, m_size - from));
     }
     void note(const QString &line) { diagnostics += line + QLatin1String("\r\n"); }
+    QString sharedKey(QStringView run);
 
     const char16_t *m_text;
     qsizetype m_size;
@@ -183,7 +186,25 @@ private:
     const QString *m_failure = nullptr; // why the last value could not be read
     cStringBuilder m_builder;
     std::string m_number;
+    // Keys met lately: an answer repeats the same few keys in every object,
+    // and a shared copy costs no allocation.
+    std::array<QString, 512> m_keys;
+    std::vector<JsonDictionary::Entry> m_members;
+    std::vector<JsonValue> m_items;
 };
+
+QString JsonReader::sharedKey(QStringView run)
+{
+    // A small direct-mapped table: cheap to probe, and a key that misses
+    // simply takes the slot over.
+    std::uint32_t hash = 2166136261u;
+    for (const QChar ch : run)
+        hash = (hash ^ ch.unicode()) * 16777619u;
+    QString &slot = m_keys[(hash ^ (hash >> 15)) % m_keys.size()];
+    if (slot.size() != run.size() || QStringView(slot) != run)
+        slot = run.toString();
+    return slot;
+}
 
 JsonValue JsonReader::parse()
 {
@@ -293,23 +314,50 @@ bool JsonReader::readValue(JsonValue &out)
     }
 }
 
+// Members and elements are gathered on the reader's own stacks and moved
+// into a container of the right size once it is complete: no container grows
+// step by step, which keeps a large answer from churning the allocator.
 std::shared_ptr<JsonDictionary> JsonReader::readObject()
 {
-    auto members = std::make_shared<JsonDictionary>();
+    const size_t base = m_members.size();
+    std::unique_ptr<QHash<QStringView, qsizetype>> seen; // for large objects only
+    const auto finish = [&] {
+        std::vector<JsonDictionary::Entry> entries(
+            std::make_move_iterator(m_members.begin() + base), std::make_move_iterator(m_members.end()));
+        m_members.resize(base);
+        return std::make_shared<JsonDictionary>(std::move(entries));
+    };
+    const auto isDuplicate = [&](const QString &key) {
+        const size_t count = m_members.size() - base;
+        if (!seen && count < size_t(JsonDictionary::IndexedFrom)) {
+            for (size_t i = base; i < m_members.size(); ++i) {
+                if (m_members[i].key.size() == key.size() && m_members[i].key == key)
+                    return true;
+            }
+            return false;
+        }
+        if (!seen) {
+            seen = std::make_unique<QHash<QStringView, qsizetype>>();
+            for (size_t i = base; i < m_members.size(); ++i)
+                seen->insert(QStringView(m_members[i].key), 0);
+        }
+        return seen->contains(QStringView(key));
+    };
+
     skip();
     if (m_pos >= m_size || m_text[m_pos] != u'{') {
         note(QLatin1String("Invalid Object at position ") + position() + QLatin1String(" : ")
             + excerpt(kRestExcerpt));
-        return members;
+        return finish();
     }
     ++m_pos;
     for (;;) {
         skip();
         if (m_pos >= m_size)
-            return members;
+            return finish();
         if (m_text[m_pos] == u'}') {
             ++m_pos;
-            return members;
+            return finish();
         }
         if (m_text[m_pos] == u',') {
             ++m_pos;
@@ -319,32 +367,42 @@ std::shared_ptr<JsonDictionary> JsonReader::readObject()
         JsonValue value;
         if (!readValue(value)) {
             note(*m_failure + QLatin1String(": ") + key);
-            return members;
+            return finish();
         }
-        if (!members->add(key, std::move(value))) {
+        if (isDuplicate(key)) {
             note(kDuplicateKey + QLatin1String(": ") + key);
-            return members;
+            return finish();
         }
+        m_members.push_back(JsonDictionary::Entry {std::move(key), std::move(value)});
+        if (seen)
+            seen->insert(QStringView(m_members.back().key), 0);
     }
 }
 
 std::shared_ptr<JsonList> JsonReader::readArray()
 {
-    auto items = std::make_shared<JsonList>();
+    const size_t base = m_items.size();
+    const auto finish = [&] {
+        std::vector<JsonValue> items(
+            std::make_move_iterator(m_items.begin() + base), std::make_move_iterator(m_items.end()));
+        m_items.resize(base);
+        return std::make_shared<JsonList>(std::move(items));
+    };
+
     skip();
     if (m_pos >= m_size || m_text[m_pos] != u'[') {
         note(QLatin1String("Invalid Array at position ") + position() + QLatin1String(" : ")
             + excerpt(kNextExcerpt));
-        return items;
+        return finish();
     }
     ++m_pos;
     for (;;) {
         skip();
         if (m_pos >= m_size)
-            return items;
+            return finish();
         if (m_text[m_pos] == u']') {
             ++m_pos;
-            return items;
+            return finish();
         }
         if (m_text[m_pos] == u',') {
             ++m_pos;
@@ -354,13 +412,13 @@ std::shared_ptr<JsonList> JsonReader::readArray()
         JsonValue value;
         if (!readValue(value)) {
             note(*m_failure + QLatin1String(": ") + excerpt(kNextExcerpt));
-            return items;
+            return finish();
         }
-        items->add(std::move(value));
+        m_items.push_back(std::move(value));
         // A bad true, false or null is read without moving on; reading it
         // again would add the same element for ever.
         if (m_pos == start)
-            return items;
+            return finish();
     }
 }
 
@@ -409,7 +467,11 @@ QString JsonReader::readKey()
                     break;
                 ++m_pos;
             }
-            key.append(reinterpret_cast<const QChar *>(m_text + start), m_pos - start);
+            const QStringView run(m_text + start, m_pos - start);
+            if (key.isEmpty())
+                key = sharedKey(run);
+            else
+                key.append(run);
             break;
         }
         }
