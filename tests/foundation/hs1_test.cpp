@@ -13,6 +13,11 @@ struct DigestCase {
     const char *hex;
 };
 
+std::string vectorName(const ::testing::TestParamInfo<DigestCase> &info)
+{
+    return "Vector" + std::to_string(info.index + 1);
+}
+
 class Hs1HmacVectors : public ::testing::TestWithParam<DigestCase> { };
 
 TEST_P(Hs1HmacVectors, MatchRfc2202)
@@ -40,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Rfc2202, Hs1HmacVectors,
             "aa4ae5e15272d00e95705637ce8a3b55ed402112"},
         DigestCase {QByteArray(80, '\xaa'),
             "Test Using Larger Than Block-Size Key and Larger Than One Block-Size Data",
-            "e8e99d0f45237d786d6bbaa7965c7808bbff1a91"}));
+            "e8e99d0f45237d786d6bbaa7965c7808bbff1a91"}),
+    vectorName);
 
 class Hs1Md5Vectors : public ::testing::TestWithParam<DigestCase> { };
 
@@ -58,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Rfc1321, Hs1Md5Vectors,
         DigestCase {{}, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
             "d174ab98d277d9f5a5611c2c9f419d9f"},
         DigestCase {{}, "12345678901234567890123456789012345678901234567890123456789012345678901234567890",
-            "57edf4a22be3c955ac49da2e2107b67a"}));
+            "57edf4a22be3c955ac49da2e2107b67a"}),
+    vectorName);
 
 TEST(Hs1, KeyServesOneDigestOnly)
 {
@@ -135,7 +142,10 @@ INSTANTIATE_TEST_SUITE_P(Table, Hs1Base64Folding,
         FoldingCase {20, hs1::FoldCrLf, "\r\n", {28}}, FoldingCase {20, hs1::FoldLf, "\n", {28}},
         FoldingCase {20, 7, "\r\n", {28}}, FoldingCase {48, hs1::FoldCrLf, "\r\n", {64}},
         FoldingCase {49, hs1::FoldCrLf, "\r\n", {64, 4}}, FoldingCase {100, hs1::FoldLf, "\n", {64, 64, 8}},
-        FoldingCase {100, hs1::FoldNone, "", {136}}));
+        FoldingCase {100, hs1::FoldNone, "", {136}}),
+    [](const auto &info) {
+        return "Bytes" + std::to_string(info.param.bytes) + "Folding" + std::to_string(info.param.folding);
+    });
 
 TEST(Hs1, DigestInBase64IsTwentyEightCharacters)
 {

@@ -2,6 +2,7 @@
 #include "platform/Database.h"
 #include "support/ModalDriver.h"
 
+#include <cctype>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -156,7 +157,15 @@ INSTANTIATE_TEST_SUITE_P(Table, FormatByteSizeCases,
         SizeCase {536870912, "512 MB"}, SizeCase {1047527424, "999 MB"}, SizeCase {1047527425, "0.98 GB"},
         SizeCase {2147483647, "2.00 GB"}, SizeCase {17179869184.0, "16.0 GB"},
         SizeCase {2.0 * 1208925819614629174706176.0, "2.00 YB"},
-        SizeCase {5000.0 * 1208925819614629174706176.0, "5000 YB"}));
+        SizeCase {5000.0 * 1208925819614629174706176.0, "5000 YB"}),
+    [](const auto &info) {
+        std::string name = info.param.expected;
+        for (char &ch : name) {
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        }
+        return name;
+    });
 
 TEST(FormatByteSize, UsesTheSystemDecimalSeparator)
 {
