@@ -156,9 +156,8 @@ bool decodeHexLayout(const QByteArray &text, bool withAscii, bool withOffsets, Q
 
 } // namespace
 
-QString hs1::Encode(const QByteArray &Bytes, int Format, int Folding, Hs1Error *error) const
+QString hs1::Encode(const QByteArray &Bytes, int Format, int Folding) const
 {
-    Q_UNUSED(error); // no layout can fail here
     switch (Format) {
     case FormatBase64:
         return foldedBase64(Bytes, Folding);

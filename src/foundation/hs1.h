@@ -37,7 +37,8 @@ public:
         FoldNone = 2, // no line break at all
     };
 
-    QString Encode(const QByteArray &Bytes, int Format, int Folding, Hs1Error *error = nullptr) const;
+    // Never fails: every format can encode any bytes.
+    QString Encode(const QByteArray &Bytes, int Format, int Folding) const;
     // Reads text written in the given format; line breaks and blanks
     // between the encoded characters are allowed.
     QByteArray Decode(const QString &Encoded, int Format, Hs1Error *error = nullptr) const;
