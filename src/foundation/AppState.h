@@ -42,6 +42,15 @@ inline QString strBtnMaskColor;
 // The one database connection, opened by setConnection and never replaced.
 inline platform::Database *objConnection = nullptr;
 
+// Opens strDataPath + "Data/LumoraHome.db" into objConnection, which then
+// lives until the process ends. The file is never created: a missing or
+// unreadable database goes to the fatal-error log and dialog, and
+// objConnection stays empty.
+void setConnection();
+
+// The Skype program's path, kept by IsSkypeInstalled; empty when none is found.
+inline QString strSkypePath;
+
 // Option columns the main window copies at load; the dialogs that edit an
 // option update the copy before they write the table.
 struct OptionCacheValues {

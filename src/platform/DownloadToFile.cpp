@@ -1,0 +1,126 @@
+#include "platform/DownloadToFile.h"
+
+#include <QSaveFile>
+#include <QTimer>
+
+namespace platform {
+
+namespace {
+
+QString notDownloadable()
+{
+    return QStringLiteral("The address cannot be downloaded.");
+}
+
+// The address is left out of the texts: it may carry a token in its query.
+DownloadToFile::Result conclude(const HttpRequest &request, const QString &targetPath)
+{
+    DownloadToFile::Result result;
+    result.status = request.status();
+    if (result.status == 0) {
+        result.errorText = QStringLiteral("The download failed: %1").arg(request.errorText());
+        return result;
+    }
+    if (result.status < 200 || result.status > 299) {
+        result.errorText
+            = QStringLiteral("The server answered the download with HTTP status %1.").arg(result.status);
+        return result;
+    }
+    QSaveFile file(targetPath);
+    const QByteArray body = request.responseBody();
+    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit()) {
+        result.errorText
+            = QStringLiteral("The file \"%1\" could not be written: %2").arg(targetPath, file.errorString());
+        file.cancelWriting();
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace
+
+DownloadToFile::DownloadToFile(QObject *parent) : QObject(parent)
+{
+    connect(&m_request, &HttpRequest::completed, this, &DownloadToFile::onCompleted);
+    connect(&m_request, &HttpRequest::downloadProgress, this, &DownloadToFile::progress);
+}
+
+DownloadToFile::~DownloadToFile() = default;
+
+void DownloadToFile::start(const QString &url, const QString &targetPath)
+{
+    abort();
+    m_url = url;
+    m_targetPath = targetPath;
+    m_result = {};
+    m_running = true;
+    m_request.open(QStringLiteral("GET"), url, true);
+    if (m_request.send())
+        return;
+    const quint64 generation = m_generation;
+    QTimer::singleShot(0, this, [this, generation] {
+        if (generation != m_generation)
+            return;
+        m_running = false;
+        m_result = {false, 0, notDownloadable()};
+        emit finished(false, m_result.errorText);
+    });
+}
+
+void DownloadToFile::abort()
+{
+    ++m_generation;
+    m_request.abort();
+    m_running = false;
+}
+
+bool DownloadToFile::isRunning() const
+{
+    return m_running;
+}
+
+void DownloadToFile::setTimeout(int milliseconds)
+{
+    m_request.setTimeout(milliseconds);
+}
+
+int DownloadToFile::timeout() const
+{
+    return m_request.timeout();
+}
+
+QString DownloadToFile::url() const
+{
+    return m_url;
+}
+
+QString DownloadToFile::targetPath() const
+{
+    return m_targetPath;
+}
+
+DownloadToFile::Result DownloadToFile::result() const
+{
+    return m_result;
+}
+
+void DownloadToFile::onCompleted()
+{
+    m_running = false;
+    m_result = conclude(m_request, m_targetPath);
+    emit finished(m_result.ok, m_result.errorText);
+}
+
+DownloadToFile::Result DownloadToFile::download(
+    const QString &url, const QString &targetPath, int timeoutMilliseconds)
+{
+    HttpRequest request;
+    request.setTimeout(timeoutMilliseconds);
+    request.open(QStringLiteral("GET"), url, false);
+    if (!request.send())
+        return {false, 0, notDownloadable()};
+    return conclude(request, targetPath);
+}
+
+} // namespace platform

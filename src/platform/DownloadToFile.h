@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "platform/HttpRequest.h"
+
+namespace platform {
+
+// Fetches one address into one file over the shared network manager. What
+// arrives is written through a save file and put in place only when the whole
+// answer came with a 2xx status and was written: a failed or cut-off download
+// leaves the target as it was, and a failed write is reported, never success.
+class DownloadToFile : public QObject {
+    Q_OBJECT
+public:
+    struct Result {
+        bool ok = false;
+        int status = 0; // 0 when no HTTP answer came
+        QString errorText;
+    };
+
+    explicit DownloadToFile(QObject *parent = nullptr);
+    ~DownloadToFile() override;
+
+    // Starts a download; finished() follows exactly once, also when it cannot
+    // start (reported from the event loop, never from inside start()), unless
+    // abort() or a later start() comes first. Needs the GUI thread.
+    void start(const QString &url, const QString &targetPath);
+    // Stops a running download; finished() is not emitted and the target is left alone.
+    void abort();
+    bool isRunning() const;
+
+    // Time limit of the whole transfer; 0 means none. Default 60000 ms.
+    void setTimeout(int milliseconds);
+    int timeout() const;
+
+    QString url() const;
+    QString targetPath() const;
+    // The outcome of the latest finished download.
+    Result result() const;
+
+    // The blocking form: the calling thread waits, running none of its own
+    // events, until the file is in place or the download failed.
+    static Result download(
+        const QString &url, const QString &targetPath, int timeoutMilliseconds = HttpRequest::DefaultTimeout);
+
+signals:
+    // Bytes received so far and the total (-1 while unknown).
+    void progress(qint64 received, qint64 total);
+    void finished(bool success, const QString &errorText);
+
+private:
+    void onCompleted();
+
+    HttpRequest m_request;
+    QString m_url;
+    QString m_targetPath;
+    Result m_result;
+    bool m_running = false;
+    quint64 m_generation = 0;
+};
+
+} // namespace platform

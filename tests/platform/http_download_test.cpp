@@ -1,0 +1,170 @@
+#include "platform/DownloadToFile.h"
+#include "support/fake_services/FakeServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using platform::DownloadToFile;
+using testsupport::FakeFault;
+using testsupport::FakeResponse;
+using testsupport::FakeServer;
+
+namespace {
+
+QByteArray everyByte(int times)
+{
+    QByteArray bytes;
+    for (int round = 0; round < times; ++round) {
+        for (int value = 0; value < 256; ++value)
+            bytes.append(char(value));
+    }
+    return bytes;
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+enum class Case { Success, NotFound, CutOff, Stalled, Unwritable };
+
+struct DownloadCase {
+    bool async;
+    Case what;
+};
+
+std::string caseName(const DownloadCase &c)
+{
+    static const char *names[] = {"Success", "NotFound", "CutOff", "Stalled", "Unwritable"};
+    return std::string(c.async ? "Async" : "Blocking") + names[int(c.what)];
+}
+
+class DownloadToFileCases : public ::testing::TestWithParam<DownloadCase> {
+protected:
+    DownloadToFile::Result download(const QString &url, const QString &target)
+    {
+        constexpr int limit = 400;
+        if (!GetParam().async)
+            return DownloadToFile::download(url, target, limit);
+        DownloadToFile downloader;
+        downloader.setTimeout(limit);
+        QSignalSpy finished(&downloader, &DownloadToFile::finished);
+        downloader.start(url, target);
+        EXPECT_TRUE(downloader.isRunning());
+        EXPECT_TRUE(finished.wait(5000));
+        QTest::qWait(20);
+        EXPECT_EQ(finished.size(), 1);
+        EXPECT_FALSE(downloader.isRunning());
+        const DownloadToFile::Result result = downloader.result();
+        if (!finished.isEmpty()) {
+            EXPECT_EQ(finished.at(0).at(0).toBool(), result.ok);
+            EXPECT_EQ(finished.at(0).at(1).toString(), result.errorText);
+        }
+        return result;
+    }
+
+    FakeServer server;
+    QTemporaryDir folder;
+};
+
+// The file lands whole under its name or the old file stays as it was; no
+// partial or temporary file is left beside it.
+TEST_P(DownloadToFileCases, TargetHoldsTheWholeAnswerOrStaysAsItWas)
+{
+    const Case what = GetParam().what;
+    const QByteArray payload = everyByte(40);
+    const QByteArray old = everyByte(100) + "old"; // longer than the payload
+    server.route("GET", "/photo.jpg", FakeResponse::bytes(200, payload, "image/jpeg"));
+    server.route("GET", "/missing.jpg", FakeResponse::text(404, QStringLiteral("no such photo")));
+
+    QString target = folder.filePath(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(writeFile(target, old));
+    QString url = server.url("/photo.jpg");
+    switch (what) {
+    case Case::Success:
+        break;
+    case Case::NotFound:
+        url = server.url("/missing.jpg");
+        break;
+    case Case::CutOff:
+        server.setFault("GET", "/photo.jpg", FakeFault::cutOff());
+        break;
+    case Case::Stalled:
+        server.setFault("GET", "/photo.jpg", FakeFault::stall());
+        break;
+    case Case::Unwritable:
+        // A folder that is a file cannot be written, not even by root.
+        target = folder.filePath(QStringLiteral("photo.jpg/inside.jpg"));
+        break;
+    }
+
+    const DownloadToFile::Result result = download(url, target);
+
+    if (what == Case::Success) {
+        EXPECT_TRUE(result.ok) << result.errorText.toStdString();
+        EXPECT_EQ(result.status, 200);
+        EXPECT_TRUE(result.errorText.isEmpty());
+        EXPECT_EQ(contentOf(target), payload);
+    } else {
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.errorText.isEmpty());
+        EXPECT_EQ(contentOf(folder.filePath(QStringLiteral("photo.jpg"))), old);
+    }
+    if (what == Case::NotFound) {
+        EXPECT_EQ(result.status, 404);
+        EXPECT_TRUE(result.errorText.contains(QStringLiteral("404")));
+    }
+    EXPECT_EQ(
+        QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("photo.jpg")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DownloadToFileCases,
+    ::testing::Values(DownloadCase {true, Case::Success}, DownloadCase {true, Case::NotFound},
+        DownloadCase {true, Case::CutOff}, DownloadCase {true, Case::Stalled},
+        DownloadCase {true, Case::Unwritable}, DownloadCase {false, Case::Success},
+        DownloadCase {false, Case::NotFound}, DownloadCase {false, Case::CutOff},
+        DownloadCase {false, Case::Unwritable}),
+    [](const auto &info) { return caseName(info.param); });
+
+TEST(DownloadToFile, AddressThatCannotBeFetchedFinishesFromTheEventLoop)
+{
+    QTemporaryDir folder;
+    DownloadToFile downloader;
+    QSignalSpy finished(&downloader, &DownloadToFile::finished);
+    downloader.start(QStringLiteral("file:///etc/passwd"), folder.filePath(QStringLiteral("copy")));
+    EXPECT_TRUE(finished.isEmpty()) << "reported from inside start()";
+    ASSERT_TRUE(finished.wait(2000));
+    EXPECT_FALSE(finished.at(0).at(0).toBool());
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("copy"))));
+}
+
+TEST(DownloadToFile, AbortLeavesTheTargetAloneAndReportsNothing)
+{
+    FakeServer server;
+    QTemporaryDir folder;
+    server.route("GET", "/slow.jpg", FakeResponse::bytes(200, "jpeg", "image/jpeg"));
+    server.setFault("GET", "/slow.jpg", FakeFault::delay(150));
+    DownloadToFile downloader;
+    QSignalSpy finished(&downloader, &DownloadToFile::finished);
+    const QString target = folder.filePath(QStringLiteral("slow.jpg"));
+    downloader.start(server.url("/slow.jpg"), target);
+    ASSERT_TRUE(server.waitForRequests(1));
+    downloader.abort();
+    QTest::qWait(400);
+    EXPECT_TRUE(finished.isEmpty());
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+} // namespace

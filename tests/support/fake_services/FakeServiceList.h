@@ -1,0 +1,6 @@
+// The fake web services, one line each. FAKE_SERVICE(Name) stands for
+// `void registerNameRoutes(FakeServer &server)`, defined in NameRoutes.cpp in
+// this folder, which the server calls when it starts. Adding a service is
+// adding its file and one line here. No include guard: FakeServer.cpp reads
+// this list twice.
+FAKE_SERVICE(Graph)
