@@ -1,10 +1,8 @@
 #include "foundation/modMain.h"
 
 #include <array>
-#include <cmath>
 
 #include <QFile>
-#include <QLocale>
 #include <QMessageBox>
 
 namespace {
@@ -259,29 +257,4 @@ QString ColorToHtml(quint32 colour)
 QString HtmlToColorHex(const QString &rrggbb)
 {
     return QLatin1String("&H") + rrggbb.mid(4, 2) + rrggbb.mid(2, 2) + rrggbb.mid(0, 2);
-}
-
-QString FormatByteSize(double bytes)
-{
-    if (bytes <= 999)
-        return QString::number(std::nearbyint(bytes), 'f', 0) + QLatin1String(" bytes");
-
-    static const char *const kUnits[] = {" KB", " MB", " GB", " TB", " PB", " EB", " ZB", " YB"};
-    int power = 1;
-    double scale = 1024;
-    while (power < 8 && !(bytes <= 999 * scale)) {
-        ++power;
-        scale *= 1024;
-    }
-    const double quotient = bytes / scale;
-
-    QString figure;
-    if (quotient >= 100)
-        figure = QString::number(std::nearbyint(quotient), 'f', 0); // halves to the even number
-    else if (quotient >= 10)
-        figure = QString::number(quotient, 'f', 1);
-    else
-        figure = QString::number(quotient, 'f', 2);
-    figure.replace(QLatin1Char('.'), QLocale().decimalPoint());
-    return figure + QLatin1String(kUnits[power - 1]);
 }

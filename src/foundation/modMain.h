@@ -4,8 +4,8 @@
 #include <QStringView>
 
 // Text helpers every subsystem calls: database text, URL and markup
-// encoding, paths and buffers, colours, byte counts. None of them changes
-// its arguments or anything outside its result.
+// encoding, paths and buffers, colours. None of them changes its arguments
+// or anything outside its result.
 
 // Database text. With forLike false: every apostrophe doubled, for text
 // placed inside a quoted literal. With forLike true: a LIKE pattern that
@@ -57,6 +57,3 @@ QString FileToString(const QString &path);
 QString ColorToHtml(quint32 colour);
 // rrggbb is "RRGGBB" without the "#"; gives "&HBBGGRR".
 QString HtmlToColorHex(const QString &rrggbb);
-
-// A byte count in three significant figures: "999 bytes", "0.98 KB", "512 MB".
-QString FormatByteSize(double bytes);

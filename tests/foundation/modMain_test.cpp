@@ -2,14 +2,12 @@
 #include "platform/Database.h"
 #include "support/ModalDriver.h"
 
-#include <cctype>
 #include <functional>
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QFile>
-#include <QLocale>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
@@ -132,46 +130,6 @@ TEST(TextHelpers, ColorToHtml)
         EXPECT_EQ(HtmlToColorHex(ColorToHtml(colour).mid(1)),
             QStringLiteral("&H") + QString::number(colour, 16).toUpper().rightJustified(6, u'0'));
     }
-}
-
-struct SizeCase {
-    double bytes;
-    const char *expected;
-};
-
-class FormatByteSizeCases : public ::testing::TestWithParam<SizeCase> {
-protected:
-    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void TearDown() override { QLocale::setDefault(QLocale::system()); }
-};
-
-TEST_P(FormatByteSizeCases, ThreeSignificantFigures)
-{
-    EXPECT_EQ(FormatByteSize(GetParam().bytes), QString::fromLatin1(GetParam().expected));
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, FormatByteSizeCases,
-    ::testing::Values(SizeCase {0, "0 bytes"}, SizeCase {999, "999 bytes"}, SizeCase {1000, "0.98 KB"},
-        SizeCase {1536, "1.50 KB"}, SizeCase {10240, "10.0 KB"}, SizeCase {102912, "100 KB"},
-        SizeCase {103936, "102 KB"}, SizeCase {1022976, "999 KB"}, SizeCase {1022977, "0.98 MB"},
-        SizeCase {536870912, "512 MB"}, SizeCase {1047527424, "999 MB"}, SizeCase {1047527425, "0.98 GB"},
-        SizeCase {2147483647, "2.00 GB"}, SizeCase {17179869184.0, "16.0 GB"},
-        SizeCase {2.0 * 1208925819614629174706176.0, "2.00 YB"},
-        SizeCase {5000.0 * 1208925819614629174706176.0, "5000 YB"}),
-    [](const auto &info) {
-        std::string name = info.param.expected;
-        for (char &ch : name) {
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        }
-        return name;
-    });
-
-TEST(FormatByteSize, UsesTheSystemDecimalSeparator)
-{
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(FormatByteSize(1000), QStringLiteral("0,98 KB"));
-    QLocale::setDefault(QLocale::system());
 }
 
 TEST(TextHelpers, CaseInsensitiveComparisonsCoverUnicode)
