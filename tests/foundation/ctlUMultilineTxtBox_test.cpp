@@ -1,0 +1,218 @@
+#include "foundation/ctlUMultilineTxtBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+class KeyRecorder : public QObject {
+public:
+    QList<int> keys;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            keys.append(static_cast<QKeyEvent *>(event)->key());
+        return false;
+    }
+};
+
+class MultilineTextBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host.resize(400, 300);
+        box = new ctlUMultilineTxtBox(&host);
+        box->setGeometry(10, 10, 300, 120);
+        elsewhere = new QLineEdit(&host);
+        elsewhere->setGeometry(10, 200, 100, 24);
+        host.show();
+        host.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    }
+
+    QPlainTextEdit *area() const { return box->textWidget(); }
+
+    QWidget host;
+    ctlUMultilineTxtBox *box = nullptr;
+    QLineEdit *elsewhere = nullptr;
+};
+
+TEST_F(MultilineTextBoxTest, BeforeInitialisingReadsEmptyAndDisabled)
+{
+    EXPECT_EQ(box->Text(), QString());
+    box->setText(QStringLiteral("lost"));
+    EXPECT_EQ(box->Text(), QString());
+    EXPECT_FALSE(box->Enabled());
+    box->setEnabled(true);
+    EXPECT_FALSE(box->Enabled());
+}
+
+struct MarkupCase {
+    const char *name;
+    const char16_t *written;
+    const char16_t *read;
+};
+
+class MultilineTextBoxMarkup : public MultilineTextBoxTest,
+                               public ::testing::WithParamInterface<MarkupCase> { };
+
+TEST_P(MultilineTextBoxMarkup, TextReadsBackInMarkupForm)
+{
+    box->UserControlInitialize();
+    const QString written = QString::fromUtf16(GetParam().written);
+    box->setText(written);
+    EXPECT_EQ(area()->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n'), written)
+        << "the box shows the text as written, never as markup";
+    EXPECT_EQ(box->Text(), QString::fromUtf16(GetParam().read));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, MultilineTextBoxMarkup,
+    ::testing::Values(MarkupCase {"Plain", u"Our trip to Kyoto\n京都 2012", u"Our trip to Kyoto\n京都 2012"},
+        MarkupCase {"Ampersand", u"Tom & Jerry", u"Tom &amp; Jerry"},
+        MarkupCase {"Tags", u"<b>bold</b>", u"&lt;b&gt;bold&lt;/b&gt;"},
+        MarkupCase {"Quotes", u"\"quoted\" 'text'", u"\"quoted\" 'text'"},
+        MarkupCase {"NoBreakSpace", u"a\u00A0b", u"a&nbsp;b"},
+        MarkupCase {"Arabic", u"صور العائلة", u"صور العائلة"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MultilineTextBoxTest, PlaceholderShownUntilFocusedAndRestoredWhenLeftEmpty)
+{
+    box->setAutoDisplayText(QStringLiteral("Header text"));
+    box->UserControlInitialize();
+    EXPECT_EQ(box->Text(), QStringLiteral("Header text"));
+    area()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(box->Text(), QString());
+    QTest::keyClicks(area(), QStringLiteral("  "));
+    elsewhere->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(box->Text(), QStringLiteral("Header text"));
+
+    area()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(area(), QStringLiteral("Mine"));
+    elsewhere->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(box->Text(), QStringLiteral("Mine"));
+}
+
+TEST_F(MultilineTextBoxTest, SelectOnFocusSelectsTheWholeText)
+{
+    box->setSelectOnFocus(true);
+    box->UserControlInitialize();
+    box->setText(QStringLiteral("line one\nline two"));
+    area()->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(area()->textCursor().selectedText(), QStringLiteral("line one\u2029line two"));
+}
+
+struct KeyCase {
+    const char *name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int keyCode;
+    bool filtered;
+};
+
+class MultilineTextBoxKeys : public MultilineTextBoxTest, public ::testing::WithParamInterface<KeyCase> { };
+
+TEST_P(MultilineTextBoxKeys, HostHearsTheRealKeyAndTheBrowserKeysStop)
+{
+    const KeyCase &c = GetParam();
+    box->UserControlInitialize();
+    KeyRecorder passedOn;
+    host.installEventFilter(&passedOn);
+    QSignalSpy down(box, &ctlUMultilineTxtBox::KeyDown);
+    QSignalSpy up(box, &ctlUMultilineTxtBox::KeyUp);
+
+    QTest::keyClick(area(), c.key, c.modifiers);
+
+    const bool ctrl = c.modifiers & Qt::ControlModifier;
+    ASSERT_FALSE(down.isEmpty());
+    ASSERT_FALSE(up.isEmpty());
+    EXPECT_EQ(down.last().at(0).toInt(), c.keyCode);
+    EXPECT_EQ(down.last().at(1).toBool(), ctrl);
+    EXPECT_EQ(up.first().at(0).toInt(), c.keyCode);
+    EXPECT_EQ(passedOn.keys.contains(c.key), !c.filtered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, MultilineTextBoxKeys,
+    ::testing::Values(KeyCase {"F5", Qt::Key_F5, Qt::NoModifier, 116, true},
+        KeyCase {"CtrlK", Qt::Key_K, Qt::ControlModifier, 75, true},
+        KeyCase {"CtrlL", Qt::Key_L, Qt::ControlModifier, 76, true},
+        KeyCase {"CtrlN", Qt::Key_N, Qt::ControlModifier, 78, true},
+        KeyCase {"CtrlO", Qt::Key_O, Qt::ControlModifier, 79, true},
+        KeyCase {"CtrlM", Qt::Key_M, Qt::ControlModifier, 77, false},
+        KeyCase {"CtrlF", Qt::Key_F, Qt::ControlModifier, 70, false},
+        KeyCase {"F6", Qt::Key_F6, Qt::NoModifier, 117, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MultilineTextBoxTest, BackspaceEditsAndTabLeavesTheBox)
+{
+    box->UserControlInitialize();
+    box->setText(QStringLiteral("abc"));
+    area()->setFocus();
+    area()->moveCursor(QTextCursor::End);
+    QTest::keyClick(area(), Qt::Key_Backspace);
+    EXPECT_EQ(box->Text(), QStringLiteral("ab"));
+    QTest::keyClick(area(), Qt::Key_Tab);
+    EXPECT_EQ(box->Text(), QStringLiteral("ab"));
+}
+
+TEST_F(MultilineTextBoxTest, EnabledHideBorderAndNoContextMenu)
+{
+    box->UserControlInitialize();
+    EXPECT_EQ(area()->frameShape(), QFrame::StyledPanel);
+    box->setEnabled(false);
+    EXPECT_FALSE(box->Enabled());
+    box->setEnabled(true);
+    EXPECT_TRUE(box->Enabled());
+    box->setHideBorder(true);
+    EXPECT_EQ(area()->frameShape(), QFrame::StyledPanel);
+    box->UserControlInitialize();
+    EXPECT_EQ(area()->frameShape(), QFrame::NoFrame);
+
+    bool menuShown = false;
+    QTimer::singleShot(200, [&] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            menuShown = true;
+            popup->close();
+        }
+    });
+    QWidget *surface = area()->viewport();
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), surface->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(surface, &menu);
+    QTest::qWait(250);
+    EXPECT_FALSE(menuShown);
+}
+
+TEST_F(MultilineTextBoxTest, SetSuperfocusSelectsTheWholeText100msLater)
+{
+    box->UserControlInitialize();
+    box->setText(QStringLiteral("Footer"));
+    elsewhere->setFocus();
+    box->SetSuperfocus();
+    EXPECT_FALSE(area()->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(area()->hasFocus(), 1000);
+    EXPECT_EQ(area()->textCursor().selectedText(), QStringLiteral("Footer"));
+}
+
+TEST_F(MultilineTextBoxTest, PropertyWritesAreAnnouncedByName)
+{
+    box->UserControlInitialize();
+    QSignalSpy changed(box, &ctlUMultilineTxtBox::PropertyChanged);
+    box->setAutoDisplayText(QString());
+    box->setText(QString());
+    box->setEnabled(true);
+    box->setSelectOnFocus(false);
+    box->setHideBorder(false);
+    QStringList names;
+    for (const auto &args : changed)
+        names.append(args.at(0).toString());
+    EXPECT_EQ(names, (QStringList {"AutoDisplayText", "Text", "Enabled", "SelectOnFocus", "HideBorder"}));
+}
+
+} // namespace

@@ -1,0 +1,378 @@
+#include "foundation/ctlUnicodeTextBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCompleter>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QStringListModel>
+#include <QTest>
+
+namespace {
+
+const QString placeholder = QStringLiteral("Enter a Album Name");
+
+// Records the keys that travel past the box to the window holding it.
+class KeyRecorder : public QObject {
+public:
+    QList<int> keys;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            keys.append(static_cast<QKeyEvent *>(event)->key());
+        return false;
+    }
+};
+
+// Types text in any script, one key event per character, as a keyboard or an
+// input method delivers it.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+class UnicodeTextBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host.resize(400, 300);
+        box = new ctlUnicodeTextBox(&host);
+        box->setGeometry(10, 10, 250, 60);
+        elsewhere = new QLineEdit(&host);
+        elsewhere->setGeometry(10, 200, 100, 24);
+        host.show();
+        host.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    }
+
+    QLineEdit *line() const { return qobject_cast<QLineEdit *>(box->textWidget()); }
+    QPlainTextEdit *area() const { return qobject_cast<QPlainTextEdit *>(box->textWidget()); }
+    void focusBox() { box->textWidget()->setFocus(Qt::TabFocusReason); }
+    void leaveBox() { elsewhere->setFocus(Qt::TabFocusReason); }
+
+    QWidget host;
+    ctlUnicodeTextBox *box = nullptr;
+    QLineEdit *elsewhere = nullptr;
+};
+
+TEST_F(UnicodeTextBoxTest, BeforeInitialisingReadsEmptyAndDisabledAndIgnoresWrites)
+{
+    EXPECT_EQ(box->textWidget(), nullptr);
+    EXPECT_EQ(box->Text(), QString());
+    box->setText(QStringLiteral("lost"));
+    EXPECT_EQ(box->Text(), QString());
+    EXPECT_FALSE(box->Enabled());
+    box->setEnabled(true);
+    EXPECT_FALSE(box->Enabled());
+    box->setAutoCompleteList(QStringLiteral("one,two"));
+    EXPECT_EQ(box->AutoCompleteList(), QStringLiteral("one,two"));
+    box->SetSuperfocus();
+    QTest::qWait(150); // the focus step finds nothing to focus and ends quietly
+    EXPECT_EQ(box->textWidget(), nullptr);
+}
+
+TEST_F(UnicodeTextBoxTest, TextRoundTripsInEveryScriptAsPlainText)
+{
+    box->UserControlInitialize();
+    ASSERT_NE(line(), nullptr);
+    for (const QString &text : {QStringLiteral("相册 2012"), QStringLiteral("ألبوم الصور"),
+             QStringLiteral("Party \U0001F389"), QStringLiteral("<b>Tom & Jerry</b>")}) {
+        box->setText(text);
+        EXPECT_EQ(box->Text(), text);
+        EXPECT_EQ(line()->text(), text);
+    }
+    EXPECT_EQ(line()->font().family(), QStringLiteral("Carlito"));
+    EXPECT_EQ(line()->palette().color(QPalette::Text), QColor(Qt::black));
+}
+
+TEST_F(UnicodeTextBoxTest, PlaceholderIsTheTextWhileTheBoxIsEmpty)
+{
+    box->setAutoDisplayText(placeholder);
+    box->UserControlInitialize();
+    EXPECT_EQ(box->Text(), placeholder);
+
+    focusBox();
+    EXPECT_EQ(box->Text(), QString()) << "focusing the placeholder empties the box";
+    leaveBox();
+    EXPECT_EQ(box->Text(), placeholder);
+
+    focusBox();
+    QTest::keyClicks(line(), QStringLiteral("   "));
+    leaveBox();
+    EXPECT_EQ(box->Text(), placeholder) << "blanks only count as empty";
+
+    focusBox();
+    typeText(line(), QStringLiteral("Été 2012"));
+    leaveBox();
+    EXPECT_EQ(box->Text(), QStringLiteral("Été 2012"));
+}
+
+TEST_F(UnicodeTextBoxTest, PlaceholderSetAfterInitialisingIsWrittenByTheHost)
+{
+    box->UserControlInitialize();
+    box->setAutoDisplayText(placeholder);
+    EXPECT_EQ(box->Text(), QString());
+    box->setText(placeholder);
+    focusBox();
+    EXPECT_EQ(box->Text(), QString());
+}
+
+TEST_F(UnicodeTextBoxTest, SelectOnFocusSelectsTypedTextButNotThePlaceholder)
+{
+    box->setAutoDisplayText(placeholder);
+    box->setSelectOnFocus(true);
+    box->UserControlInitialize();
+
+    box->textWidget()->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(box->Text(), QString());
+    EXPECT_FALSE(line()->hasSelectedText());
+
+    box->setText(QStringLiteral("Holiday"));
+    line()->setCursorPosition(2);
+    leaveBox();
+    box->textWidget()->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(line()->selectedText(), QStringLiteral("Holiday"));
+
+    box->setSelectOnFocus(false);
+    line()->setCursorPosition(2);
+    leaveBox();
+    box->textWidget()->setFocus(Qt::OtherFocusReason);
+    EXPECT_FALSE(line()->hasSelectedText());
+}
+
+TEST_F(UnicodeTextBoxTest, SelectOnFocusHoldsWhenAClickGivesTheFocus)
+{
+    box->setSelectOnFocus(true);
+    box->UserControlInitialize();
+    box->setText(QStringLiteral("Holiday"));
+    QTest::mouseClick(line(), Qt::LeftButton, {}, QPoint(5, line()->height() / 2));
+    QTRY_COMPARE(line()->selectedText(), QStringLiteral("Holiday"));
+}
+
+TEST_F(UnicodeTextBoxTest, WithoutPlaceholderFocusingBlanksEmptiesTheBox)
+{
+    box->UserControlInitialize();
+    box->setText(QStringLiteral("   "));
+    focusBox();
+    EXPECT_EQ(box->Text(), QString());
+}
+
+TEST_F(UnicodeTextBoxTest, ShareTextGivesAMultiLineAreaOnceAndResets)
+{
+    box->setShareText(true);
+    box->setAutoDisplayText(QStringLiteral("Say something"));
+    box->UserControlInitialize();
+    ASSERT_NE(area(), nullptr);
+    EXPECT_FALSE(box->ShareText());
+    EXPECT_EQ(box->Text(), QStringLiteral("Say something"));
+    box->setText(QStringLiteral("line one\nسطر ٢"));
+    EXPECT_EQ(box->Text(), QStringLiteral("line one\nسطر ٢"));
+
+    box->UserControlInitialize();
+    EXPECT_NE(line(), nullptr) << "share-text mode lasts one initialisation";
+}
+
+struct MaxLengthCase {
+    const char *name;
+    bool shareText;
+    bool beforeInitialising;
+};
+
+class UnicodeTextBoxMaxLength : public UnicodeTextBoxTest,
+                                public ::testing::WithParamInterface<MaxLengthCase> { };
+
+TEST_P(UnicodeTextBoxMaxLength, LimitsWhatTheUserTypesAndPastes)
+{
+    const MaxLengthCase &c = GetParam();
+    box->setShareText(c.shareText);
+    if (c.beforeInitialising)
+        box->setMaxLength(5);
+    box->UserControlInitialize();
+    if (!c.beforeInitialising)
+        box->setMaxLength(5);
+    EXPECT_EQ(box->MaxLength(), 5);
+
+    QWidget *editor = box->textWidget();
+    editor->setFocus();
+    typeText(editor, QStringLiteral("ab€"));
+    QTest::keyClicks(editor, QStringLiteral("defgh"));
+    EXPECT_EQ(box->Text(), QStringLiteral("ab€de"));
+
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClick(editor, Qt::Key_Home);
+    QApplication::clipboard()->setText(QStringLiteral("XYZ"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->Text(), QStringLiteral("XYab€")) << "a paste is cut to what fits, where it lands";
+
+    box->setText(QStringLiteral("a text the program wrote, longer than five"));
+    EXPECT_EQ(box->Text(), QStringLiteral("a text the program wrote, longer than five"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, UnicodeTextBoxMaxLength,
+    ::testing::Values(MaxLengthCase {"InputAfterInitialising", false, false},
+        MaxLengthCase {"InputBeforeInitialising", false, true},
+        MaxLengthCase {"ShareTextAfterInitialising", true, false},
+        MaxLengthCase {"ShareTextBeforeInitialising", true, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(UnicodeTextBoxTest, WithoutMaxLengthTheBoxTakesLongTexts)
+{
+    box->UserControlInitialize();
+    EXPECT_EQ(box->MaxLength(), 0);
+    const QString typed(300, u'x');
+    line()->setFocus();
+    QTest::keyClicks(line(), typed);
+    EXPECT_EQ(box->Text(), typed);
+}
+
+struct KeyCase {
+    const char *name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int keyCode;
+    bool filtered;
+};
+
+class UnicodeTextBoxKeys : public UnicodeTextBoxTest, public ::testing::WithParamInterface<KeyCase> { };
+
+TEST_P(UnicodeTextBoxKeys, HostHearsTheRealKeyAndTheBrowserKeysStop)
+{
+    const KeyCase &c = GetParam();
+    box->UserControlInitialize();
+    KeyRecorder passedOn;
+    host.installEventFilter(&passedOn);
+    QSignalSpy down(box, &ctlUnicodeTextBox::KeyDown);
+    QSignalSpy up(box, &ctlUnicodeTextBox::KeyUp);
+
+    QTest::keyClick(line(), c.key, c.modifiers);
+
+    const bool ctrl = c.modifiers & Qt::ControlModifier;
+    ASSERT_FALSE(down.isEmpty());
+    ASSERT_FALSE(up.isEmpty());
+    EXPECT_EQ(down.last().at(0).toInt(), c.keyCode);
+    EXPECT_EQ(down.last().at(1).toBool(), ctrl);
+    EXPECT_EQ(up.first().at(0).toInt(), c.keyCode);
+    EXPECT_EQ(up.first().at(1).toBool(), ctrl);
+    EXPECT_EQ(passedOn.keys.contains(c.key), !c.filtered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, UnicodeTextBoxKeys,
+    ::testing::Values(KeyCase {"F5", Qt::Key_F5, Qt::NoModifier, 116, true},
+        KeyCase {"CtrlM", Qt::Key_M, Qt::ControlModifier, 77, true},
+        KeyCase {"CtrlN", Qt::Key_N, Qt::ControlModifier, 78, true},
+        KeyCase {"CtrlO", Qt::Key_O, Qt::ControlModifier, 79, true},
+        KeyCase {"CtrlL", Qt::Key_L, Qt::ControlModifier, 76, true},
+        KeyCase {"CtrlK", Qt::Key_K, Qt::ControlModifier, 75, false},
+        KeyCase {"F6", Qt::Key_F6, Qt::NoModifier, 117, false},
+        KeyCase {"Enter", Qt::Key_Return, Qt::NoModifier, 13, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(UnicodeTextBoxTest, BackspaceEditsTheText)
+{
+    box->UserControlInitialize();
+    box->setText(QStringLiteral("abc"));
+    line()->setFocus();
+    line()->end(false);
+    QSignalSpy down(box, &ctlUnicodeTextBox::KeyDown);
+    QTest::keyClick(line(), Qt::Key_Backspace);
+    EXPECT_EQ(box->Text(), QStringLiteral("ab"));
+    ASSERT_EQ(down.count(), 1);
+    EXPECT_EQ(down.at(0).at(0).toInt(), 8);
+}
+
+TEST_F(UnicodeTextBoxTest, EnabledFollowsWritesOnceInitialised)
+{
+    box->UserControlInitialize();
+    EXPECT_TRUE(box->Enabled());
+    box->setEnabled(false);
+    EXPECT_FALSE(box->Enabled());
+    EXPECT_FALSE(line()->isEnabled());
+    box->setEnabled(true);
+    EXPECT_TRUE(box->Enabled());
+}
+
+TEST_F(UnicodeTextBoxTest, HideBorderAndAutoCompleteTakeEffectAtInitialisation)
+{
+    box->UserControlInitialize();
+    box->setHideBorder(true);
+    box->setAutoComplete(true);
+    EXPECT_TRUE(line()->hasFrame());
+    EXPECT_EQ(line()->completer(), nullptr);
+    box->UserControlInitialize();
+    EXPECT_FALSE(line()->hasFrame());
+    ASSERT_NE(line()->completer(), nullptr);
+    EXPECT_EQ(line()->height(), box->height() * 9 / 10);
+}
+
+TEST_F(UnicodeTextBoxTest, AutoCompleteListFeedsTheSuggestionsUnlessEmpty)
+{
+    box->setAutoComplete(true);
+    box->UserControlInitialize();
+    auto *suggestions = qobject_cast<QStringListModel *>(line()->completer()->model());
+    ASSERT_NE(suggestions, nullptr);
+    box->setAutoCompleteList(QStringLiteral("Paris, 北京,القاهرة"));
+    EXPECT_EQ(suggestions->stringList(), (QStringList {"Paris", "北京", "القاهرة"}));
+    box->setAutoCompleteList(QString());
+    EXPECT_EQ(suggestions->stringList().size(), 3) << "an empty list changes nothing";
+    EXPECT_EQ(box->AutoCompleteList(), QString());
+}
+
+TEST_F(UnicodeTextBoxTest, SetSuperfocusSelectsTheWholeText100msLater)
+{
+    box->UserControlInitialize();
+    box->setText(QStringLiteral("Holiday"));
+    leaveBox();
+    box->SetSuperfocus();
+    box->SetSuperfocus();
+    EXPECT_FALSE(line()->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(line()->hasFocus(), 1000);
+    EXPECT_EQ(line()->selectedText(), QStringLiteral("Holiday"));
+}
+
+TEST_F(UnicodeTextBoxTest, NoContextMenu)
+{
+    box->UserControlInitialize();
+    box->setText(QStringLiteral("text"));
+    bool menuShown = false;
+    QTimer::singleShot(200, [&] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            menuShown = true;
+            popup->close();
+        }
+    });
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), line()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(line(), &menu);
+    QTest::qWait(250);
+    EXPECT_FALSE(menuShown);
+}
+
+TEST_F(UnicodeTextBoxTest, PropertyWritesAreAnnouncedByNameExceptShareText)
+{
+    box->UserControlInitialize();
+    QSignalSpy changed(box, &ctlUnicodeTextBox::PropertyChanged);
+    box->setAutoDisplayText(QString());
+    box->setText(QString());
+    box->setEnabled(true);
+    box->setMaxLength(10);
+    box->setShareText(true);
+    box->setSelectOnFocus(true);
+    box->setAutoCompleteList(QString());
+    box->setHideBorder(false);
+    box->setAutoComplete(false);
+    QStringList names;
+    for (const auto &args : changed)
+        names.append(args.at(0).toString());
+    EXPECT_EQ(names,
+        (QStringList {"AutoDisplayText", "Text", "Enabled", "MaxLength", "SelectOnFocus", "AutoCompleteList",
+            "HideBorder", "AutoComplete"}));
+}
+
+} // namespace
