@@ -497,9 +497,7 @@ FakeResponse FacebookService::handleMe(const FakeRequest &request)
 {
     QMutexLocker lock(&m_mutex);
     const TokenState state = tokenStateLocked(tokenOf(request));
-    // Any other token is taken for the signed-in user's, as the connection
-    // probe's users have always had it; a token known to be dead is refused.
-    if (state == TokenState::Missing || state == TokenState::Revoked)
+    if (state != TokenState::Valid)
         return graphTokenError(state);
     // From the account alone: the probe must not build the data set.
     const QString first = m_account.name.section(QLatin1Char(' '), 0, 0);
