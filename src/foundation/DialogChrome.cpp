@@ -1,0 +1,131 @@
+#include "foundation/DialogChrome.h"
+
+#include "foundation/WindowHelpers.h"
+#include "platform/Colors.h"
+#include "platform/Fonts.h"
+#include "platform/Twips.h"
+#include "platform/controls/ctFrame.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QWidget>
+
+using platform::tw;
+
+namespace DialogChrome {
+
+namespace {
+
+// Starts a window drag when the left button goes down on a watched widget.
+class DragOnPress : public QObject {
+public:
+    DragOnPress(QWidget *window, QObject *parent) : QObject(parent), m_window(window) { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && m_window) {
+            BeginFormDrag(m_window);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_window;
+};
+
+} // namespace
+
+void makeBorderless(QWidget *window)
+{
+    window->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+}
+
+platform::PropertyBag closeButtonBag(const QString &toolTip)
+{
+    const QFont cross = platform::Fonts::font(QStringLiteral("Webdings"), 11.25, true);
+    return platform::PropertyBag{{"BackColor", TitleBarColor},
+                                 {"BackColorTo", TitleBarColorTo},
+                                 {"FillType", 2},
+                                 {"ForeColor", 0xFFFFFF},
+                                 {"ForeColorOver", CloseGlyphOverColor},
+                                 {"BorderType", 0},
+                                 {"BorderDown", 0},
+                                 {"BorderOver", 0},
+                                 {"Caption", "r"},
+                                 {"Font", cross},
+                                 {"FontOver", cross},
+                                 {"ToolTip", toolTip},
+                                 {"ToolTip", toolTip}};
+}
+
+platform::PropertyBag commandButtonBag(const QString &caption)
+{
+    return platform::PropertyBag{{"BackColor", CommandButtonColor},
+                                 {"BackColorTo", CommandButtonColor},
+                                 {"FillType", 0},
+                                 {"ForeColor", 0xFFFFFF},
+                                 {"BorderType", 0},
+                                 {"BorderDown", 0},
+                                 {"BorderOver", 0},
+                                 {"Caption", caption},
+                                 {"Font", platform::Fonts::calibri(9.75)},
+                                 {"FontOver", platform::Fonts::calibri(9.75, true)}};
+}
+
+platform::CreatedControl placeButton(QWidget *parent, const QString &objectName, const platform::PropertyBag &bag,
+                                     int leftTwips, int topTwips, int widthTwips, int heightTwips)
+{
+    platform::CreatedControl made = platform::ZephButton::create(parent, bag);
+    if (made) {
+        made.control->setObjectName(objectName);
+        made.control->setGeometry(tw(leftTwips), tw(topTwips), tw(widthTwips), tw(heightTwips));
+    }
+    return made;
+}
+
+QLabel *plainLabel(QWidget *parent, const QString &objectName, const QString &text, const QFont &font,
+                   qint32 colour, int leftTwips, int topTwips)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setFont(font);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, platform::Colors::toQColor(colour, Qt::black));
+    label->setPalette(palette);
+    label->move(tw(leftTwips), tw(topTwips));
+    label->adjustSize();
+    return label;
+}
+
+TitleBar buildTitleBar(QWidget *window, int widthTwips, int heightTwips, const QString &caption)
+{
+    TitleBar bar;
+    bar.frame = new platform::ctFrame(window);
+    bar.frame->setObjectName(QStringLiteral("fraTitleBar"));
+    bar.frame->setShade(TitleBarColor, TitleBarColorTo, platform::ctFrame::Vertical);
+    bar.frame->setGeometry(0, 0, tw(widthTwips), tw(heightTwips));
+
+    bar.caption = plainLabel(bar.frame, QStringLiteral("lblCaption"), caption,
+                             platform::Fonts::calibri(9.75, true), 0xFFFFFF, 120, 90);
+
+    auto *drag = new DragOnPress(window, bar.frame);
+    bar.frame->installEventFilter(drag);
+    bar.caption->installEventFilter(drag);
+
+    const platform::CreatedControl made =
+        placeButton(bar.frame, QStringLiteral("btnClose"), closeButtonBag(), widthTwips - 405 - 30, 15, 405, 345);
+    if (made)
+        bar.close = platform::ZephButton(made.control);
+    else
+        bar.error = made.error;
+    return bar;
+}
+
+} // namespace DialogChrome
