@@ -47,8 +47,9 @@ TEST_F(SecretProtectorTest, KeyFileIsOwnerOnlyAndSurvivesARestart)
 TEST_F(SecretProtectorTest, TamperedForeignOrPlainTextDoesNotUnprotect)
 {
     QString stored = *SP::protect(QStringLiteral("secret"));
-    QString tampered = stored;
-    tampered[tampered.size() - 3] = tampered[tampered.size() - 3] == 'A' ? 'B' : 'A';
+    QByteArray raw = QByteArray::fromBase64(stored.mid(5).toLatin1());
+    raw[14] = char(raw[14] ^ 0x01); // one bit of the cipher text
+    const QString tampered = "rlp1:" + QString::fromLatin1(raw.toBase64());
     EXPECT_FALSE(SP::unprotect(tampered).has_value());
     EXPECT_FALSE(SP::unprotect(QStringLiteral("plain-token")).has_value());
     EXPECT_FALSE(SP::unprotect(QStringLiteral("rlp1:AAAA")).has_value());
