@@ -76,6 +76,7 @@ frmEditMsgAutoClose::frmEditMsgAutoClose()
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
+    Timer1->setTimerType(Qt::PreciseTimer);
     Timer1->setInterval(kLifetimeMs);
     connect(Timer1, &QTimer::timeout, this, [this] { close(); });
     DialogChrome::centreOnScreen(this);

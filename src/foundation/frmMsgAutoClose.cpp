@@ -34,6 +34,7 @@ frmMsgAutoClose::frmMsgAutoClose()
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
+    Timer1->setTimerType(Qt::PreciseTimer);
     Timer1->setInterval(kLifetimeMs);
     connect(Timer1, &QTimer::timeout, this, [this] { close(); });
 

@@ -9,7 +9,10 @@
 #include <QLabel>
 
 #include "foundation/AppState.h"
+#include "foundation/frmDoNotShowMeAgaingMsg.h"
+#include "foundation/frmEditMsgAutoClose.h"
 #include "foundation/frmInternetConnection.h"
+#include "foundation/frmMsgAutoClose.h"
 #include "foundation/frmMsgBox.h"
 #include "foundation/frmSck.h"
 #include "platform/Colors.h"
@@ -42,6 +45,13 @@ QImage shoot(QWidget *window, const QString &name)
 QColor ole(qint32 value)
 {
     return platform::Colors::toQColor(value, Qt::magenta);
+}
+
+// Shaded fills land within a step or two of their end colours.
+bool near(const QColor &seen, const QColor &wanted)
+{
+    return qAbs(seen.red() - wanted.red()) <= 3 && qAbs(seen.green() - wanted.green()) <= 3
+        && qAbs(seen.blue() - wanted.blue()) <= 3;
 }
 
 class DialogScreenshots : public testsupport::HomeTest {
@@ -81,7 +91,8 @@ TEST_F(DialogScreenshots, InternetNotice)
     QCoreApplication::processEvents();
     const QImage image = shoot(&notice, QStringLiteral("frmInternetConnection.png"));
     EXPECT_EQ(image.size(), QSize(tw(6000), tw(2205)));
-    EXPECT_EQ(image.pixelColor(tw(3000), tw(15)), ole(0x99593B));
+    EXPECT_TRUE(near(image.pixelColor(tw(3000), 0), ole(0x99593B)));
+    EXPECT_TRUE(near(image.pixelColor(tw(3000), tw(390) - 1), ole(0x5F3825)));
     EXPECT_EQ(image.pixelColor(tw(3000), tw(1000)), QColor(Qt::white));
     delete &notice;
 }
@@ -95,8 +106,40 @@ TEST_F(DialogScreenshots, YesNoBox)
     QCoreApplication::processEvents();
     const QImage image = shoot(&box, QStringLiteral("frmMsgBox.png"));
     EXPECT_EQ(image.size(), QSize(tw(3735), tw(2280)));
-    EXPECT_EQ(image.pixelColor(tw(1000), tw(15)), ole(0x99593B));
+    EXPECT_TRUE(near(image.pixelColor(tw(1000), 0), ole(0x99593B)));
+    EXPECT_EQ(image.pixelColor(tw(3000), tw(1000)), QColor(Qt::white));
+    // The buttons' own colour.
+    EXPECT_TRUE(near(image.pixelColor(tw(1350 + 60), tw(1605 + 195 + 30)), ole(0xAD7B63)));
     delete &box;
+}
+
+TEST_F(DialogScreenshots, PromptAndNotices)
+{
+    frmDoNotShowMeAgaingMsg::setMode(0);
+    frmDoNotShowMeAgaingMsg::SetMessage(
+        QStringLiteral("Depending on the Internet Speed, and the number of Albums, this can be a time "
+                       "consuming activity. Please "
+                       "do be patient. Continue?"));
+    auto &prompt = frmDoNotShowMeAgaingMsg::instance();
+    prompt.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(
+        shoot(&prompt, QStringLiteral("frmDoNotShowMeAgaingMsg.png")).size(), QSize(tw(6000), tw(2730)));
+    delete &prompt;
+
+    auto &done = frmMsgAutoClose::instance();
+    done.show();
+    QCoreApplication::processEvents();
+    shoot(&done, QStringLiteral("frmMsgAutoClose.png"));
+    delete &done;
+
+    frmEditMsgAutoClose::setMsgType(2);
+    auto &completion = frmEditMsgAutoClose::instance();
+    completion.show();
+    QCoreApplication::processEvents();
+    shoot(&completion, QStringLiteral("frmEditMsgAutoClose-2.png"));
+    delete &completion;
+    frmEditMsgAutoClose::setMsgType(0);
 }
 
 TEST_F(DialogScreenshots, NumberedBox)
