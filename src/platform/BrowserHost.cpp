@@ -72,8 +72,10 @@ BrowserHost::BrowserHost(QWidget *parent) : QWidget(parent)
     connect(m_page, &QWebEnginePage::loadingChanged, this, &BrowserHost::onLoadingChanged);
     connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
         // A move within the shown document (a new fragment) loads nothing and
-        // says so only here; a real load has already started by now.
-        m_requestPending = false;
+        // says so only here. A real load also changes the address before it
+        // starts, so only the fragment move ends the wait here.
+        if (m_pendingIsFragmentMove)
+            m_requestPending = false;
         emit urlChanged(url);
     });
     connect(m_page, &QWebEnginePage::titleChanged, this, &BrowserHost::titleChanged);
@@ -127,6 +129,9 @@ void BrowserHost::beginLoad(const QUrl &url)
     // The engine starts the load a little later; until it says so the page
     // must not count as complete.
     m_requestPending = true;
+    m_pendingUrl = url;
+    m_pendingIsFragmentMove = url.hasFragment() &&
+                              url.adjusted(QUrl::RemoveFragment) == m_page->url().adjusted(QUrl::RemoveFragment);
     m_page->load(url);
 }
 
@@ -182,8 +187,9 @@ void BrowserHost::cancelNavigation()
 void BrowserHost::onLoadingChanged(const QWebEngineLoadingInfo &info)
 {
     // From here on the engine's own loading flag tells whether the page is
-    // complete.
-    m_requestPending = false;
+    // complete. A late report of an earlier load must not end the wait.
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus || info.url() == m_pendingUrl)
+        m_requestPending = false;
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
         return;

@@ -170,6 +170,8 @@ private:
     int m_zoomPercent = 100;
 
     bool m_requestPending = false;
+    QUrl m_pendingUrl;
+    bool m_pendingIsFragmentMove = false;
     bool m_lastLoadOk = true;
 };
 

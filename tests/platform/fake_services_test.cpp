@@ -1,3 +1,4 @@
+#include "support/fake_services/FacebookService.h"
 #include "platform/HttpRequest.h"
 #include "platform/Settings.h"
 #include "support/fake_services/FakeServicesTest.h"
@@ -91,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, FakeGraphProbe,
 TEST(FakeGraph, MeWithTokenAnswersTheUserAndOnlineModeComesBack)
 {
     FakeServer server;
-    EXPECT_EQ(fetch("GET", server.url("/me?access_token=abc")).status, 200);
+    EXPECT_EQ(fetch("GET", server.url("/me?access_token=" + testsupport::FacebookService::demoToken())).status, 200);
+    EXPECT_EQ(fetch("GET", server.url("/me?access_token=abc")).status, 400);
     setGraphProbe(server, GraphProbe::Refuse);
     EXPECT_EQ(fetch("GET", server.url("/me")).status, 0);
     setGraphProbe(server, GraphProbe::Online);

@@ -1,10 +1,12 @@
 // The fake web services as a program of their own, for trying the program by
 // hand: point the service addresses of a data root's settings.ini at the
-// address this prints.
+// address this prints. Its fake Facebook serves the full generated data set
+// (or the small one) to whoever signs in, and accepts the token it prints.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include "support/fake_services/FacebookService.h"
 #include "support/fake_services/FakeServer.h"
 
 int main(int argc, char **argv)
@@ -19,6 +21,13 @@ int main(int argc, char **argv)
         QStringLiteral("The port to listen on (default: a free one)."), QStringLiteral("port"),
         QStringLiteral("0"));
     parser.addOption(portOption);
+    const QCommandLineOption tokenOption(QStringLiteral("token"),
+        QStringLiteral("The Facebook access token to accept (default: the demo token)."),
+        QStringLiteral("token"));
+    parser.addOption(tokenOption);
+    const QCommandLineOption smallOption(QStringLiteral("small"),
+        QStringLiteral("Serve the small Facebook data set (3 friends, 2 pages, 10 albums)."));
+    parser.addOption(smallOption);
     parser.process(app);
 
     bool ok = false;
@@ -33,6 +42,22 @@ int main(int argc, char **argv)
         err << "fake-services: cannot listen on 127.0.0.1:" << port << '\n';
         return 1;
     }
-    QTextStream(stdout) << server.baseUrl() << Qt::endl;
+    testsupport::FacebookService &facebook = testsupport::facebook(server);
+    if (parser.isSet(smallOption))
+        facebook.useSmallDataSet();
+    if (parser.isSet(tokenOption)) {
+        testsupport::FacebookAccount account = facebook.account();
+        account.token = parser.value(tokenOption);
+        if (account.token.isEmpty()) {
+            err << "fake-services: --token wants a text\n";
+            return 2;
+        }
+        facebook.setAccount(account);
+    }
+    const testsupport::FacebookAccount account = facebook.account();
+    QTextStream out(stdout);
+    out << server.baseUrl() << Qt::endl;
+    out << "Facebook account: " << account.id << ' ' << account.name << Qt::endl;
+    out << "Facebook access token: " << account.token << Qt::endl;
     return app.exec();
 }

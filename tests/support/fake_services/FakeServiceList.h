@@ -4,3 +4,4 @@
 // adding its file and one line here. No include guard: FakeServer.cpp reads
 // this list twice.
 FAKE_SERVICE(Graph)
+FAKE_SERVICE(Facebook)

@@ -1,5 +1,9 @@
 #include "support/fake_services/GraphRoutes.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "support/fake_services/FacebookService.h"
 #include "support/fake_services/FakeServer.h"
 
 namespace testsupport {
@@ -8,36 +12,33 @@ namespace {
 
 const QString MePath = QStringLiteral("/me");
 
-QByteArray meJson()
-{
-    return R"({"id":"100001234567890","name":"Test User"})";
-}
-
-FakeResponse me(const FakeRequest &request)
-{
-    if (request.queryValue(QStringLiteral("access_token")).isEmpty())
-        return FakeResponse::json(400, graphNoTokenError());
-    return FakeResponse::json(200, meJson());
-}
-
 } // namespace
 
 QByteArray graphNoTokenError()
 {
-    return R"({"error":{"message":"An active access token must be used to query information about the current user.","type":"OAuthException","code":2500}})";
+    return FacebookService::graphError(
+        QStringLiteral("An active access token must be used to query information about the current user."),
+        QStringLiteral("OAuthException"), 2500);
 }
 
 void setGraphProbe(FakeServer &server, GraphProbe mode)
 {
     switch (mode) {
-    case GraphProbe::Online:
+    case GraphProbe::Online: {
         server.clearFault("GET", MePath);
-        server.route("GET", MePath, me);
+        const std::shared_ptr<FacebookService> service = facebookServiceOf(server);
+        server.route(
+            "GET", MePath, [service](const FakeRequest &request) { return service->handleMe(request); });
         break;
-    case GraphProbe::Answer200:
+    }
+    case GraphProbe::Answer200: {
         server.clearFault("GET", MePath);
-        server.route("GET", MePath, FakeResponse::json(200, meJson()));
+        const FacebookAccount account = facebook(server).account();
+        const QJsonObject user {{QStringLiteral("id"), account.id}, {QStringLiteral("name"), account.name}};
+        server.route(
+            "GET", MePath, FakeResponse::json(200, QJsonDocument(user).toJson(QJsonDocument::Compact)));
         break;
+    }
     case GraphProbe::Refuse:
         server.setFault("GET", MePath, FakeFault::drop());
         break;

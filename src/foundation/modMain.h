@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Text helpers every subsystem calls: database text, URL and markup
+// encoding, paths and buffers, colours. None of them changes its arguments
+// or anything outside its result.
+
+// Database text. With forLike false: every apostrophe doubled, for text
+// placed inside a quoted literal. With forLike true: a LIKE pattern that
+// matches the text literally, for a pattern bound as a parameter and written
+// "LIKE ? ESCAPE '\'" (see LikeEscapeClause): the escape character and both
+// wildcards stand behind the escape character.
+QString EscapeSqlText(const QString &text, bool forLike);
+// The clause that goes after "LIKE ?" when the pattern came from EscapeSqlText.
+inline constexpr QLatin1String LikeEscapeClause(" ESCAPE '\\'");
+
+// Comparisons without regard to case, over the whole of Unicode (the
+// database's own UPPER and LIKE fold ASCII letters only).
+bool sameTextNoCase(QStringView a, QStringView b);
+bool containsTextNoCase(QStringView text, QStringView part);
+
+// URL text. Each escape is "%" and two upper-case hexadecimal digits of the
+// character's code in Windows code page 1252 ("%3F", a question mark, for a
+// character outside it).
+// Form encoding of a query value: letters and digits stay, a blank becomes "+".
+QString UrlEncode(const QString &text);
+// OAuth 1.0 signing: letters, digits and ".-_" stay; blank is %20, "~" is %7E.
+QString OAuthUrlEncode(const QString &text);
+// The text's UTF-8 bytes, one character per byte (the code-page-1252
+// character for that byte), so that UrlEncode then escapes every byte.
+QString ToUtf8ByteString(const QString &text);
+// The text after the last "/"; the whole text without one.
+QString JustUrlFileName(const QString &url);
+
+// Markup.
+QString HtmlEncode(const QString &text);
+// Decodes one level of the entities HtmlEncode writes.
+QString HtmlDecode(const QString &text);
+QString XmlEncode(const QString &text);
+
+// Paths and buffers. The path helpers accept both "/" and "\" as separators.
+QString JustFileName(const QString &path);
+// The file name without an extension of two characters or more.
+QString JustFileNameWithoutExtn(const QString &path);
+// What follows the last "." of the whole path (folders included), with the
+// dot when withDot; empty when there is no dot.
+QString JustFileExtn(const QString &path, bool withDot);
+// The text up to its first NUL, with every CR LF pair removed.
+QString TrimNullString(const QString &text);
+// A whole UTF-16LE text file without its byte-order mark. On failure shows
+// the error in a message box and gives an empty text.
+QString FileToString(const QString &path);
+
+// Colours: Windows colour values (&HBBGGRR) to and from HTML "#RRGGBB".
+QString ColorToHtml(quint32 colour);
+// rrggbb is "RRGGBB" without the "#"; gives "&HBBGGRR".
+QString HtmlToColorHex(const QString &rrggbb);
