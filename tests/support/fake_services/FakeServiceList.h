@@ -5,3 +5,4 @@
 // this list twice.
 FAKE_SERVICE(Graph)
 FAKE_SERVICE(Facebook)
+FAKE_SERVICE(Shortener)

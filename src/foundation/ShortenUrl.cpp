@@ -1,0 +1,61 @@
+#include "foundation/ShortenUrl.h"
+
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "foundation/modMain.h"
+#include "platform/HttpRequest.h"
+#include "platform/Settings.h"
+
+namespace {
+
+// The text of an element as the service means it: all of its text, nested
+// elements and CDATA sections included.
+void appendText(const pugi::xml_node &node, std::string &text)
+{
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            text += child.value();
+        else if (child.type() == pugi::node_element)
+            appendText(child, text);
+    }
+}
+
+QString requestAddress(const QString &longLink)
+{
+    QString base = platform::Settings::value(QStringLiteral("Shortener/Base"));
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return base + QStringLiteral("/shorten?version=2.0.1&longUrl=") + UrlEncode(longLink)
+        + QStringLiteral("&login=") + platform::Settings::value(QStringLiteral("Shortener/Login"))
+        + QStringLiteral("&apiKey=") + platform::Settings::value(QStringLiteral("Shortener/ApiKey"))
+        + QStringLiteral("&format=xml");
+}
+
+} // namespace
+
+QString ShortenUrl(const QString &longLink)
+{
+    platform::HttpRequest request;
+    request.open(QStringLiteral("GET"), requestAddress(longLink), false);
+    request.setTimeout(ShortenUrlTimeoutMs);
+    // A failed request completes with status 0 and no body, which parses to nothing.
+    if (!request.send())
+        return longLink;
+
+    // Only the element counts, whatever the status: the service reports its
+    // own errors in a document without one.
+    const QByteArray answer = request.responseBody();
+    pugi::xml_document document;
+    if (!document.load_buffer(answer.constData(), size_t(answer.size())))
+        return longLink;
+    const pugi::xpath_node found = document.select_node("//shortUrl");
+    if (!found)
+        return longLink;
+    std::string text;
+    appendText(found.node(), text);
+    // An element left empty is no link to post.
+    const QString shortLink = QString::fromStdString(text).trimmed();
+    return shortLink.isEmpty() ? longLink : shortLink;
+}

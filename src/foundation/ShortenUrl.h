@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// How long ShortenUrl waits for the service. The request blocks the GUI
+// thread, so a service that does not answer must not hold it for long.
+inline constexpr int ShortenUrlTimeoutMs = 10000;
+
+// The short form of longLink from the URL-shortening service (the settings
+// "Shortener/Base", "Shortener/Login" and "Shortener/ApiKey"), for posts that
+// must stay short. Never fails towards its caller: when the service cannot be
+// reached, does not answer in time or gives no usable short link, longLink
+// comes back unchanged. Shows nothing and logs nothing (the address carries
+// the account's key).
+QString ShortenUrl(const QString &longLink);
