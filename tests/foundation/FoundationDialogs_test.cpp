@@ -3,7 +3,9 @@
 // reach their windows; before installation nothing is shown.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QPixmap>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -11,6 +13,7 @@
 
 #include "foundation/AppState.h"
 #include "foundation/FoundationDialogs.h"
+#include "foundation/HostWindow.h"
 #include "foundation/clsFBCallback.h"
 #include "foundation/frmEditMsgAutoClose.h"
 #include "foundation/frmInternetConnection.h"
@@ -118,6 +121,39 @@ TEST(FoundationWindowsDefault, ShowsNothingBeforeInstallation)
     EXPECT_LT(clock.elapsed(), 500);
     EXPECT_FALSE(frmSck::isLoaded());
     EXPECT_EQ(driver.handledCount(), 0);
+}
+
+// Stands in for the host window.
+class FakeHost : public HostWindow {
+public:
+    QIcon icon() override { return m_icon; }
+    QIcon m_icon;
+};
+
+TEST(HostWindowIcon, WindowsTakeTheHostsIconElseTheApplications)
+{
+    QPixmap appPicture(16, 16);
+    appPicture.fill(Qt::red);
+    const QIcon appIcon(appPicture);
+    const QIcon previousAppIcon = QApplication::windowIcon();
+    QApplication::setWindowIcon(appIcon);
+    QPixmap hostPicture(16, 16);
+    hostPicture.fill(Qt::blue);
+    FakeHost host;
+    host.m_icon = QIcon(hostPicture);
+
+    HostWindow::setInstance(&host);
+    EXPECT_EQ(frmSck::instance().windowIcon().cacheKey(), host.m_icon.cacheKey());
+    frmSck::Unload();
+
+    // A host without an icon, and no host at all, leave the application's.
+    host.m_icon = QIcon();
+    EXPECT_EQ(frmSck::instance().windowIcon().cacheKey(), appIcon.cacheKey());
+    frmSck::Unload();
+    HostWindow::setInstance(nullptr);
+    EXPECT_EQ(frmSck::instance().windowIcon().cacheKey(), appIcon.cacheKey());
+    frmSck::Unload();
+    QApplication::setWindowIcon(previousAppIcon);
 }
 
 } // namespace
