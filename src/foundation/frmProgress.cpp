@@ -6,7 +6,7 @@
 #include <QPalette>
 
 #include "foundation/DialogChrome.h"
-#include "foundation/WindowHelpers.h"
+#include "foundation/frmMsgBox.h"
 #include "platform/Colors.h"
 #include "platform/DefaultInstance.h"
 #include "platform/Fonts.h"
@@ -30,7 +30,6 @@ constexpr int kBandWidthTwips = 4980;
 struct Stored {
     bool showCancel = false;
     bool cancel = false;
-    frmProgress::ConfirmBox confirmBox;
 };
 
 Stored &stored()
@@ -49,16 +48,18 @@ platform::PropertyBag cancelButtonBag()
 
 platform::ctFrame *whiteBand(QWidget *parent, const QString &name, int topTwips, int heightTwips)
 {
-    auto *band = new platform::ctFrame(parent);
-    band->setObjectName(name);
-    band->setGeometry(tw(kRimTwips), tw(topTwips), tw(kBandWidthTwips), tw(heightTwips));
-    return band;
+    return DialogChrome::band(parent, name, kRimTwips, topTwips, kBandWidthTwips, heightTwips, 0xFFFFFF);
 }
 
-// XXX-PENDING: frmMsgBox
-int askInMsgBox(const QString &)
+// Asks in the program's Yes/No box, with Yes and No only; answers its return code.
+int askYesNo(const QString &message)
 {
-    return 1;
+    frmMsgBox::SetMessage(message);
+    frmMsgBox::ShowCancel(false);
+    frmMsgBox::ShowYes(true);
+    frmMsgBox::ShowNo(true);
+    frmMsgBox::instance().exec();
+    return frmMsgBox::ReturnCode();
 }
 
 } // namespace
@@ -66,13 +67,11 @@ int askInMsgBox(const QString &)
 frmProgress::frmProgress(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmProgress"));
-    DialogChrome::makeBorderless(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(tw(kWidthTwips), tw(kHeightTwips));
+    DialogChrome::shapeWindow(this, kWidthTwips, kHeightTwips);
     QPalette rim = palette();
     rim.setColor(QPalette::Window, platform::Colors::toQColor(kRimColor, Qt::red));
     setPalette(rim);
-    setAutoFillBackground(true);
 
     fraDropbox = whiteBand(this, QStringLiteral("fraDropbox"), 75, 750);
     lblTitle = DialogChrome::plainLabel(fraDropbox, QStringLiteral("lblTitle"), QStringLiteral("Progress"),
@@ -104,7 +103,7 @@ frmProgress::frmProgress(QWidget *parent) : QDialog(parent)
     }
 
     // Load.
-    CenterForm(this);
+    DialogChrome::centreOnScreen(this);
     pbrStatus->setValue(0);
     stored().cancel = false;
     if (btnCancel.widget())
@@ -173,9 +172,31 @@ void frmProgress::setValue(qint32 value)
     instance().pbrStatus->setValue(value);
 }
 
-void frmProgress::setConfirmBox(ConfirmBox box)
+int frmProgress::exec()
 {
-    stored().confirmBox = std::move(box);
+    if (m_loadError) {
+        refuseToOpen();
+        return QDialog::Rejected;
+    }
+    return QDialog::exec();
+}
+
+void frmProgress::setVisible(bool visible)
+{
+    if (visible && m_loadError) {
+        refuseToOpen();
+        return;
+    }
+    QDialog::setVisible(visible);
+}
+
+void frmProgress::refuseToOpen()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    deleteLater();
+    DialogChrome::logLoadFailure(objectName(), m_loadError);
 }
 
 void frmProgress::closeEvent(QCloseEvent *event)
@@ -196,10 +217,7 @@ void frmProgress::keyPressEvent(QKeyEvent *event)
 
 void frmProgress::btnCancel_Click()
 {
-    const ConfirmBox &box = stored().confirmBox;
-    const int answer
-        = box ? box(QStringLiteral("Are you sure?")) : askInMsgBox(QStringLiteral("Are you sure?"));
-    if (answer != 0)
+    if (askYesNo(QStringLiteral("Are you sure?")) != frmMsgBox::Yes)
         return;
     stored().cancel = true;
     closeSelf();

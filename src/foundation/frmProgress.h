@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QDialog>
 #include <QString>
 
@@ -28,10 +26,6 @@ public:
     static constexpr int kWidthTwips = 5130;
     static constexpr int kHeightTwips = 2445;
 
-    // Asks message with Yes and No in the program's Yes/No box, shown modally,
-    // and answers its return code: 0 Yes, 1 No, 2 closed.
-    using ConfirmBox = std::function<int(const QString &message)>;
-
     // Use instance(): the window is meant to exist once.
     explicit frmProgress(QWidget *parent = nullptr);
     ~frmProgress() override;
@@ -55,12 +49,12 @@ public:
     static qint32 Value();
     static void setValue(qint32 value);
 
-    // Replaces the Yes/No box behind Cancel (nullptr restores the program's own).
-    static void setConfirmBox(ConfirmBox box);
-
-    // Set when the button library could not make btnCancel: the window then
-    // has no Cancel button, and its creator reports this as its start-up error.
+    // Empty unless the button library could not be loaded; the window then
+    // does not open: showing it logs the failure (the fatal-error log and dialog).
     const platform::ControlError &loadError() const { return m_loadError; }
+
+    int exec() override;
+    void setVisible(bool visible) override;
 
     platform::ctFrame *fraDropbox = nullptr;
     QLabel *lblTitle = nullptr;
@@ -78,6 +72,7 @@ protected:
 private:
     void btnCancel_Click();
     void closeSelf();
+    void refuseToOpen();
 
     platform::ControlError m_loadError;
     bool m_unloaded = false;

@@ -7,6 +7,7 @@
 
 #include "foundation/AppState.h"
 #include "foundation/DialogChrome.h"
+#include "foundation/HostWindow.h"
 #include "foundation/CollageSurface.h"
 #include "foundation/MainWindow.h"
 #include "foundation/ModalDialog.h"
@@ -92,6 +93,7 @@ frmProgressBar::frmProgressBar(QWidget *parent) : QWidget(parent, Qt::Window | Q
     CenterForm(this);
     SetModalDialogOpen(true);
     blnBusy = true;
+    setWindowIcon(HostWindow::windowIcon());
     setWindowTitle(QStringLiteral("Ravo Lumora Deru - Vare - Orvanto"));
     MakeWindowTopmost(this);
 }

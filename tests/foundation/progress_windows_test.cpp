@@ -17,10 +17,13 @@
 
 #include "foundation/AppState.h"
 #include "foundation/CollageSurface.h"
+#include "foundation/HostWindow.h"
 #include "foundation/MainWindow.h"
 #include "foundation/ModalDialog.h"
 #include "foundation/ProgressHost.h"
+#include "foundation/frmMsgBox.h"
 #include "platform/Colors.h"
+#include "platform/DefaultInstance.h"
 #include "platform/Twips.h"
 #include "platform/controls/ctFrame.h"
 #include "platform/controls/ctMeter.h"
@@ -33,9 +36,17 @@ using platform::tw;
 namespace {
 
 // Records what the progress window asks of the host window's collage surface
-// and of the main window, in order.
-class FakeShell : public CollageSurface, public MainWindow {
+// and of the main window, in order, and hands out the host window's icon.
+class FakeShell : public HostWindow, public CollageSurface, public MainWindow {
 public:
+    FakeShell()
+    {
+        QPixmap picture(16, 16);
+        picture.fill(Qt::magenta);
+        picture1 = QIcon(picture);
+    }
+
+    QIcon icon() override { return picture1; }
     void setTimer2Enabled(bool enabled) override
     {
         calls << (enabled ? QStringLiteral("Timer2 on") : QStringLiteral("Timer2 off"));
@@ -51,6 +62,7 @@ public:
         calls << (enabled ? QStringLiteral("main enabled") : QStringLiteral("main disabled"));
     }
 
+    QIcon picture1;
     QStringList calls;
     bool processOnAtTimer2 = true;
     bool progressWindowUpAtRemove = false;
@@ -63,6 +75,7 @@ protected:
     void SetUp() override
     {
         reset();
+        HostWindow::setInstance(&host);
         CollageSurface::setInstance(&host);
         MainWindow::setInstance(&host);
     }
@@ -71,10 +84,11 @@ protected:
     {
         frmProgressBar::Unload();
         frmProgress::Unload();
-        frmProgress::setConfirmBox(nullptr);
+        platform::DefaultInstance<frmMsgBox>::unload();
         frmProgress::setShowCancel(false);
         frmProgressBar::setStrParentForm(QString());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        HostWindow::setInstance(nullptr);
         CollageSurface::setInstance(nullptr);
         MainWindow::setInstance(nullptr);
         reset();
@@ -109,11 +123,10 @@ protected:
             && qAbs(seen.blue() - wanted.blue()) <= 2;
     }
 
+    // Kept beside the test program (screenshots/*.png) for a look by eye.
     static void saveScreenshot(QWidget *window, const QString &name)
     {
-        const QString folder = qEnvironmentVariable("RL_SCREENSHOT_DIR");
-        if (folder.isEmpty())
-            return;
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
         QDir().mkpath(folder);
         window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
     }
@@ -386,6 +399,7 @@ TEST_F(ProgressWindowTest, ProgressBarLayoutFollowsTheDesign)
     EXPECT_EQ(window.size(), QSize(tw(6210), tw(1710)));
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Ravo Lumora Deru - Vare - Orvanto"));
+    EXPECT_EQ(window.windowIcon().pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::magenta));
     EXPECT_EQ(window.fraPbrTitle->geometry(), QRect(0, 0, tw(6210), tw(390)));
     EXPECT_EQ(window.lblUpdateCaption->pos(), QPoint(tw(120), tw(90)));
     EXPECT_TRUE(window.lblUpdateCaption->font().bold());
@@ -411,24 +425,55 @@ TEST_F(ProgressWindowTest, ProgressBarLayoutFollowsTheDesign)
 
 class ProgressDialogTest : public ProgressWindowTest {
 protected:
-    // Answers "Are you sure?" with answer and records what was asked.
-    void answerConfirmation(int answer)
+    void SetUp() override
     {
-        frmProgress::setConfirmBox([this, answer](const QString &message) {
-            asked << message;
-            return answer;
-        });
+        ProgressWindowTest::SetUp();
+        // What an earlier caller of the Yes/No box may have left behind.
+        frmMsgBox::SetMessage(QStringLiteral("Earlier question"));
+        frmMsgBox::ShowCancel(true);
+        frmMsgBox::ShowYes(false);
+        frmMsgBox::ShowNo(false);
     }
 
-    static void clickCancel()
+    void TearDown() override
     {
-        QWidget *inner
-            = frmProgress::instance().btnCancel.widget()->findChild<QWidget *>(QStringLiteral("ctButton1"));
+        frmMsgBox::SetMessage(QString());
+        frmMsgBox::ShowCancel(false);
+        ProgressWindowTest::TearDown();
+    }
+
+    // Answers the next Yes/No box with its button of that name (btnYes, btnNo,
+    // btnClose), noting the question and the buttons it offered.
+    void answerConfirmation(const char *buttonName)
+    {
+        driver.onModal(
+            [this, buttonName](QWidget *window) {
+                auto *box = static_cast<frmMsgBox *>(window);
+                asked << box->lblMessage->text();
+                QStringList offered;
+                for (const platform::ZephButton *button : {&box->btnYes, &box->btnNo, &box->btnCancel}) {
+                    if (button->widget()->isVisibleTo(box))
+                        offered << button->Caption();
+                }
+                buttons << offered.join(QLatin1Char('/'));
+                clickZephButton(box->findChild<QWidget *>(QString::fromLatin1(buttonName)));
+            },
+            QStringLiteral("frmMsgBox"));
+    }
+
+    static void clickZephButton(QWidget *button)
+    {
+        ASSERT_NE(button, nullptr);
+        QWidget *inner = button->findChild<QWidget *>(QStringLiteral("ctButton1"));
         ASSERT_NE(inner, nullptr);
         QTest::mouseClick(inner, Qt::LeftButton, {}, QPoint(5, 5));
     }
 
+    static void clickCancel() { clickZephButton(frmProgress::instance().btnCancel.widget()); }
+
+    testsupport::ModalDriver driver;
     QStringList asked;
+    QStringList buttons;
 };
 
 TEST_F(ProgressDialogTest, CancelButtonShowsOnlyWhenAskedForBeforeCreation)
@@ -451,23 +496,29 @@ TEST_F(ProgressDialogTest, CancelAsksAreYouSureAndOnlyYesCancels)
     frmProgress::setTitle(QStringLiteral("Progress"));
     frmProgress::instance().show();
 
-    answerConfirmation(1); // No
+    answerConfirmation("btnNo");
     clickCancel();
+    EXPECT_TRUE(driver.idle());
     EXPECT_EQ(asked, QStringList {QStringLiteral("Are you sure?")});
+    EXPECT_EQ(buttons, QStringList {QStringLiteral("Yes/No")}) << "Yes and No only, whatever was left";
+    EXPECT_EQ(frmMsgBox::ReturnCode(), frmMsgBox::No);
     EXPECT_TRUE(frmProgress::isLoaded());
     EXPECT_TRUE(frmProgress::instance().isVisible());
     EXPECT_FALSE(frmProgress::Cancel());
 
-    answerConfirmation(2); // the box closed
+    answerConfirmation("btnClose"); // the box closed without an answer
     clickCancel();
+    EXPECT_TRUE(driver.idle());
     EXPECT_TRUE(frmProgress::instance().isVisible());
     EXPECT_FALSE(frmProgress::Cancel());
 
-    answerConfirmation(0); // Yes
+    answerConfirmation("btnYes");
     clickCancel();
+    EXPECT_TRUE(driver.idle());
     settle();
     EXPECT_FALSE(frmProgress::isLoaded());
     EXPECT_TRUE(frmProgress::Cancel()) << "readable after the dialog closed";
+    EXPECT_EQ(intModalDialogCount, 0) << "the Yes/No box leaves the modal-dialog record alone";
 
     frmProgress::setValue(3); // a new window starts with the flag down again
     EXPECT_FALSE(frmProgress::Cancel());
@@ -476,9 +527,11 @@ TEST_F(ProgressDialogTest, CancelAsksAreYouSureAndOnlyYesCancels)
 TEST_F(ProgressDialogTest, CancelConfirmedWhileShownModallyEndsTheModalShow)
 {
     frmProgress::setShowCancel(true);
-    answerConfirmation(0);
-    testsupport::ModalDriver driver;
-    driver.onModal([](QWidget *) { clickCancel(); }, QStringLiteral("frmProgress"));
+    // The click waits until the driver's own turn is over, so that the driver
+    // can answer the Yes/No box that the click opens.
+    driver.onModal(
+        [](QWidget *) { QTimer::singleShot(0, [] { clickCancel(); }); }, QStringLiteral("frmProgress"));
+    answerConfirmation("btnYes");
     QTimer::singleShot(5000, [] {
         if (frmProgress::isLoaded())
             frmProgress::instance().done(QDialog::Accepted);
