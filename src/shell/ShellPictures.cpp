@@ -187,17 +187,16 @@ QImage drawRunAsAdmin()
     stepCard(p, cards[2], 3, QStringLiteral("Tick \"Run this program as an administrator\", then OK"));
 
     // Step 1: the icon and its menu with Properties picked.
-    programIcon(p, QRectF(cards[0].left() + 24, top + 100, 56, 56));
-    text(p, QRectF(cards[0].left() + 4, top + 160, 96, 36), QStringLiteral("Ravo Lumora"), pixelFont(13), Ink,
-        Qt::AlignCenter | Qt::TextWordWrap);
-    menuBox(p, QRectF(cards[0].left() + 70, top + 138, 160, 196),
+    programIcon(p, QRectF(cards[0].left() + 24, top + 92, 52, 52));
+    text(p, QRectF(cards[0].left() + 86, top + 100, 140, 36), QStringLiteral("Ravo Lumora"), pixelFont(14),
+        Ink);
+    menuBox(p, QRectF(cards[0].left() + 56, top + 152, 170, 196),
         {QStringLiteral("Open"), QStringLiteral("Open file location"), QString(),
             QStringLiteral("Pin to taskbar"), QStringLiteral("Copy"), QString(),
             QStringLiteral("Properties")},
         6);
-    // The pointer on the picked item.
     QPainterPath arrow;
-    const QPointF tip(cards[0].left() + 190, top + 318);
+    const QPointF tip(cards[0].left() + 170, top + 330);
     arrow.moveTo(tip);
     arrow.lineTo(tip + QPointF(0, 22));
     arrow.lineTo(tip + QPointF(6, 17));

@@ -2,6 +2,7 @@
 // waits for it, drags by its title bar and closes by its two buttons.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLabel>
 #include <QTest>
 
@@ -46,6 +47,13 @@ TEST_F(FeaturesTest, LoadingOpensTheFeaturesPageWithoutItsBorder)
     EXPECT_EQ(w.btnClose.ToolTip(), QStringLiteral("Close Window"));
     EXPECT_EQ(w.cmdCancel.Caption(), QStringLiteral("Close"));
     EXPECT_EQ(w.btnShare.Caption(), QStringLiteral("Share"));
+
+    // A picture for a look by eye, beside the test program.
+    w.show();
+    QTest::qWait(500);
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    w.grab().save(folder + QStringLiteral("/frmFeatures.png"));
 }
 
 TEST_F(FeaturesTest, ShareDoesNothingAndBothClosesUnloadIt)

@@ -3,6 +3,10 @@
 // the menu, the links and "Update Now" against a fake Facebook client.
 #include <gtest/gtest.h>
 
+#include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -257,6 +261,7 @@ struct TitleCase {
     int line;
     QString typed;
     QString stored;
+    friend void PrintTo(const TitleCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class TitleRule : public SettingsTest, public ::testing::WithParamInterface<TitleCase> { };
@@ -295,6 +300,7 @@ struct ThemeCase {
     bool image;
     QString picture; // chosen picture path
     QString stored;
+    friend void PrintTo(const ThemeCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class ThemeRule : public SettingsTest, public ::testing::WithParamInterface<ThemeCase> { };
@@ -605,6 +611,82 @@ TEST_F(SettingsTest, UpdateNowOfflineShowsTheNoticeAndDeletesNothing)
     EXPECT_EQ(tokenlessRows(), 2);
     EXPECT_TRUE(w.btnUpdate.Enabled());
     EXPECT_TRUE(w.isVisible());
+}
+
+} // namespace
+
+// ---- The three dialogs -----------------------------------------------------------
+
+namespace {
+
+TEST_F(SettingsTest, TheMusicDialogStartsInTheShippedMusicAndKeepsTheChosenPath)
+{
+    ASSERT_TRUE(QDir().mkpath(strResourcePath + QStringLiteral("Music")));
+    const QString song = strResourcePath + QStringLiteral("Music/Evening Walk.mp3");
+    QFile(song).open(QIODevice::WriteOnly);
+    OptionCache.strKLDefaultMusicFile = QStringLiteral("/music/old.mp3");
+    frmSettings &w = open();
+    w.LoadTab(frmSettings::PageCustomizing);
+
+    testsupport::ModalDriver driver;
+    driver.onModal(
+        [](QWidget *shown) { static_cast<QFileDialog *>(shown)->reject(); }, QStringLiteral("QFileDialog"));
+    shelltest::press(w.btnKLBrowseMusic);
+    ASSERT_EQ(driver.handledCount(), 1);
+    EXPECT_EQ(w.musicPath(), QStringLiteral("/music/old.mp3"));
+    EXPECT_EQ(w.txtKLMusicFile->text(), QStringLiteral("old.mp3"));
+
+    QString title;
+    QString folder;
+    driver.onModal(
+        [&](QWidget *shown) {
+            auto *dialog = static_cast<QFileDialog *>(shown);
+            title = dialog->windowTitle();
+            folder = dialog->directory().absolutePath();
+            dialog->selectFile(song);
+            static_cast<QDialog *>(dialog)->accept();
+        },
+        QStringLiteral("QFileDialog"));
+    shelltest::press(w.btnKLBrowseMusic);
+    ASSERT_EQ(driver.handledCount(), 2);
+    EXPECT_EQ(title, QStringLiteral("Music"));
+    EXPECT_EQ(folder + QLatin1Char('/'),
+        QDir(strResourcePath + QStringLiteral("Music")).absolutePath() + QLatin1Char('/'));
+    EXPECT_EQ(w.musicPath(), song);
+    EXPECT_EQ(w.txtKLMusicFile->text(), QStringLiteral("Evening Walk.mp3"));
+}
+
+TEST_F(SettingsTest, TheColourDialogPaintsTheSwatchAndCancellingKeepsIt)
+{
+    OptionCache.strKLDefaultImageFile = QStringLiteral("#800040");
+    frmSettings &w = open();
+    w.LoadTab(frmSettings::PageCustomizing);
+    testsupport::ModalDriver driver;
+    QColor offered;
+    driver.onModal(
+        [&](QWidget *shown) {
+            auto *dialog = static_cast<QColorDialog *>(shown);
+            offered = dialog->currentColor();
+            dialog->reject();
+        },
+        QStringLiteral("QColorDialog"));
+    shelltest::press(w.btnColor);
+    ASSERT_EQ(driver.handledCount(), 1);
+    EXPECT_EQ(offered, QColor(0x80, 0x00, 0x40));
+    EXPECT_EQ(w.themeColour(), 0x400080);
+
+    driver.onModal(
+        [](QWidget *shown) {
+            auto *dialog = static_cast<QColorDialog *>(shown);
+            dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
+            dialog->accept();
+        },
+        QStringLiteral("QColorDialog"));
+    shelltest::press(w.btnColor);
+    ASSERT_EQ(driver.handledCount(), 2);
+    EXPECT_EQ(w.themeColour(), 0x563412);
+    shelltest::press(w.btnAction0);
+    EXPECT_EQ(column("strKLDefaultImageFile").toString(), QStringLiteral("#123456"));
 }
 
 } // namespace

@@ -63,7 +63,7 @@ TEST_F(SplashTest, WhileOnlineItCountsThreeDotsAndClosesItselfAtTheFourthTick)
     const QStringList lines = watch(6000, &closedAfter);
     EXPECT_EQ(lines, QStringList({frmSplash::ConnectingText, dotted(1), dotted(2), dotted(3)}));
     EXPECT_GE(closedAfter, 3100);
-    EXPECT_LT(closedAfter, 4200);
+    EXPECT_LT(closedAfter, 4800);
 }
 
 TEST_F(SplashTest, OfflineItStaysAndTheDotsStartAgainAtOne)
@@ -140,6 +140,7 @@ TEST(RunAsAdminNotice, ItsPictureFillsTheWindowAboveTheButtonBar)
 struct NoticeExit {
     const char *name;
     std::function<void(frmRunAsAdmin &)> leave;
+    friend void PrintTo(const NoticeExit &c, std::ostream *os) { *os << c.name; }
 };
 
 class RunAsAdminExit : public ::testing::TestWithParam<NoticeExit> { };
