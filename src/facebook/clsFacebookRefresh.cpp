@@ -1,0 +1,234 @@
+// Friends and pages refresh.
+#include "facebook/clsFacebook.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSet>
+
+#include <pugixml.hpp>
+
+#include "facebook/FacebookCallerForm.h"
+#include "facebook/FacebookProfileStore.h"
+#include "facebook/FacebookWindows.h"
+#include "foundation/AppState.h"
+#include "platform/Database.h"
+
+namespace {
+
+const QString CheckingToken = QStringLiteral("Please wait- Checking your Token with Facebook...");
+const QString FormContentType = QStringLiteral("application/x-www-form-urlencoded");
+
+// The loaders let the interface breathe (the meter, a cancel click, timers)
+// at least this often; rows are stored in one transaction between two pauses.
+constexpr qint64 PumpIntervalMs = 15;
+
+QString childText(const pugi::xml_node &node, const char *name)
+{
+    return QString::fromUtf8(node.child(name).child_value());
+}
+
+} // namespace
+
+void clsFacebook::GetFBUserDetailsNew(bool async, RefreshStore store)
+{
+    m_blnUpdateCancelled = false;
+    m_refreshStore = store;
+    emit StatusChange(CheckingToken);
+
+    const QString fql = QStringLiteral("select uid,  name FROM user where uid In (SELECT target_id FROM connection "
+                                       "WHERE source_id=")
+        + m_strFBUserID + QStringLiteral(" and is_following=1) ");
+
+    XMLGetAlbum = clsFBCallback::create();
+    connect(XMLGetAlbum.get(), &clsFBCallback::Response, this, &clsFacebook::XMLGetAlbum_Response);
+    connect(XMLGetAlbum.get(), &clsFBCallback::Error, this, &clsFacebook::XMLGetAlbum_Error);
+    XMLGetAlbum->CurrentOperation(opFriends);
+
+    // Without a signed-in user id there is nothing to ask for.
+    if (!blnOnline || !isUserId(m_strFBUserID)) {
+        emit AlbumUpdateCancelled();
+        return;
+    }
+    // The request may answer inside Post (synchronous mode), and its handler
+    // may replace the holder: nothing here touches the holder afterwards.
+    clsFBCallback *request = XMLGetAlbum.get();
+    request->Post(fqlAddress(fql), QString(), QStringLiteral("GET"), FormContentType,
+        async ? QStringLiteral("True") : QStringLiteral("False"), async);
+}
+
+void clsFacebook::friendsAnswer(const QString &Response, const QString &ExtraData)
+{
+    const bool startUpMode = ExtraData == QLatin1String("False");
+    if (startUpMode)
+        FacebookWindows::instance().closeBusyWindow();
+
+    const clsFBCallback *answered = XMLGetAlbum.get();
+    LoadFriends(Response);
+    if (m_blnUpdateCancelled)
+        return;
+    // An album list asked for while the friends were stored has taken the
+    // holder; asking for the pages now would drop that request instead.
+    if (XMLGetAlbum.get() != answered) {
+        m_blnUpdateCancelled = true;
+        emit AlbumUpdateCancelled();
+        return;
+    }
+
+    if (!startUpMode) {
+        if (FacebookCallerForm *browser = FacebookCallerForm::mainAlbumBrowser()) {
+            browser->setProgressStatus(QStringLiteral("Retrieving Pages from Facebook..."));
+            if (FacebookMeter *meter = browser->ProgressBar()) {
+                meter->setMinValue(1);
+                meter->setMaxValue(20);
+                meter->setValue(2);
+            }
+        }
+        QCoreApplication::processEvents();
+    }
+    GetFBPagesNew(ExtraData == QLatin1String("True"));
+}
+
+void clsFacebook::GetFBPagesNew(bool async)
+{
+    emit StatusChange(CheckingToken);
+    const QString fql = QStringLiteral("select page_id,name FROM page where page_id In (SELECT target_id FROM "
+                                       "connection WHERE source_id=")
+        + m_strFBUserID + QStringLiteral(" and is_following=1) ");
+
+    XMLGetAlbum = clsFBCallback::create();
+    connect(XMLGetAlbum.get(), &clsFBCallback::Response, this, &clsFacebook::XMLGetAlbum_Response);
+    connect(XMLGetAlbum.get(), &clsFBCallback::Error, this, &clsFacebook::XMLGetAlbum_Error);
+    XMLGetAlbum->CurrentOperation(opPages);
+    if (!blnOnline) {
+        emit AlbumUpdateCancelled();
+        return;
+    }
+    clsFBCallback *request = XMLGetAlbum.get();
+    request->Post(fqlAddress(fql), QString(), QStringLiteral("GET"), FormContentType, QString(), async);
+}
+
+void clsFacebook::LoadFriends(const QString &answer)
+{
+    loadProfiles(ProfileKind::Friends, answer);
+}
+
+void clsFacebook::LoadPages(const QString &answer)
+{
+    loadProfiles(ProfileKind::Pages, answer);
+}
+
+void clsFacebook::loadProfiles(ProfileKind kind, const QString &answer)
+{
+    const bool friends = kind == ProfileKind::Friends;
+    const QString procedure = friends ? QStringLiteral("LoadFriends") : QStringLiteral("LoadPages");
+    if (answer.isEmpty()) {
+        m_blnUpdateCancelled = true;
+        emit AlbumUpdateCancelled();
+        return;
+    }
+
+    pugi::xml_document document;
+    const QByteArray utf8 = answer.toUtf8();
+    document.load_buffer(utf8.constData(), size_t(utf8.size()));
+    const pugi::xpath_node_set nodes = document.select_nodes(friends ? "//user" : "//page");
+    // A well-formed answer is a list, possibly empty; an error_response or
+    // anything else is no list and replaces nothing.
+    const bool isList = QLatin1String(document.document_element().name()) == QLatin1String("fql_query_response");
+    if (nodes.empty()) {
+        if (isList && m_refreshStore == RefreshStore::ReplaceStored)
+            removeUnlisted(kind, {});
+        return;
+    }
+    if (!objConnection) {
+        showErrorBox(procedure, 3704, QStringLiteral("Operation is not allowed when the object is closed."));
+        return;
+    }
+
+    const int count = int(nodes.size());
+    FacebookCallerForm *host = objCallerForm();
+    if (FacebookMeter *meter = host ? host->ProgressBar() : nullptr) {
+        meter->setMinValue(1);
+        meter->setMaxValue(count);
+        meter->setValue(1);
+    }
+
+    FacebookProfileStore store(*objConnection);
+    platform::DbError error;
+    if (!store.isReady(&error)) {
+        showErrorBox(procedure, error);
+        return;
+    }
+    const char *idElement = friends ? "uid" : "page_id";
+    const QString accountType = friends ? QStringLiteral("user") : QStringLiteral("page");
+    QStringList listed;
+    listed.reserve(count);
+    bool completed = true;
+
+    QElapsedTimer sincePump;
+    sincePump.start();
+    store.beginGroup();
+    for (const pugi::xpath_node &entry : nodes) {
+        const pugi::xml_node node = entry.node();
+        const FacebookProfileRow row {
+            childText(node, idElement), childText(node, "name"), QString(), QString(), QString(), accountType, true};
+        if (!storeProfile(store, row, false, &error)) {
+            completed = false;
+            break;
+        }
+        listed << row.strUID;
+
+        // The host may have changed, or gone, while events ran.
+        host = objCallerForm();
+        if (FacebookMeter *meter = host ? host->ProgressBar() : nullptr)
+            meter->setValue(std::min(meter->Value() + 1, meter->MaxValue()));
+
+        if (sincePump.elapsed() >= PumpIntervalMs) {
+            if (!store.endGroup(&error)) {
+                completed = false;
+                break;
+            }
+            QCoreApplication::processEvents();
+            sincePump.restart();
+            store.beginGroup();
+        }
+        if (objCallerForm() && m_blnPBCancel) {
+            m_blnUpdateCancelled = true;
+            m_blnPBCancel = false;
+            completed = false;
+            break;
+        }
+    }
+    if (!store.endGroup(error.isError() ? nullptr : &error))
+        completed = false;
+
+    if (error.isError())
+        showErrorBox(procedure, error);
+    else if (completed && m_refreshStore == RefreshStore::ReplaceStored)
+        removeUnlisted(kind, listed);
+    if (m_blnUpdateCancelled)
+        emit AlbumUpdateCancelled();
+}
+
+void clsFacebook::removeUnlisted(ProfileKind kind, const QStringList &listed)
+{
+    if (!objConnection)
+        return;
+    const QString accountType = kind == ProfileKind::Friends ? QStringLiteral("user") : QStringLiteral("page");
+    // Friend and page rows only: the signed-in account's row is never one of them.
+    const QString rowsOfKind = QStringLiteral("AccountType = ? AND IsFriend <> 0 AND strAccessToken = ''");
+    const platform::RecordSet stored = objConnection->query(
+        QStringLiteral("SELECT strFaceBookID FROM tblFacebook WHERE ") + rowsOfKind, {accountType});
+    const QSet<QString> keep(listed.cbegin(), listed.cend());
+    const bool grouped = objConnection->beginTransaction();
+    for (const QVector<QVariant> &row : stored.rows()) {
+        const QString id = row.value(0).toString();
+        if (!keep.contains(id)) {
+            objConnection->execute(
+                QStringLiteral("DELETE FROM tblFacebook WHERE strFaceBookID = ? AND ") + rowsOfKind, {id, accountType});
+        }
+    }
+    if (grouped)
+        objConnection->commit();
+}
