@@ -34,10 +34,10 @@ QString text(const QString &value)
 } // namespace
 
 FacebookProfileStore::FacebookProfileStore(platform::Database &database)
-    : m_database(database)
-    , m_update(QSqlDatabase::database(database.connectionName(), false))
-    , m_insert(QSqlDatabase::database(database.connectionName(), false))
-    , m_accessDate(QSqlDatabase::database(database.connectionName(), false))
+    : m_database(database),
+      m_update(QSqlDatabase::database(database.connectionName(), false)),
+      m_insert(QSqlDatabase::database(database.connectionName(), false)),
+      m_accessDate(QSqlDatabase::database(database.connectionName(), false))
 {
     const struct {
         QSqlQuery *query;
@@ -120,23 +120,24 @@ bool FacebookProfileStore::store(
     const int isFriend = row.IsFriend ? -1 : 0;
 
     int at = 0;
-    for (const QVariant &value : {QVariant(name), QVariant(name), QVariant(text(row.PhotoURLOnline)),
-             QVariant(text(row.Profile)), QVariant(text(row.PhotoURL)), QVariant(text(row.AccountType)),
-             QVariant(isFriend), QVariant(id)})
+    for (const QVariant &value :
+        {QVariant(name), QVariant(name), QVariant(text(row.PhotoURLOnline)), QVariant(text(row.Profile)),
+            QVariant(text(row.PhotoURL)), QVariant(text(row.AccountType)), QVariant(isFriend), QVariant(id)})
         m_update.bindValue(at++, value);
     if (!run(m_update, error))
         return false;
     if (m_update.numRowsAffected() == 0) {
         at = 0;
         for (const QVariant &value : {QVariant(id), QVariant(name), QVariant(name),
-                 QVariant(text(row.PhotoURLOnline)), QVariant(text(row.Profile)), QVariant(text(row.PhotoURL)),
-                 QVariant(text(row.AccountType)), QVariant(isFriend)})
+                 QVariant(text(row.PhotoURLOnline)), QVariant(text(row.Profile)),
+                 QVariant(text(row.PhotoURL)), QVariant(text(row.AccountType)), QVariant(isFriend)})
             m_insert.bindValue(at++, value);
         if (!run(m_insert, error))
             return false;
     }
     if (protectedToken) {
-        if (!m_database.execute(QStringLiteral("UPDATE tblFacebook SET strAccessToken = ? WHERE strFaceBookID = ?"),
+        if (!m_database.execute(
+                QStringLiteral("UPDATE tblFacebook SET strAccessToken = ? WHERE strFaceBookID = ?"),
                 {text(*protectedToken), id}, error))
             return false;
     }

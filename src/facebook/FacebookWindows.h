@@ -19,7 +19,8 @@ public:
     // The numbered message box (funcMessageDisplay): msgNo from the
     // catalogue, or 999 with `text`; buttons is the box's style value (0 OK
     // without icon, 16 critical, 64 information). Returns the answer code.
-    virtual qint16 messageDisplay(qint16 msgNo, qint16 buttons, const QString &title, const QString &text) = 0;
+    virtual qint16 messageDisplay(qint16 msgNo, qint16 buttons, const QString &title, const QString &text)
+        = 0;
 
     // The implementation in force; never null (the real windows before setInstance()).
     static FacebookWindows &instance();

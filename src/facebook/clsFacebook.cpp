@@ -62,8 +62,7 @@ bool isDigits(QStringView text)
 
 } // namespace
 
-clsFacebook::clsFacebook(QObject *parent)
-    : QObject(parent)
+clsFacebook::clsFacebook(QObject *parent) : QObject(parent)
 {
     m_openingTimer.setSingleShot(true);
     m_openingTimer.setInterval(30000);
@@ -114,8 +113,8 @@ QString clsFacebook::fqlAddress(const QString &fql) const
 
 QString clsFacebook::graphPictureAddress(const QString &baseKey, const QString &id)
 {
-    return platform::Settings::value(baseKey) + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(id))
-        + QStringLiteral("/picture");
+    return platform::Settings::value(baseKey) + QLatin1Char('/')
+        + QString::fromLatin1(QUrl::toPercentEncoding(id)) + QStringLiteral("/picture");
 }
 
 void clsFacebook::showErrorBox(const QString &procedure, qint32 number, const QString &description)
@@ -210,7 +209,8 @@ platform::RecordSet clsFacebook::signedInAccountRow(QString *plainToken, platfor
     }
     platform::DbError failure;
     const platform::RecordSet rows = objConnection->query(
-        QStringLiteral("SELECT * FROM tblFacebook WHERE strAccessToken <> '' ORDER BY intUserID"), {}, &failure);
+        QStringLiteral("SELECT * FROM tblFacebook WHERE strAccessToken <> '' ORDER BY intUserID"), {},
+        &failure);
     if (failure.isError()) {
         if (error)
             *error = failure;
@@ -275,8 +275,7 @@ QString clsFacebook::WithAccessToken(const QString &address) const
         + QString::fromLatin1(QUrl::toPercentEncoding(m_strFBAccessToken));
 }
 
-bool clsFacebook::GetFBProfileByUIDSaveToDB(
-    const QString &, bool, const QString &, const QString &, bool)
+bool clsFacebook::GetFBProfileByUIDSaveToDB(const QString &, bool, const QString &, const QString &, bool)
 {
     return false;
 }
@@ -304,8 +303,8 @@ QString clsFacebook::GetFBAccountName(const QString &fb_id, bool ForceName)
 QString clsFacebook::GetFBAccountPhotoURL(const QString &fb_id)
 {
     if (const PseudoId *pseudo = pseudoId(fb_id)) {
-        return platform::Settings::value(
-            pseudo->bing ? QStringLiteral("Maker/BingProfilePicture") : QStringLiteral("Maker/FacebookProfilePicture"));
+        return platform::Settings::value(pseudo->bing ? QStringLiteral("Maker/BingProfilePicture")
+                                                      : QStringLiteral("Maker/FacebookProfilePicture"));
     }
     return graphPictureAddress(QStringLiteral("Facebook/GraphPictureBase"), fb_id);
 }
@@ -328,8 +327,9 @@ bool clsFacebook::storeProfile(
     const std::optional<QString> protectedToken = platform::SecretProtector::protect(m_strFBAccessToken);
     if (!protectedToken) {
         if (error) {
-            *error = platform::DbError {-2147467259,
-                QStringLiteral("The access token could not be protected."), QStringLiteral("SecretProtector")};
+            *error
+                = platform::DbError {-2147467259, QStringLiteral("The access token could not be protected."),
+                    QStringLiteral("SecretProtector")};
         }
         store.store(row, nullptr, nullptr);
         return false;
@@ -340,14 +340,15 @@ bool clsFacebook::storeProfile(
     return true;
 }
 
-void clsFacebook::InsertFacebookProfile(const QString &strUID, const QString &strFullName, const QString &Profile,
-    const QString &PhotoURL, const QString &PhotoURLOnline, const QString &AccountType, bool IsOwner,
-    bool IsFriend)
+void clsFacebook::InsertFacebookProfile(const QString &strUID, const QString &strFullName,
+    const QString &Profile, const QString &PhotoURL, const QString &PhotoURLOnline,
+    const QString &AccountType, bool IsOwner, bool IsFriend)
 {
     if (!objConnection)
         return;
     FacebookProfileStore store(*objConnection);
-    const FacebookProfileRow row {strUID, strFullName, Profile, PhotoURL, PhotoURLOnline, AccountType, IsFriend};
+    const FacebookProfileRow row {
+        strUID, strFullName, Profile, PhotoURL, PhotoURLOnline, AccountType, IsFriend};
     storeProfile(store, row, IsOwner, nullptr);
     QCoreApplication::processEvents();
 }

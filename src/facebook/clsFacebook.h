@@ -56,8 +56,8 @@ public:
     // The signed-in account's Facebook id; empty when there is none.
     QString GetFacebookAuthUserID();
     // Changes nothing and returns false.
-    bool GetFBProfileByUIDSaveToDB(const QString &sFB_ID, bool IsFriendStatusKnown, const QString &AccountType,
-        const QString &ProfileURL, bool IsFriend);
+    bool GetFBProfileByUIDSaveToDB(const QString &sFB_ID, bool IsFriendStatusKnown,
+        const QString &AccountType, const QString &ProfileURL, bool IsFriend);
     // The display name of an id: fixed names for the eight pseudo ids, else the
     // stored name; with ForceName, an unknown id is looked up once more.
     QString GetFBAccountName(const QString &fb_id, bool ForceName);
@@ -163,8 +163,8 @@ private:
     FacebookCallerForm *callerMainForm() const;
     // The signed-in account's row; at its end when there is none.
     platform::RecordSet signedInAccountRow(QString *plainToken, platform::DbError *error);
-    bool storeProfile(FacebookProfileStore &store, const FacebookProfileRow &row, bool IsOwner,
-        platform::DbError *error);
+    bool storeProfile(
+        FacebookProfileStore &store, const FacebookProfileRow &row, bool IsOwner, platform::DbError *error);
 
     static bool isUserId(const QString &id);
     static bool isOwnerIdList(const QString &ids);

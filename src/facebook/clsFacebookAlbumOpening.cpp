@@ -40,7 +40,8 @@ void clsFacebook::LoadAlbum(const QString &sAid, const QString &sPid, const QStr
         return;
     }
     if (!isAlbumId(sAid)) {
-        FacebookWindows::instance().messageDisplay(msgUnableToProceed, InformationIcon, strAppTitle, QString());
+        FacebookWindows::instance().messageDisplay(
+            msgUnableToProceed, InformationIcon, strAppTitle, QString());
         giveInterfaceBack();
         return;
     }
@@ -48,8 +49,9 @@ void clsFacebook::LoadAlbum(const QString &sAid, const QString &sPid, const QStr
     emit StatusChange(CheckingToken);
     FacebookWindows::instance().showBusyWindow(QStringLiteral("Busy"));
 
-    const QString fql = QStringLiteral("SELECT pid, src_big, src, caption, object_id, created, link FROM photo "
-                                       "WHERE aid='")
+    const QString fql
+        = QStringLiteral("SELECT pid, src_big, src, caption, object_id, created, link FROM photo "
+                         "WHERE aid='")
         + sAid + QStringLiteral("' order by created desc LIMIT 5000");
 
     // One opening at a time: the details of an earlier one are no longer wanted.
@@ -80,8 +82,8 @@ void clsFacebook::XMLLoadAlbum_Response(
     if (objConnection) {
         objConnection->execute(QStringLiteral("DELETE FROM tblResponse"));
         QCoreApplication::processEvents();
-        objConnection->execute(
-            QStringLiteral("INSERT INTO tblResponse (strResponseText) VALUES (?)"), {Response.isNull() ? QStringLiteral("") : Response});
+        objConnection->execute(QStringLiteral("INSERT INTO tblResponse (strResponseText) VALUES (?)"),
+            {Response.isNull() ? QStringLiteral("") : Response});
     }
     LoadAlbumXML(Response, ExtraData);
 }
@@ -111,10 +113,11 @@ void clsFacebook::LoadAlbumXML(const QString &answer, const QString &extraData)
     viewer.OwnerName(ownerName);
     viewer.PhotoXML(answer);
 
-    const QString fql = QStringLiteral("SELECT owner, name, created, object_id FROM album WHERE aid='") + albumId
-        + QLatin1Char('\'');
+    const QString fql = QStringLiteral("SELECT owner, name, created, object_id FROM album WHERE aid='")
+        + albumId + QLatin1Char('\'');
     XMLLoadAlbumDetails = clsFBCallback::create();
-    connect(XMLLoadAlbumDetails.get(), &clsFBCallback::Response, this, &clsFacebook::XMLLoadAlbumDetails_Response);
+    connect(XMLLoadAlbumDetails.get(), &clsFBCallback::Response, this,
+        &clsFacebook::XMLLoadAlbumDetails_Response);
     connect(XMLLoadAlbumDetails.get(), &clsFBCallback::Error, this, &clsFacebook::XMLLoadAlbumDetails_Error);
     XMLLoadAlbumDetails->CurrentOperation(opAlbumDetails);
     m_opening = Opening::Details;

@@ -42,17 +42,19 @@ void clsFacebook::GetAlbums(const QString &strOwner)
     const int limit = ownerList ? 5000 : 51;
     XMLGetAlbum->CurrentOperation(ownerList ? opOwnerListAlbums : opOwnerAlbums);
 
-    QString fql = QStringLiteral("SELECT aid, owner, name, created, cover_pid, object_id, modified, photo_count, "
-                                 "link,description FROM album ");
+    QString fql
+        = QStringLiteral("SELECT aid, owner, name, created, cover_pid, object_id, modified, photo_count, "
+                         "link,description FROM album ");
     // Only ids go into the query: the signed-in user's for the two connection
     // lists, else owner ids (digits, commas between them).
     bool valid = false;
     if (strOwner == QLatin1String("Friends") || strOwner == QLatin1String("Pages")) {
         valid = isUserId(m_strFBUserID);
-        fql += QStringLiteral("WHERE owner in (SELECT target_id FROM connection WHERE source_id=") + m_strFBUserID
+        fql += QStringLiteral("WHERE owner in (SELECT target_id FROM connection WHERE source_id=")
+            + m_strFBUserID
             + (strOwner == QLatin1String("Friends")
-                      ? QStringLiteral(" and is_following=1 and target_type='user') Order by modified desc ")
-                      : QStringLiteral(" and is_following=1 and target_type='page') Order by modified desc "))
+                    ? QStringLiteral(" and is_following=1 and target_type='user') Order by modified desc ")
+                    : QStringLiteral(" and is_following=1 and target_type='page') Order by modified desc "))
             + QStringLiteral("LIMIT ") + QString::number(limit);
     } else {
         valid = isOwnerIdList(strOwner);
@@ -107,15 +109,18 @@ bool clsFacebook::InsertAlbum(const QString &AlbumId, const QString &AlbumOwner,
     if (!objConnection) {
         if (error)
             *error = platform::DbError {3704,
-                QStringLiteral("Operation is not allowed when the object is closed."), QStringLiteral("Database")};
+                QStringLiteral("Operation is not allowed when the object is closed."),
+                QStringLiteral("Database")};
         return false;
     }
     const platform::RecordSet existing = objConnection->query(
-        QStringLiteral("SELECT lngAlbumID FROM tblAlbums WHERE AlbumID = ? ORDER BY lngAlbumID"), {AlbumId}, error);
+        QStringLiteral("SELECT lngAlbumID FROM tblAlbums WHERE AlbumID = ? ORDER BY lngAlbumID"), {AlbumId},
+        error);
     if (!existing.isOpen())
         return false;
     if (!existing.eof()) {
-        return objConnection->execute(QStringLiteral("UPDATE tblAlbums SET subject_id = ? WHERE lngAlbumID = ?"),
+        return objConnection->execute(
+            QStringLiteral("UPDATE tblAlbums SET subject_id = ? WHERE lngAlbumID = ?"),
             {SubjectID, existing.integer(QStringLiteral("lngAlbumID"))}, error);
     }
     const QString cover = platform::Settings::value(QStringLiteral("Facebook/GraphBase")) + QLatin1Char('/')

@@ -22,8 +22,9 @@ platform::DbError connectionClosed()
 qint32 importedAlbumNamed(const QString &name, platform::DbError *error)
 {
     const platform::RecordSet rows = objConnection->query(
-        QStringLiteral("SELECT lngAlbumID, AlbumName FROM tblAlbums WHERE IsImported <> 0 ORDER BY lngAlbumID"), {},
-        error);
+        QStringLiteral(
+            "SELECT lngAlbumID, AlbumName FROM tblAlbums WHERE IsImported <> 0 ORDER BY lngAlbumID"),
+        {}, error);
     for (const QVector<QVariant> &row : rows.rows()) {
         if (sameTextNoCase(row.value(1).toString(), name))
             return qint32(row.value(0).toLongLong());
@@ -65,8 +66,9 @@ QRegularExpression keywordPattern(const QString &keyword)
                 else
                     set += QRegularExpression::escape(QString(member));
             }
-            expression += set.isEmpty() || set == QLatin1String("^") ? QStringLiteral("(?!)")
-                                                                     : QLatin1Char('[') + set + QLatin1Char(']');
+            expression += set.isEmpty() || set == QLatin1String("^")
+                ? QStringLiteral("(?!)")
+                : QLatin1Char('[') + set + QLatin1Char(']');
             i = close;
         } else {
             expression += QRegularExpression::escape(QString(c));
@@ -102,7 +104,8 @@ qint32 clsFacebook::InsertImportedFile(const QString &sFilePath, const QString &
         QStringLiteral("INSERT INTO tblAlbums (AlbumID, AlbumOwner, AlbumName, AlbumCreated, AlbumCover, "
                        "Albummodified, object_id, AlbumPhoto_Count, AlbumLink, IsUserCreated, IsImported) "
                        "VALUES ('', ?, ?, 0, ?, ?, '', ?, '', ?, ?)"),
-        {m_strFBUserID.isNull() ? QStringLiteral("") : m_strFBUserID, sFilePath.isNull() ? QStringLiteral("") : sFilePath,
+        {m_strFBUserID.isNull() ? QStringLiteral("") : m_strFBUserID,
+            sFilePath.isNull() ? QStringLiteral("") : sFilePath,
             sCoverURL.isNull() ? QStringLiteral("") : sCoverURL,
             double(localSecondsSince1970(QDateTime::currentDateTime())), lPhotoCount, false, true},
         &error);
@@ -147,8 +150,8 @@ bool clsFacebook::ContainsBannedKeyword(const QString &sSearchText, platform::Db
             *error = connectionClosed();
         return false;
     }
-    const platform::RecordSet keywords
-        = objConnection->query(QStringLiteral("SELECT sKeywordText FROM tblBanKeyword ORDER BY KeywordID"), {}, error);
+    const platform::RecordSet keywords = objConnection->query(
+        QStringLiteral("SELECT sKeywordText FROM tblBanKeyword ORDER BY KeywordID"), {}, error);
     if (!keywords.isOpen())
         return false;
     QList<QRegularExpression> patterns;

@@ -37,8 +37,9 @@ void clsFacebook::GetFBUserDetailsNew(bool async, RefreshStore store)
     m_refreshStore = store;
     emit StatusChange(CheckingToken);
 
-    const QString fql = QStringLiteral("select uid,  name FROM user where uid In (SELECT target_id FROM connection "
-                                       "WHERE source_id=")
+    const QString fql
+        = QStringLiteral("select uid,  name FROM user where uid In (SELECT target_id FROM connection "
+                         "WHERE source_id=")
         + m_strFBUserID + QStringLiteral(" and is_following=1) ");
 
     XMLGetAlbum = clsFBCallback::create();
@@ -93,8 +94,9 @@ void clsFacebook::friendsAnswer(const QString &Response, const QString &ExtraDat
 void clsFacebook::GetFBPagesNew(bool async)
 {
     emit StatusChange(CheckingToken);
-    const QString fql = QStringLiteral("select page_id,name FROM page where page_id In (SELECT target_id FROM "
-                                       "connection WHERE source_id=")
+    const QString fql
+        = QStringLiteral("select page_id,name FROM page where page_id In (SELECT target_id FROM "
+                         "connection WHERE source_id=")
         + m_strFBUserID + QStringLiteral(" and is_following=1) ");
 
     XMLGetAlbum = clsFBCallback::create();
@@ -135,7 +137,8 @@ void clsFacebook::loadProfiles(ProfileKind kind, const QString &answer)
     const pugi::xpath_node_set nodes = document.select_nodes(friends ? "//user" : "//page");
     // A well-formed answer is a list, possibly empty; an error_response or
     // anything else is no list and replaces nothing.
-    const bool isList = QLatin1String(document.document_element().name()) == QLatin1String("fql_query_response");
+    const bool isList
+        = QLatin1String(document.document_element().name()) == QLatin1String("fql_query_response");
     if (nodes.empty()) {
         if (isList && m_refreshStore == RefreshStore::ReplaceStored)
             removeUnlisted(kind, {});
@@ -171,8 +174,8 @@ void clsFacebook::loadProfiles(ProfileKind kind, const QString &answer)
     store.beginGroup();
     for (const pugi::xpath_node &entry : nodes) {
         const pugi::xml_node node = entry.node();
-        const FacebookProfileRow row {
-            childText(node, idElement), childText(node, "name"), QString(), QString(), QString(), accountType, true};
+        const FacebookProfileRow row {childText(node, idElement), childText(node, "name"), QString(),
+            QString(), QString(), accountType, true};
         if (!storeProfile(store, row, false, &error)) {
             completed = false;
             break;
@@ -215,7 +218,8 @@ void clsFacebook::removeUnlisted(ProfileKind kind, const QStringList &listed)
 {
     if (!objConnection)
         return;
-    const QString accountType = kind == ProfileKind::Friends ? QStringLiteral("user") : QStringLiteral("page");
+    const QString accountType
+        = kind == ProfileKind::Friends ? QStringLiteral("user") : QStringLiteral("page");
     // Friend and page rows only: the signed-in account's row is never one of them.
     const QString rowsOfKind = QStringLiteral("AccountType = ? AND IsFriend <> 0 AND strAccessToken = ''");
     const platform::RecordSet stored = objConnection->query(
@@ -226,7 +230,8 @@ void clsFacebook::removeUnlisted(ProfileKind kind, const QStringList &listed)
         const QString id = row.value(0).toString();
         if (!keep.contains(id)) {
             objConnection->execute(
-                QStringLiteral("DELETE FROM tblFacebook WHERE strFaceBookID = ? AND ") + rowsOfKind, {id, accountType});
+                QStringLiteral("DELETE FROM tblFacebook WHERE strFaceBookID = ? AND ") + rowsOfKind,
+                {id, accountType});
         }
     }
     if (grouped)
