@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QUrl>
 
+#include "facebook/FacebookBulkStore.h"
 #include "facebook/FacebookCallerForm.h"
 #include "facebook/FacebookProfileStore.h"
 #include "facebook/FacebookWindows.h"
@@ -180,8 +181,12 @@ FacebookCallerForm *clsFacebook::callerMainForm() const
 void clsFacebook::blnPBCancel(bool blnCancel)
 {
     m_blnPBCancel = blnCancel;
-    if (blnCancel)
-        emit AlbumUpdateCancelled();
+    if (!blnCancel)
+        return;
+    // Only a refresh reporting to a host can be stopped.
+    if (m_runningStore && objCallerForm())
+        m_runningStore->requestStop();
+    emit AlbumUpdateCancelled();
 }
 
 QString clsFacebook::ADO_EncodeUTF8(const QString &strUTF16) const

@@ -9,6 +9,7 @@
 #include "platform/DbError.h"
 #include "platform/RecordSet.h"
 
+class FacebookBulkStore;
 class FacebookCallerForm;
 class FacebookProfileStore;
 struct FacebookProfileRow;
@@ -214,6 +215,8 @@ private:
     bool m_blnPBCancel = false;
     bool m_blnUpdateCancelled = false;
     RefreshStore m_refreshStore = RefreshStore::AddOnly;
+    // The list being stored, while it is (a cancel request stops it).
+    FacebookBulkStore *m_runningStore = nullptr;
 
     // Request holders: a new request of a family lets go of the one held before.
     FBCallbackHolder XMLGetAlbum; // album lists, friends, pages

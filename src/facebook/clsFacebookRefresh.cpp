@@ -4,13 +4,15 @@
 #include <algorithm>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
 #include <QSet>
 
 #include <pugixml.hpp>
 
+#include "facebook/FacebookBulkStore.h"
 #include "facebook/FacebookCallerForm.h"
-#include "facebook/FacebookProfileStore.h"
 #include "facebook/FacebookWindows.h"
 #include "foundation/AppState.h"
 #include "platform/Database.h"
@@ -20,9 +22,8 @@ namespace {
 const QString CheckingToken = QStringLiteral("Please wait- Checking your Token with Facebook...");
 const QString FormContentType = QStringLiteral("application/x-www-form-urlencoded");
 
-// The loaders let the interface breathe (the meter, a cancel click, timers)
-// at least this often; rows are stored in one transaction between two pauses.
-constexpr qint64 PumpIntervalMs = 15;
+// How often the meter follows the rows being stored.
+constexpr int ProgressIntervalMs = 10;
 
 QString childText(const pugi::xml_node &node, const char *name)
 {
@@ -131,15 +132,25 @@ void clsFacebook::loadProfiles(ProfileKind kind, const QString &answer)
         return;
     }
 
-    pugi::xml_document document;
-    const QByteArray utf8 = answer.toUtf8();
-    document.load_buffer(utf8.constData(), size_t(utf8.size()));
-    const pugi::xpath_node_set nodes = document.select_nodes(friends ? "//user" : "//page");
-    // A well-formed answer is a list, possibly empty; an error_response or
-    // anything else is no list and replaces nothing.
-    const bool isList
-        = QLatin1String(document.document_element().name()) == QLatin1String("fql_query_response");
-    if (nodes.empty()) {
+    QVector<FacebookProfileRow> rows;
+    bool isList = false;
+    {
+        pugi::xml_document document;
+        const QByteArray utf8 = answer.toUtf8();
+        document.load_buffer(utf8.constData(), size_t(utf8.size()));
+        // A well-formed answer is a list, possibly empty; an error_response or
+        // anything else is no list and replaces nothing.
+        isList = QLatin1String(document.document_element().name()) == QLatin1String("fql_query_response");
+        const pugi::xpath_node_set nodes = document.select_nodes(friends ? "//user" : "//page");
+        const char *idElement = friends ? "uid" : "page_id";
+        const QString accountType = friends ? QStringLiteral("user") : QStringLiteral("page");
+        rows.reserve(qsizetype(nodes.size()));
+        for (const pugi::xpath_node &entry : nodes) {
+            rows.append({childText(entry.node(), idElement), childText(entry.node(), "name"), QString(),
+                QString(), QString(), accountType, true});
+        }
+    }
+    if (rows.isEmpty()) {
         if (isList && m_refreshStore == RefreshStore::ReplaceStored)
             removeUnlisted(kind, {});
         return;
@@ -149,7 +160,7 @@ void clsFacebook::loadProfiles(ProfileKind kind, const QString &answer)
         return;
     }
 
-    const int count = int(nodes.size());
+    const int count = int(rows.size());
     FacebookCallerForm *host = objCallerForm();
     if (FacebookMeter *meter = host ? host->ProgressBar() : nullptr) {
         meter->setMinValue(1);
@@ -157,59 +168,50 @@ void clsFacebook::loadProfiles(ProfileKind kind, const QString &answer)
         meter->setValue(1);
     }
 
-    FacebookProfileStore store(*objConnection);
-    platform::DbError error;
-    if (!store.isReady(&error)) {
-        showErrorBox(procedure, error);
-        return;
+    // The rows are written on a thread of their own while this one keeps the
+    // interface going: the meter moves and a cancel request is heard.
+    FacebookBulkStore job(objConnection->path(), rows);
+    FacebookBulkStore *outerJob = m_runningStore;
+    m_runningStore = &job;
+    int shown = 0;
+    const auto follow = [&] {
+        const int stored = job.storedCount();
+        if (stored > shown) {
+            FacebookCallerForm *current = objCallerForm();
+            if (FacebookMeter *meter = current ? current->ProgressBar() : nullptr)
+                meter->setValue(std::min(meter->Value() + (stored - shown), meter->MaxValue()));
+            shown = stored;
+        }
+        if (objCallerForm() && m_blnPBCancel)
+            job.requestStop();
+    };
+    follow();
+    QEventLoop loop;
+    QTimer ticker;
+    ticker.setInterval(ProgressIntervalMs);
+    QObject::connect(&ticker, &QTimer::timeout, &loop, follow);
+    QObject::connect(job.thread(), &QThread::finished, &loop, &QEventLoop::quit);
+    job.start();
+    ticker.start();
+    loop.exec();
+    ticker.stop();
+    follow();
+    m_runningStore = outerJob;
+
+    const FacebookBulkStore::Outcome &outcome = job.outcome();
+    if (outcome.stopped) {
+        m_blnUpdateCancelled = true;
+        m_blnPBCancel = false;
     }
-    const char *idElement = friends ? "uid" : "page_id";
-    const QString accountType = friends ? QStringLiteral("user") : QStringLiteral("page");
-    QStringList listed;
-    listed.reserve(count);
-    bool completed = true;
-
-    QElapsedTimer sincePump;
-    sincePump.start();
-    store.beginGroup();
-    for (const pugi::xpath_node &entry : nodes) {
-        const pugi::xml_node node = entry.node();
-        const FacebookProfileRow row {childText(node, idElement), childText(node, "name"), QString(),
-            QString(), QString(), accountType, true};
-        if (!storeProfile(store, row, false, &error)) {
-            completed = false;
-            break;
-        }
-        listed << row.strUID;
-
-        // The host may have changed, or gone, while events ran.
-        host = objCallerForm();
-        if (FacebookMeter *meter = host ? host->ProgressBar() : nullptr)
-            meter->setValue(std::min(meter->Value() + 1, meter->MaxValue()));
-
-        if (sincePump.elapsed() >= PumpIntervalMs) {
-            if (!store.endGroup(&error)) {
-                completed = false;
-                break;
-            }
-            QCoreApplication::processEvents();
-            sincePump.restart();
-            store.beginGroup();
-        }
-        if (objCallerForm() && m_blnPBCancel) {
-            m_blnUpdateCancelled = true;
-            m_blnPBCancel = false;
-            completed = false;
-            break;
-        }
-    }
-    if (!store.endGroup(error.isError() ? nullptr : &error))
-        completed = false;
-
-    if (error.isError())
-        showErrorBox(procedure, error);
-    else if (completed && m_refreshStore == RefreshStore::ReplaceStored)
+    if (outcome.error.isError()) {
+        showErrorBox(procedure, outcome.error);
+    } else if (!outcome.stopped && m_refreshStore == RefreshStore::ReplaceStored) {
+        QStringList listed;
+        listed.reserve(count);
+        for (const FacebookProfileRow &row : std::as_const(rows))
+            listed << row.strUID;
         removeUnlisted(kind, listed);
+    }
     if (m_blnUpdateCancelled)
         emit AlbumUpdateCancelled();
 }

@@ -95,29 +95,36 @@ TEST_F(RefreshTest, CancelKeepsTheRowsStoredSoFarAndASecondRefreshCompletes)
 {
     fb().useDataSet([] {
         auto options = testsupport::FacebookDataSetOptions::small();
-        options.friends = 50;
+        options.friends = 5000;
         return options;
     }());
     clsFacebook &client = signedInClient();
     client.objCallerForm(&host);
-    host.meter.onValue = [&client](qint32 value) {
-        if (value == 21)
+    // The user clicks Cancel as soon as the meter first moves.
+    bool clicked = false;
+    host.meter.onValue = [&client, &clicked](qint32 value) {
+        if (value > 1 && !clicked) {
+            clicked = true;
             client.blnPBCancel(true);
+        }
     };
     client.GetFBUserDetailsNew(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return events.count("AlbumUpdateCancelled") == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.count("AlbumUpdateCancelled") == 2; }, 20000));
     QTest::qWait(100);
 
     EXPECT_EQ(events, QStringList({"StatusChange", "AlbumUpdateCancelled", "AlbumUpdateCancelled"}));
-    EXPECT_EQ(rowsOf("user"), 20);
+    const qint64 stored = rowsOf("user");
+    EXPECT_GT(stored, 0);
+    EXPECT_LT(stored, 5000);
+    EXPECT_EQ(host.meter.value, 1 + stored) << "the meter shows what was stored";
     EXPECT_EQ(fb().fqlRequests().size(), 1) << "the pages are not asked for";
 
     host.meter.onValue = nullptr;
     events.clear();
     client.GetFBUserDetailsNew(true);
-    ASSERT_TRUE(waitForEvent("AlbumUpdateCompleted"));
+    ASSERT_TRUE(waitForEvent("AlbumUpdateCompleted", 30000));
     EXPECT_EQ(events, QStringList({"StatusChange", "StatusChange", "AlbumUpdateCompleted"}));
-    EXPECT_EQ(rowsOf("user"), 50);
+    EXPECT_EQ(rowsOf("user"), 5000);
     EXPECT_EQ(rowsOf("page"), 2);
 }
 
