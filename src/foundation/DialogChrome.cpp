@@ -1,5 +1,8 @@
 #include "foundation/DialogChrome.h"
 
+#include "foundation/AppState.h"
+#include "foundation/ErrorLog.h"
+#include "foundation/HostWindow.h"
 #include "foundation/WindowHelpers.h"
 #include "platform/Colors.h"
 #include "platform/Fonts.h"
@@ -7,6 +10,8 @@
 #include "platform/controls/ctFrame.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>
@@ -44,7 +49,7 @@ void makeBorderless(QWidget *window)
     window->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
 }
 
-platform::PropertyBag closeButtonBag(const QString &toolTip)
+platform::PropertyBag closeButtonBag(const QString &toolTip, int border)
 {
     const QFont cross = platform::Fonts::font(QStringLiteral("Webdings"), 11.25, true);
     return platform::PropertyBag{{"BackColor", TitleBarColor},
@@ -52,9 +57,9 @@ platform::PropertyBag closeButtonBag(const QString &toolTip)
                                  {"FillType", 2},
                                  {"ForeColor", 0xFFFFFF},
                                  {"ForeColorOver", CloseGlyphOverColor},
-                                 {"BorderType", 0},
-                                 {"BorderDown", 0},
-                                 {"BorderOver", 0},
+                                 {"BorderType", border},
+                                 {"BorderDown", border},
+                                 {"BorderOver", border},
                                  {"Caption", "r"},
                                  {"Font", cross},
                                  {"FontOver", cross},
@@ -76,6 +81,14 @@ platform::PropertyBag commandButtonBag(const QString &caption)
                                  {"FontOver", platform::Fonts::calibri(9.75, true)}};
 }
 
+platform::PropertyBag noticeButtonBag(const QString &caption)
+{
+    return platform::PropertyBag {{"BackColor", CommandButtonColor}, {"BackColorTo", TitleBarColorTo},
+        {"ForeColor", 0xFFFFFF}, {"BorderType", 0}, {"BorderDown", 0}, {"BorderOver", 0},
+        {"Caption", caption}, {"Font", platform::Fonts::calibri(9.75)},
+        {"FontOver", platform::Fonts::calibri(9, true)}};
+}
+
 platform::CreatedControl placeButton(QWidget *parent, const QString &objectName, const platform::PropertyBag &bag,
                                      int leftTwips, int topTwips, int widthTwips, int heightTwips)
 {
@@ -85,6 +98,11 @@ platform::CreatedControl placeButton(QWidget *parent, const QString &objectName,
         made.control->setGeometry(tw(leftTwips), tw(topTwips), tw(widthTwips), tw(heightTwips));
     }
     return made;
+}
+
+void dragWindowOnPress(QWidget *window, QWidget *handle)
+{
+    handle->installEventFilter(new DragOnPress(window, handle));
 }
 
 QLabel *plainLabel(QWidget *parent, const QString &objectName, const QString &text, const QFont &font,
@@ -106,26 +124,100 @@ QLabel *plainLabel(QWidget *parent, const QString &objectName, const QString &te
 
 TitleBar buildTitleBar(QWidget *window, int widthTwips, int heightTwips, const QString &caption)
 {
+    return buildTitleBar(window, widthTwips, heightTwips, caption, TitleBarStyle {});
+}
+
+TitleBar buildTitleBar(
+    QWidget *window, int widthTwips, int heightTwips, const QString &caption, const TitleBarStyle &style)
+{
     TitleBar bar;
     bar.frame = new platform::ctFrame(window);
     bar.frame->setObjectName(QStringLiteral("fraTitleBar"));
     bar.frame->setShade(TitleBarColor, TitleBarColorTo, platform::ctFrame::Vertical);
     bar.frame->setGeometry(0, 0, tw(widthTwips), tw(heightTwips));
 
-    bar.caption = plainLabel(bar.frame, QStringLiteral("lblCaption"), caption,
-                             platform::Fonts::calibri(9.75, true), 0xFFFFFF, 120, 90);
+    bar.caption = plainLabel(
+        bar.frame, style.captionName, caption, platform::Fonts::calibri(9.75, true), 0xFFFFFF, 120, 90);
 
     auto *drag = new DragOnPress(window, bar.frame);
     bar.frame->installEventFilter(drag);
     bar.caption->installEventFilter(drag);
 
-    const platform::CreatedControl made =
-        placeButton(bar.frame, QStringLiteral("btnClose"), closeButtonBag(), widthTwips - 405 - 30, 15, 405, 345);
+    if (!style.closeButton)
+        return bar;
+    const int closeLeft = style.closeLeftTwips >= 0 ? style.closeLeftTwips : widthTwips - 405 - 30;
+    const platform::CreatedControl made = placeButton(bar.frame, QStringLiteral("btnClose"),
+        closeButtonBag(QStringLiteral("Close Window"), style.closeBorder), closeLeft, 15, 405, 345);
     if (made)
         bar.close = platform::ZephButton(made.control);
     else
         bar.error = made.error;
     return bar;
+}
+
+QLabel *wrappedLabel(QWidget *parent, const QString &objectName, const QString &text, const QFont &font,
+    qint32 colour, int leftTwips, int topTwips, int widthTwips, int heightTwips)
+{
+    QLabel *label = plainLabel(parent, objectName, text, font, colour, leftTwips, topTwips);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(tw(leftTwips), tw(topTwips), tw(widthTwips), tw(heightTwips));
+    fitLabelHeight(label);
+    return label;
+}
+
+void fitLabelHeight(QLabel *label)
+{
+    if (!label)
+        return;
+    // Grows or shrinks downwards to the wrapped text; the width stays.
+    const int height = label->text().isEmpty() ? 0 : label->heightForWidth(label->width());
+    label->resize(label->width(), qMax(0, height));
+}
+
+platform::ctFrame *band(QWidget *parent, const QString &objectName, int leftTwips, int topTwips,
+    int widthTwips, int heightTwips, qint32 colour, qint32 colourTo)
+{
+    auto *frame = new platform::ctFrame(parent);
+    frame->setObjectName(objectName);
+    if (colourTo == -1)
+        frame->setBackColor(colour);
+    else
+        frame->setShade(colour, colourTo, platform::ctFrame::Vertical);
+    frame->setGeometry(tw(leftTwips), tw(topTwips), tw(widthTwips), tw(heightTwips));
+    return frame;
+}
+
+void shapeWindow(QWidget *window, int widthTwips, int heightTwips)
+{
+    makeBorderless(window);
+    window->setFixedSize(tw(widthTwips), tw(heightTwips));
+    window->setWindowIcon(HostWindow::windowIcon());
+    window->setAutoFillBackground(true);
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    window->setPalette(palette);
+}
+
+void centreOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->geometry().center());
+    window->move(frame.topLeft());
+}
+
+QString resourceFile(const QString &relativePath)
+{
+    return strResourcePath.isEmpty() ? QString() : strResourcePath + relativePath;
+}
+
+void logLoadFailure(const QString &windowName, const platform::ControlError &error)
+{
+    LogFatalError(windowName, windowName, QStringLiteral("Form_Load"), error.number, error.description,
+        QString::fromLatin1(platform::ZephButton::ClassName));
 }
 
 } // namespace DialogChrome

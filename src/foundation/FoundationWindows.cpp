@@ -13,6 +13,19 @@ FoundationWindows *current = &noWindows;
 
 } // namespace
 
+void FoundationWindows::showBusyWindow(const QString &) { }
+
+qint16 FoundationWindows::funcMessageDisplay(qint16, qint16, QString &title, const QString &)
+{
+    if (title.isEmpty())
+        title = QStringLiteral("Ravo");
+    return 0;
+}
+
+void FoundationWindows::showDoneNotice() { }
+
+void FoundationWindows::showCompletionNotice(quint8) { }
+
 FoundationWindows &FoundationWindows::instance()
 {
     return *current;

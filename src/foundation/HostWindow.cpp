@@ -1,0 +1,29 @@
+#include "foundation/HostWindow.h"
+
+#include <QApplication>
+
+namespace {
+
+HostWindow *current = nullptr;
+
+} // namespace
+
+HostWindow *HostWindow::instance()
+{
+    return current;
+}
+
+void HostWindow::setInstance(HostWindow *host)
+{
+    current = host;
+}
+
+QIcon HostWindow::windowIcon()
+{
+    if (current) {
+        const QIcon icon = current->icon();
+        if (!icon.isNull())
+            return icon;
+    }
+    return QApplication::windowIcon();
+}
