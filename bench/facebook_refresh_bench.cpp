@@ -16,11 +16,12 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "facebook/FacebookCallerForm.h"
 #include "facebook/clsFacebook.h"
 #include "foundation/AppState.h"
+#include "foundation/ProgressHost.h"
 #include "platform/Database.h"
 #include "platform/SecretProtector.h"
+#include "platform/controls/ctMeter.h"
 #include "support/TestHome.h"
 #include "support/fake_services/FakeServer.h"
 #include "support/fake_services/FakeServicesTest.h"
@@ -110,26 +111,10 @@ private:
     qint64 m_longest = 0;
 };
 
-class Meter : public FacebookMeter {
+class SettingsWindow : public QObject, public ProgressHost {
 public:
-    qint32 MinValue() const override { return m_min; }
-    void setMinValue(qint32 value) override { m_min = value; }
-    qint32 MaxValue() const override { return m_max; }
-    void setMaxValue(qint32 value) override { m_max = value; }
-    qint32 Value() const override { return m_value; }
-    void setValue(qint32 value) override { m_value = value; }
-
-private:
-    qint32 m_min = 0;
-    qint32 m_max = 0;
-    qint32 m_value = 0;
-};
-
-class SettingsWindow : public QObject, public FacebookCallerForm {
-public:
-    QString Name() const override { return QStringLiteral("frmSettings"); }
-    FacebookMeter *ProgressBar() override { return &meter; }
-    Meter meter;
+    platform::ctMeter *ProgressBar() override { return &meter; }
+    platform::ctMeter meter;
 };
 
 // A data root, a database with the signed-in account and a fake Facebook

@@ -5,10 +5,11 @@
 #include <QUrl>
 
 #include "facebook/FacebookBulkStore.h"
-#include "facebook/FacebookCallerForm.h"
+#include "facebook/FacebookMainForm.h"
 #include "facebook/FacebookProfileStore.h"
-#include "facebook/FacebookWindows.h"
 #include "foundation/AppState.h"
+#include "foundation/FoundationWindows.h"
+#include "foundation/ProgressHost.h"
 #include "foundation/clsToolsOptions.h"
 #include "foundation/modMain.h"
 #include "platform/Database.h"
@@ -120,7 +121,8 @@ QString clsFacebook::graphPictureAddress(const QString &baseKey, const QString &
 
 void clsFacebook::showErrorBox(const QString &procedure, qint32 number, const QString &description)
 {
-    FacebookWindows::instance().messageDisplay(999, 0, strAppTitle,
+    QString title = strAppTitle;
+    FoundationWindows::instance().funcMessageDisplay(999, 0, title,
         QStringLiteral("Error %1 (%2) in procedure %3 of Class Module clsFacebook")
             .arg(number)
             .arg(description, procedure));
@@ -155,7 +157,7 @@ bool clsFacebook::isAlbumId(const QString &aid)
 
 // ---- Progress host, cancel request ---------------------------------------------------
 
-void clsFacebook::objCallerForm(FacebookCallerForm *objFormName)
+void clsFacebook::objCallerForm(ProgressHost *objFormName)
 {
     m_objCallerForm = objFormName;
     QObject *object = dynamic_cast<QObject *>(objFormName);
@@ -163,19 +165,16 @@ void clsFacebook::objCallerForm(FacebookCallerForm *objFormName)
     m_callerIsObject = object != nullptr;
 }
 
-FacebookCallerForm *clsFacebook::objCallerForm() const
+ProgressHost *clsFacebook::objCallerForm() const
 {
     if (m_callerIsObject && !m_callerObject)
         return nullptr;
     return m_objCallerForm;
 }
 
-FacebookCallerForm *clsFacebook::callerMainForm() const
+FacebookMainForm *clsFacebook::callerMainForm() const
 {
-    FacebookCallerForm *form = objCallerForm();
-    if (form && form->Name().toUpper() == QLatin1String("FRMMAIN"))
-        return form;
-    return nullptr;
+    return dynamic_cast<FacebookMainForm *>(objCallerForm());
 }
 
 void clsFacebook::blnPBCancel(bool blnCancel)

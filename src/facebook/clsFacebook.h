@@ -10,7 +10,8 @@
 #include "platform/RecordSet.h"
 
 class FacebookBulkStore;
-class FacebookCallerForm;
+class FacebookMainForm;
+class ProgressHost;
 class FacebookProfileStore;
 struct FacebookProfileRow;
 
@@ -82,10 +83,12 @@ public:
 
     // ---- Progress host, cancel request, paging (clsFacebook.cpp) -------------
 
-    // The progress host of the next requests; kept until another is set. A
-    // host that is a QObject is forgotten when it is destroyed.
-    void objCallerForm(FacebookCallerForm *objFormName);
-    FacebookCallerForm *objCallerForm() const;
+    // The progress host of the next requests (the progress window, the
+    // settings window, the album browser, the album viewer, the main window);
+    // kept until another is set. A host that is a QObject is forgotten when it
+    // is destroyed. The main window is the host that is a FacebookMainForm.
+    void objCallerForm(ProgressHost *objFormName);
+    ProgressHost *objCallerForm() const;
     // True asks the running friends and pages refresh to stop; raises
     // AlbumUpdateCancelled at once.
     void blnPBCancel(bool blnCancel);
@@ -161,7 +164,7 @@ private:
     void showErrorBox(const QString &procedure, qint32 number, const QString &description);
     void showErrorBox(const QString &procedure, const platform::DbError &error);
     // The main window when it is the progress host.
-    FacebookCallerForm *callerMainForm() const;
+    FacebookMainForm *callerMainForm() const;
     // The signed-in account's row; at its end when there is none.
     platform::RecordSet signedInAccountRow(QString *plainToken, platform::DbError *error);
     bool storeProfile(
@@ -208,7 +211,7 @@ private:
     QString m_strFBUserID;
     QString m_strFBAccessToken;
     qint32 m_OffSet = 0;
-    FacebookCallerForm *m_objCallerForm = nullptr;
+    ProgressHost *m_objCallerForm = nullptr;
     // Set when the host is a QObject, so that a destroyed host is never reached.
     QPointer<QObject> m_callerObject;
     bool m_callerIsObject = false;

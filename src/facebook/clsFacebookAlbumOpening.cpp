@@ -7,9 +7,9 @@
 #include <pugixml.hpp>
 
 #include "facebook/AlbumViewerWindow.h"
-#include "facebook/FacebookCallerForm.h"
-#include "facebook/FacebookWindows.h"
+#include "facebook/FacebookMainForm.h"
 #include "foundation/AppState.h"
+#include "foundation/FoundationWindows.h"
 #include "platform/Database.h"
 
 namespace {
@@ -22,6 +22,13 @@ constexpr unsigned long OpeningPauseMs = 1000;
 
 constexpr qint16 msgUnableToProceed = 602;
 constexpr qint16 InformationIcon = 64;
+
+// "Unable to proceed. This could be due to reasons like no Facebook access, ..."
+void showMessage602()
+{
+    QString title = strAppTitle;
+    FoundationWindows::instance().funcMessageDisplay(msgUnableToProceed, InformationIcon, title, QString());
+}
 
 } // namespace
 
@@ -40,14 +47,13 @@ void clsFacebook::LoadAlbum(const QString &sAid, const QString &sPid, const QStr
         return;
     }
     if (!isAlbumId(sAid)) {
-        FacebookWindows::instance().messageDisplay(
-            msgUnableToProceed, InformationIcon, strAppTitle, QString());
+        showMessage602();
         giveInterfaceBack();
         return;
     }
 
     emit StatusChange(CheckingToken);
-    FacebookWindows::instance().showBusyWindow(QStringLiteral("Busy"));
+    FoundationWindows::instance().showBusyWindow(QStringLiteral("Busy"));
 
     const QString fql
         = QStringLiteral("SELECT pid, src_big, src, caption, object_id, created, link FROM photo "
@@ -156,7 +162,7 @@ void clsFacebook::XMLLoadAlbum_Error()
     m_openingTimer.stop();
     m_opening = Opening::None;
     giveInterfaceBack();
-    FacebookWindows::instance().closeBusyWindow();
+    FoundationWindows::instance().closeBusyWindow();
 }
 
 void clsFacebook::XMLLoadAlbumDetails_Error()
@@ -165,7 +171,7 @@ void clsFacebook::XMLLoadAlbumDetails_Error()
     m_opening = Opening::None;
     AlbumViewerWindow::instance().Unload();
     giveInterfaceBack();
-    FacebookWindows::instance().closeBusyWindow();
+    FoundationWindows::instance().closeBusyWindow();
 }
 
 void clsFacebook::albumOpeningTimedOut()
@@ -186,8 +192,8 @@ void clsFacebook::albumOpeningTimedOut()
 
 void clsFacebook::albumOpeningFailed()
 {
-    FacebookWindows::instance().closeBusyWindow();
-    FacebookWindows::instance().messageDisplay(msgUnableToProceed, InformationIcon, strAppTitle, QString());
+    FoundationWindows::instance().closeBusyWindow();
+    showMessage602();
     giveInterfaceBack();
 }
 
@@ -200,9 +206,9 @@ void clsFacebook::giveInterfaceBack()
         AlbumViewerWindow::instance().setEnabled(true);
         return;
     }
-    if (FacebookCallerForm *mainForm = callerMainForm()) {
+    if (FacebookMainForm *mainForm = callerMainForm()) {
         mainForm->FRMMainEnableDisableControls(true);
         blnBusy = false;
-        mainForm->setEnabled(true);
+        mainForm->setFormEnabled(true);
     }
 }

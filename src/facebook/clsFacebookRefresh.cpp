@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QLabel>
 #include <QThread>
 #include <QTimer>
 #include <QSet>
@@ -12,9 +13,11 @@
 #include <pugixml.hpp>
 
 #include "facebook/FacebookBulkStore.h"
-#include "facebook/FacebookCallerForm.h"
-#include "facebook/FacebookWindows.h"
+#include "facebook/FacebookMainForm.h"
 #include "foundation/AppState.h"
+#include "foundation/FoundationWindows.h"
+#include "foundation/ProgressHost.h"
+#include "platform/controls/ctMeter.h"
 #include "platform/Database.h"
 
 namespace {
@@ -64,7 +67,7 @@ void clsFacebook::friendsAnswer(const QString &Response, const QString &ExtraDat
 {
     const bool startUpMode = ExtraData == QLatin1String("False");
     if (startUpMode)
-        FacebookWindows::instance().closeBusyWindow();
+        FoundationWindows::instance().closeBusyWindow();
 
     const clsFBCallback *answered = XMLGetAlbum.get();
     LoadFriends(Response);
@@ -79,9 +82,11 @@ void clsFacebook::friendsAnswer(const QString &Response, const QString &ExtraDat
     }
 
     if (!startUpMode) {
-        if (FacebookCallerForm *browser = FacebookCallerForm::mainAlbumBrowser()) {
-            browser->setProgressStatus(QStringLiteral("Retrieving Pages from Facebook..."));
-            if (FacebookMeter *meter = browser->ProgressBar()) {
+        FacebookMainForm *mainForm = FacebookMainForm::instance();
+        if (ProgressHost *browser = mainForm ? mainForm->ctlFriendAlbum() : nullptr) {
+            if (QLabel *status = browser->ProgressStatus())
+                status->setText(QStringLiteral("Retrieving Pages from Facebook..."));
+            if (platform::ctMeter *meter = browser->ProgressBar()) {
                 meter->setMinValue(1);
                 meter->setMaxValue(20);
                 meter->setValue(2);
@@ -161,12 +166,7 @@ void clsFacebook::loadProfiles(ProfileKind kind, const QString &answer)
     }
 
     const int count = int(rows.size());
-    FacebookCallerForm *host = objCallerForm();
-    if (FacebookMeter *meter = host ? host->ProgressBar() : nullptr) {
-        meter->setMinValue(1);
-        meter->setMaxValue(count);
-        meter->setValue(1);
-    }
+    beginProgress(objCallerForm(), count);
 
     // The rows are written on a thread of their own while this one keeps the
     // interface going: the meter moves and a cancel request is heard.
@@ -177,8 +177,8 @@ void clsFacebook::loadProfiles(ProfileKind kind, const QString &answer)
     const auto follow = [&] {
         const int stored = job.storedCount();
         if (stored > shown) {
-            FacebookCallerForm *current = objCallerForm();
-            if (FacebookMeter *meter = current ? current->ProgressBar() : nullptr)
+            ProgressHost *current = objCallerForm();
+            if (platform::ctMeter *meter = current ? current->ProgressBar() : nullptr)
                 meter->setValue(std::min(meter->Value() + (stored - shown), meter->MaxValue()));
             shown = stored;
         }

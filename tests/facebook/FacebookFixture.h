@@ -7,16 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QObject>
 #include <QStringList>
 #include <QTest>
 
 #include "facebook/AlbumViewerWindow.h"
-#include "facebook/FacebookCallerForm.h"
-#include "facebook/FacebookWindows.h"
+#include "facebook/FacebookMainForm.h"
 #include "facebook/clsFacebook.h"
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
+#include "foundation/ProgressHost.h"
+#include "platform/controls/ctMeter.h"
 #include "platform/Database.h"
 #include "platform/SecretProtector.h"
 #include "support/fake_services/FacebookService.h"
@@ -24,12 +26,12 @@
 
 namespace fbtest {
 
-// The busy window and the message boxes, recorded in order.
-class RecordingWindows : public FacebookWindows, public FoundationWindows {
+// The busy window, the notices and the message boxes, recorded in order.
+class RecordingWindows : public FoundationWindows {
 public:
     void showBusyWindow(const QString &message) override { calls << QStringLiteral("busy:") + message; }
     void closeBusyWindow() override { calls << QStringLiteral("closeBusy"); }
-    qint16 messageDisplay(qint16 msgNo, qint16 buttons, const QString &title, const QString &text) override
+    qint16 funcMessageDisplay(qint16 msgNo, qint16 buttons, QString &title, const QString &text) override
     {
         calls << QStringLiteral("message:%1:%2").arg(msgNo).arg(buttons);
         titles << title;
@@ -74,54 +76,64 @@ public:
     clsFacebook *facebook = nullptr;
 };
 
-class RecordingMeter : public FacebookMeter {
+// A progress host (the progress window, the settings window, ...) with a
+// meter, noting the meter's state each time the client reaches for it.
+class RecordingHost : public QObject, public ProgressHost {
 public:
-    qint32 MinValue() const override { return min; }
-    void setMinValue(qint32 value) override { min = value; }
-    qint32 MaxValue() const override { return max; }
-    void setMaxValue(qint32 value) override
+    struct MeterState {
+        qint32 min;
+        qint32 max;
+        qint32 value;
+    };
+
+    platform::ctMeter *ProgressBar() override
     {
-        max = value;
-        maxima << value;
+        if (!hasMeter)
+            return nullptr;
+        seen.append({meter.MinValue(), meter.MaxValue(), meter.Value()});
+        if (onReach)
+            onReach(meter);
+        return &meter;
     }
-    qint32 Value() const override { return value; }
-    void setValue(qint32 newValue) override
+    QLabel *ProgressStatus() override { return &status; }
+
+    // Whether the meter ever stood past its maximum when the client came back to it.
+    bool everPastMaximum() const
     {
-        value = newValue;
-        if (value > max)
-            exceeded = true;
-        if (onValue)
-            onValue(newValue);
+        return std::any_of(seen.cbegin(), seen.cend(), [](const MeterState &s) { return s.value > s.max; })
+            || meter.Value() > meter.MaxValue();
+    }
+    QList<qint32> maxima() const
+    {
+        QList<qint32> list;
+        for (const MeterState &state : seen) {
+            if (state.max != 100 && (list.isEmpty() || list.last() != state.max))
+                list << state.max;
+        }
+        if (list.isEmpty() || list.last() != meter.MaxValue())
+            list << meter.MaxValue();
+        return list;
     }
 
-    qint32 min = 0;
-    qint32 max = 0;
-    qint32 value = 0;
-    QList<qint32> maxima;
-    bool exceeded = false;
-    std::function<void(qint32)> onValue;
+    platform::ctMeter meter;
+    QLabel status;
+    bool hasMeter = true;
+    QList<MeterState> seen;
+    std::function<void(platform::ctMeter &)> onReach;
 };
 
-// A progress host: the progress window, the settings window, the main window...
-class RecordingCallerForm : public QObject, public FacebookCallerForm {
+// The main window: a progress host the interface is given back to, holding the album browser.
+class RecordingMainForm : public RecordingHost, public FacebookMainForm {
 public:
-    explicit RecordingCallerForm(const QString &name) : m_name(name) { }
-
-    QString Name() const override { return m_name; }
-    FacebookMeter *ProgressBar() override { return hasMeter ? &meter : nullptr; }
-    void setProgressStatus(const QString &caption) override { calls << QStringLiteral("status:") + caption; }
     void FRMMainEnableDisableControls(bool bEnable) override
     {
         calls << QStringLiteral("FRMMainEnableDisableControls:%1").arg(bEnable);
     }
-    void setEnabled(bool enabled) override { calls << QStringLiteral("Enabled:%1").arg(enabled); }
+    void setFormEnabled(bool enabled) override { calls << QStringLiteral("Enabled:%1").arg(enabled); }
+    ProgressHost *ctlFriendAlbum() override { return &albumBrowser; }
 
-    RecordingMeter meter;
-    bool hasMeter = true;
     QStringList calls;
-
-private:
-    QString m_name;
+    RecordingHost albumBrowser;
 };
 
 // A fresh data root and database, the fake Facebook on loopback and the
@@ -143,7 +155,6 @@ protected:
         blnAlbumLoadDone = true;
         blnBusy = false;
         blnViewerAlbumSwitch = false;
-        FacebookWindows::setInstance(&windows);
         FoundationWindows::setInstance(&windows);
         AlbumViewerWindow::setInstance(&viewer);
     }
@@ -151,8 +162,7 @@ protected:
     void TearDown() override
     {
         client.reset();
-        FacebookCallerForm::setMainAlbumBrowser(nullptr);
-        FacebookWindows::setInstance(nullptr);
+        FacebookMainForm::setInstance(nullptr);
         FoundationWindows::setInstance(nullptr);
         AlbumViewerWindow::setInstance(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

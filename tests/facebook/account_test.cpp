@@ -178,7 +178,7 @@ TEST_F(FacebookTest, EmptyAuthFileStopsTheSetUpWithTheErrorBox)
 TEST_F(FacebookTest, CallerFormThatIsDestroyedIsForgotten)
 {
     clsFacebook &client = makeClient();
-    auto host = std::make_unique<fbtest::RecordingCallerForm>("frmProgressBar");
+    auto host = std::make_unique<fbtest::RecordingHost>();
     client.objCallerForm(host.get());
     EXPECT_EQ(client.objCallerForm(), host.get());
     host.reset();

@@ -3,7 +3,7 @@
 #include <pugixml.hpp>
 
 using fbtest::FacebookTest;
-using fbtest::RecordingCallerForm;
+using fbtest::RecordingMainForm;
 using testsupport::FakeFault;
 
 namespace {
@@ -58,7 +58,7 @@ protected:
         return texts;
     }
 
-    RecordingCallerForm mainWindow {"frmMain"};
+    RecordingMainForm mainWindow;
 };
 
 TEST_F(AlbumOpeningTest, OpensTheAlbumInTheViewer)

@@ -7,7 +7,8 @@
 #include "facebook/FacebookClock.h"
 
 using fbtest::FacebookTest;
-using fbtest::RecordingCallerForm;
+using fbtest::RecordingHost;
+using fbtest::RecordingMainForm;
 using testsupport::FacebookAccount;
 using testsupport::FakeFault;
 
@@ -29,8 +30,9 @@ protected:
                 {id, name, name, type}));
     }
 
-    RecordingCallerForm host {"frmSettings"};
-    RecordingCallerForm mainBrowser {"ctlFriendAlbum"};
+    RecordingHost host; // the settings window, say
+    RecordingMainForm mainForm;
+    RecordingHost &mainBrowser = mainForm.albumBrowser;
 };
 
 TEST_F(RefreshTest, StoresAThousandFriendsAndTwoHundredPages)
@@ -46,7 +48,7 @@ TEST_F(RefreshTest, StoresAThousandFriendsAndTwoHundredPages)
 
     clsFacebook &client = signedInClient();
     client.objCallerForm(&host);
-    FacebookCallerForm::setMainAlbumBrowser(&mainBrowser);
+    FacebookMainForm::setInstance(&mainForm);
     const qint64 before = localMinutesSince1970(QDateTime::currentDateTime()) - 86400;
     client.GetFBUserDetailsNew(true);
     ASSERT_TRUE(waitForEvent("AlbumUpdateCompleted", 30000));
@@ -81,14 +83,16 @@ TEST_F(RefreshTest, StoresAThousandFriendsAndTwoHundredPages)
         0);
 
     // The meter ran over each list and never past its end.
-    EXPECT_EQ(host.meter.maxima, QList<qint32>({1000, 200}));
-    EXPECT_EQ(host.meter.min, 1);
-    EXPECT_EQ(host.meter.value, 200);
-    EXPECT_FALSE(host.meter.exceeded);
+    EXPECT_EQ(host.maxima(), QList<qint32>({1000, 200}));
+    EXPECT_EQ(host.meter.MinValue(), 1);
+    EXPECT_EQ(host.meter.Value(), 200);
+    EXPECT_FALSE(host.everPastMaximum());
     // The album browser on the main window heard of the pages step.
-    EXPECT_EQ(mainBrowser.calls, QStringList {"status:Retrieving Pages from Facebook..."});
-    EXPECT_EQ(mainBrowser.meter.maxima, QList<qint32> {20});
-    EXPECT_EQ(mainBrowser.meter.value, 2);
+    EXPECT_EQ(mainBrowser.status.text(), "Retrieving Pages from Facebook...");
+    EXPECT_EQ(mainBrowser.meter.MinValue(), 1);
+    EXPECT_EQ(mainBrowser.meter.MaxValue(), 20);
+    EXPECT_EQ(mainBrowser.meter.Value(), 2);
+    EXPECT_TRUE(mainForm.calls.isEmpty());
 }
 
 TEST_F(RefreshTest, CancelKeepsTheRowsStoredSoFarAndASecondRefreshCompletes)
@@ -102,8 +106,8 @@ TEST_F(RefreshTest, CancelKeepsTheRowsStoredSoFarAndASecondRefreshCompletes)
     client.objCallerForm(&host);
     // The user clicks Cancel as soon as the meter first moves.
     bool clicked = false;
-    host.meter.onValue = [&client, &clicked](qint32 value) {
-        if (value > 1 && !clicked) {
+    host.onReach = [&client, &clicked](platform::ctMeter &meter) {
+        if (meter.Value() > 1 && !clicked) {
             clicked = true;
             client.blnPBCancel(true);
         }
@@ -116,10 +120,10 @@ TEST_F(RefreshTest, CancelKeepsTheRowsStoredSoFarAndASecondRefreshCompletes)
     const qint64 stored = rowsOf("user");
     EXPECT_GT(stored, 0);
     EXPECT_LT(stored, 5000);
-    EXPECT_EQ(host.meter.value, 1 + stored) << "the meter shows what was stored";
+    EXPECT_EQ(host.meter.Value(), 1 + stored) << "the meter shows what was stored";
     EXPECT_EQ(fb().fqlRequests().size(), 1) << "the pages are not asked for";
 
-    host.meter.onValue = nullptr;
+    host.onReach = nullptr;
     events.clear();
     client.GetFBUserDetailsNew(true);
     ASSERT_TRUE(waitForEvent("AlbumUpdateCompleted", 30000));
@@ -160,15 +164,15 @@ TEST_F(RefreshTest, StartUpModeRunsWholeBeforeItReturns)
     fb().useSmallDataSet();
     clsFacebook &client = signedInClient();
     client.objCallerForm(&host);
-    FacebookCallerForm::setMainAlbumBrowser(&mainBrowser);
+    FacebookMainForm::setInstance(&mainForm);
     client.GetFBUserDetailsNew(false);
 
     EXPECT_EQ(events, QStringList({"StatusChange", "StatusChange", "AlbumUpdateCompleted"}));
     EXPECT_EQ(rowsOf("user"), 3);
     EXPECT_EQ(rowsOf("page"), 2);
     EXPECT_EQ(windows.calls, QStringList {"closeBusy"});
-    EXPECT_TRUE(mainBrowser.calls.isEmpty()) << "the main window's browser is left alone at start-up";
-    EXPECT_TRUE(mainBrowser.meter.maxima.isEmpty());
+    EXPECT_EQ(mainBrowser.status.text(), QString()) << "the main window's browser is left alone at start-up";
+    EXPECT_TRUE(mainBrowser.seen.isEmpty());
 }
 
 TEST_F(RefreshTest, OfflineOrWithoutAUserItIsCancelledAtOnce)
