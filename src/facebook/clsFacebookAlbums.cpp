@@ -84,10 +84,14 @@ void clsFacebook::XMLGetAlbum_Response(
     case opFriends:
         friendsAnswer(Response, ExtraData);
         break;
-    case opPages:
+    case opPages: {
+        // Storing lets events run; a client dropped meanwhile raises nothing more.
+        const QPointer<clsFacebook> self(this);
         LoadPages(Response);
-        emit AlbumUpdateCompleted();
+        if (self)
+            emit AlbumUpdateCompleted();
         break;
+    }
     default:
         break;
     }

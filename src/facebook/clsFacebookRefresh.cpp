@@ -70,8 +70,9 @@ void clsFacebook::friendsAnswer(const QString &Response, const QString &ExtraDat
         FoundationWindows::instance().closeBusyWindow();
 
     const clsFBCallback *answered = XMLGetAlbum.get();
+    const QPointer<clsFacebook> self(this);
     LoadFriends(Response);
-    if (m_blnUpdateCancelled)
+    if (!self || m_blnUpdateCancelled)
         return;
     // An album list asked for while the friends were stored has taken the
     // holder; asking for the pages now would drop that request instead.
@@ -109,7 +110,7 @@ void clsFacebook::GetFBPagesNew(bool async)
     connect(XMLGetAlbum.get(), &clsFBCallback::Response, this, &clsFacebook::XMLGetAlbum_Response);
     connect(XMLGetAlbum.get(), &clsFBCallback::Error, this, &clsFacebook::XMLGetAlbum_Error);
     XMLGetAlbum->CurrentOperation(opPages);
-    if (!blnOnline) {
+    if (!blnOnline || !isUserId(m_strFBUserID)) {
         emit AlbumUpdateCancelled();
         return;
     }
@@ -173,8 +174,13 @@ void clsFacebook::loadProfiles(ProfileKind kind, const QString &answer)
     FacebookBulkStore job(objConnection->path(), rows);
     FacebookBulkStore *outerJob = m_runningStore;
     m_runningStore = &job;
+    // Events run meanwhile; should one of them drop this client, the list
+    // is still stored, and nothing of the client is reached any more.
+    const QPointer<clsFacebook> self(this);
     int shown = 0;
     const auto follow = [&] {
+        if (!self)
+            return;
         const int stored = job.storedCount();
         if (stored > shown) {
             ProgressHost *current = objCallerForm();
@@ -195,6 +201,8 @@ void clsFacebook::loadProfiles(ProfileKind kind, const QString &answer)
     ticker.start();
     loop.exec();
     ticker.stop();
+    if (!self)
+        return;
     follow();
     m_runningStore = outerJob;
 
