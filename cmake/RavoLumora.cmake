@@ -20,4 +20,22 @@ function(rl_add_subsystem target)
   target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}/src")
   target_compile_options(${target} PRIVATE ${RL_WARNINGS})
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
+  rl_autogen_follows_sources(${target} "${sources}")
+endfunction()
+
+# A header added after the first configure is globbed in by the re-run, but
+# the code generator's own step does not notice new files and would leave the
+# new class without its meta-object code. When the list of sources changes,
+# dropping the step's timestamp makes it run again.
+function(rl_autogen_follows_sources target sources)
+  string(JOIN "\n" listing ${sources})
+  set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt")
+  set(previous "")
+  if(EXISTS "${list_file}")
+    file(READ "${list_file}" previous)
+  endif()
+  if(NOT previous STREQUAL listing)
+    file(WRITE "${list_file}" "${listing}")
+    file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp")
+  endif()
 endfunction()

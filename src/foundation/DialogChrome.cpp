@@ -100,6 +100,11 @@ platform::CreatedControl placeButton(QWidget *parent, const QString &objectName,
     return made;
 }
 
+void dragWindowOnPress(QWidget *window, QWidget *handle)
+{
+    handle->installEventFilter(new DragOnPress(window, handle));
+}
+
 QLabel *plainLabel(QWidget *parent, const QString &objectName, const QString &text, const QFont &font,
                    qint32 colour, int leftTwips, int topTwips)
 {

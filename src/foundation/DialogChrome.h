@@ -64,6 +64,9 @@ platform::PropertyBag noticeButtonBag(const QString &caption);
 platform::CreatedControl placeButton(QWidget *parent, const QString &objectName, const platform::PropertyBag &bag,
                                      int leftTwips, int topTwips, int widthTwips, int heightTwips);
 
+// A left-button press on handle starts dragging window (title bands and their labels).
+void dragWindowOnPress(QWidget *window, QWidget *handle);
+
 // A transparent label that shows text as plain text (never markup).
 QLabel *plainLabel(QWidget *parent, const QString &objectName, const QString &text, const QFont &font,
                    qint32 colour, int leftTwips, int topTwips);

@@ -1,0 +1,17 @@
+#include "foundation/CollageSurface.h"
+
+namespace {
+
+CollageSurface *current = nullptr;
+
+} // namespace
+
+CollageSurface *CollageSurface::instance()
+{
+    return current;
+}
+
+void CollageSurface::setInstance(CollageSurface *surface)
+{
+    current = surface;
+}

@@ -1,0 +1,17 @@
+#include "foundation/MainWindow.h"
+
+namespace {
+
+MainWindow *current = nullptr;
+
+} // namespace
+
+MainWindow *MainWindow::instance()
+{
+    return current;
+}
+
+void MainWindow::setInstance(MainWindow *window)
+{
+    current = window;
+}
