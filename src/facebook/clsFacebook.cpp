@@ -5,7 +5,6 @@
 #include <QUrl>
 
 #include "facebook/FacebookBulkStore.h"
-#include "facebook/FacebookMainForm.h"
 #include "facebook/FacebookProfileStore.h"
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
@@ -172,9 +171,14 @@ ProgressHost *clsFacebook::objCallerForm() const
     return m_objCallerForm;
 }
 
-FacebookMainForm *clsFacebook::callerMainForm() const
+bool clsFacebook::callerIsMainWindow() const
 {
-    return dynamic_cast<FacebookMainForm *>(objCallerForm());
+    const QObject *host = dynamic_cast<const QObject *>(objCallerForm());
+    if (!host)
+        return false;
+    const QString name = host->objectName().isEmpty() ? QString::fromLatin1(host->metaObject()->className())
+                                                      : host->objectName();
+    return name.toUpper() == QLatin1String("FRMMAIN");
 }
 
 void clsFacebook::blnPBCancel(bool blnCancel)

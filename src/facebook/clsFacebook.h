@@ -10,7 +10,6 @@
 #include "platform/RecordSet.h"
 
 class FacebookBulkStore;
-class FacebookMainForm;
 class ProgressHost;
 class FacebookProfileStore;
 struct FacebookProfileRow;
@@ -86,7 +85,8 @@ public:
     // The progress host of the next requests (the progress window, the
     // settings window, the album browser, the album viewer, the main window);
     // kept until another is set. A host that is a QObject is forgotten when it
-    // is destroyed. The main window is the host that is a FacebookMainForm.
+    // is destroyed. The host's Name is its object name (its class name when
+    // it has none); "frmMain", in any case, is the main window.
     void objCallerForm(ProgressHost *objFormName);
     ProgressHost *objCallerForm() const;
     // True asks the running friends and pages refresh to stop; raises
@@ -163,8 +163,8 @@ private:
     // "Error <n> (<description>) in procedure <name> of Class Module clsFacebook".
     void showErrorBox(const QString &procedure, qint32 number, const QString &description);
     void showErrorBox(const QString &procedure, const platform::DbError &error);
-    // The main window when it is the progress host.
-    FacebookMainForm *callerMainForm() const;
+    // Whether the progress host is the main window (its Name is "FRMMAIN" in upper case).
+    bool callerIsMainWindow() const;
     // The signed-in account's row; at its end when there is none.
     platform::RecordSet signedInAccountRow(QString *plainToken, platform::DbError *error);
     bool storeProfile(

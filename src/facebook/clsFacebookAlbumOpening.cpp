@@ -10,6 +10,7 @@
 #include "facebook/FacebookMainForm.h"
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
+#include "foundation/MainWindow.h"
 #include "platform/Database.h"
 
 namespace {
@@ -206,9 +207,11 @@ void clsFacebook::giveInterfaceBack()
         AlbumViewerWindow::instance().setEnabled(true);
         return;
     }
-    if (FacebookMainForm *mainForm = callerMainForm()) {
-        mainForm->FRMMainEnableDisableControls(true);
+    if (callerIsMainWindow()) {
+        if (FacebookMainForm *mainForm = FacebookMainForm::instance())
+            mainForm->FRMMainEnableDisableControls(true);
         blnBusy = false;
-        mainForm->setFormEnabled(true);
+        if (MainWindow *window = MainWindow::instance())
+            window->setFormEnabled(true);
     }
 }

@@ -17,6 +17,7 @@
 #include "facebook/clsFacebook.h"
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
+#include "foundation/MainWindow.h"
 #include "foundation/ProgressHost.h"
 #include "platform/controls/ctMeter.h"
 #include "platform/Database.h"
@@ -122,9 +123,12 @@ public:
     std::function<void(platform::ctMeter &)> onReach;
 };
 
-// The main window: a progress host the interface is given back to, holding the album browser.
-class RecordingMainForm : public RecordingHost, public FacebookMainForm {
+// The main window: a progress host named frmMain, whose Enabled and album
+// browser the client reaches through the main-window roles.
+class RecordingMainForm : public RecordingHost, public FacebookMainForm, public MainWindow {
 public:
+    RecordingMainForm() { setObjectName(QStringLiteral("frmMain")); }
+
     void FRMMainEnableDisableControls(bool bEnable) override
     {
         calls << QStringLiteral("FRMMainEnableDisableControls:%1").arg(bEnable);
@@ -163,6 +167,7 @@ protected:
     {
         client.reset();
         FacebookMainForm::setInstance(nullptr);
+        MainWindow::setInstance(nullptr);
         FoundationWindows::setInstance(nullptr);
         AlbumViewerWindow::setInstance(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

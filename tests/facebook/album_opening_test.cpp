@@ -34,6 +34,8 @@ protected:
     // What the print-order action does before it asks for an album.
     clsFacebook &clientOpeningFromTheMainWindow()
     {
+        FacebookMainForm::setInstance(&mainWindow);
+        MainWindow::setInstance(&mainWindow);
         clsFacebook &client = signedInClient();
         client.objCallerForm(&mainWindow);
         blnAlbumLoadDone = false;
@@ -152,6 +154,25 @@ TEST_F(AlbumOpeningTest, OfflineShowsTheNoticeAndGivesTheMainWindowBack)
     EXPECT_EQ(windows.calls, QStringList({"busy:Busy", "closeBusy", "internetNotice", "closeBusy"}));
     EXPECT_EQ(events, QStringList {"StatusChange"});
     EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(AlbumOpeningTest, OnlyAHostNamedFrmMainIsGivenTheMainWindowBack)
+{
+    clsFacebook &client = clientOpeningFromTheMainWindow();
+    blnOnline = false;
+    fbtest::RecordingHost otherHost;
+    otherHost.setObjectName("frmSettings");
+    client.objCallerForm(&otherHost);
+    client.LoadAlbum(albumWithPhotos().aid, QString(), QString());
+    EXPECT_TRUE(blnAlbumLoadDone);
+    EXPECT_TRUE(blnBusy);
+    EXPECT_TRUE(mainWindow.calls.isEmpty());
+
+    otherHost.setObjectName("FRMMAIN");
+    blnAlbumLoadDone = false;
+    client.LoadAlbum(albumWithPhotos().aid, QString(), QString());
+    EXPECT_FALSE(blnBusy);
+    EXPECT_EQ(mainWindow.calls, MainWindowGivenBack) << "the name is compared in upper case";
 }
 
 TEST_F(AlbumOpeningTest, DetailsThatNeverComeGiveTheInterfaceBackInTime)
