@@ -1,0 +1,17 @@
+#include "facebook/FacebookMainForm.h"
+
+namespace {
+
+FacebookMainForm *current = nullptr;
+
+} // namespace
+
+FacebookMainForm *FacebookMainForm::instance()
+{
+    return current;
+}
+
+void FacebookMainForm::setInstance(FacebookMainForm *mainForm)
+{
+    current = mainForm;
+}

@@ -1,0 +1,233 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include "foundation/clsFBCallback.h"
+#include "platform/DbError.h"
+#include "platform/RecordSet.h"
+
+class FacebookBulkStore;
+class ProgressHost;
+class FacebookProfileStore;
+struct FacebookProfileRow;
+
+// How a friends and pages refresh treats the friends and pages stored before it.
+enum class RefreshStore {
+    // Adds and updates rows; rows of friends and pages no longer followed stay.
+    AddOnly,
+    // As AddOnly, and once a whole list has arrived and been stored, removes
+    // the stored friends (pages) that the list no longer holds. A refresh
+    // that is cancelled, refused or gets no answer removes nothing.
+    ReplaceStored,
+};
+
+// The program's Facebook client. The shell keeps one for the whole run and
+// every window that talks to Facebook borrows it. It holds the signed-in
+// account's id and access token, builds the FQL and Graph requests, stores
+// what comes back in the Facebook tables and tells its users what happened
+// through its signals.
+//
+// The access token is stored protected (platform::SecretProtector) in
+// tblFacebook.strAccessToken; AccessToken() is the one way to the plain token.
+//
+// The members are grouped by request family; each group's code lives in its
+// own source file (clsFacebook.cpp holds the object, its conventions and the
+// account accessors).
+class clsFacebook : public QObject {
+    Q_OBJECT
+
+public:
+    explicit clsFacebook(QObject *parent = nullptr);
+    ~clsFacebook() override;
+
+    // ---- Account (clsFacebook.cpp) ------------------------------------------
+
+    // The signed-in account's row (the row whose strAccessToken holds a token
+    // that can be unprotected; the first such row), all columns, positioned on
+    // the row or at its end when there is none. Loads the account's id and
+    // token into the client when a row is found. The token column reads empty:
+    // the token is had through AccessToken() only.
+    // A database error is handed back in `error` (an empty record set then).
+    platform::RecordSet GetAuthFBUserInfoFromDB(platform::DbError *error = nullptr);
+    // The signed-in account's display name; empty when there is none.
+    QString GetAuthFBAccountName(platform::DbError *error = nullptr);
+    // The signed-in account's Facebook id; empty when there is none.
+    QString GetFacebookAuthUserID();
+    // Changes nothing and returns false.
+    bool GetFBProfileByUIDSaveToDB(const QString &sFB_ID, bool IsFriendStatusKnown,
+        const QString &AccountType, const QString &ProfileURL, bool IsFriend);
+    // The display name of an id: fixed names for the eight pseudo ids, else the
+    // stored name; with ForceName, an unknown id is looked up once more.
+    QString GetFBAccountName(const QString &fb_id, bool ForceName);
+    // The profile picture address of an id (fixed pictures for the pseudo ids).
+    QString GetFBAccountPhotoURL(const QString &fb_id);
+    // The profile picture address of the signed-in account.
+    QString GetAuthFBOnlineImgURL();
+    // The access token of the account the client holds (plain).
+    QString AccessToken() const;
+    // `address` with "access_token=" and the held token added to its query:
+    // for the picture addresses stored without the token (album covers).
+    QString WithAccessToken(const QString &address) const;
+
+    // Upserts the tblFacebook row of strUID and, for a new id, its tblAccessDate
+    // row (dated 60 days back). With IsOwner the row also gets the held token,
+    // protected, and the id becomes the options row's strFBSignoutID. Errors
+    // end it silently; what was saved stays.
+    void InsertFacebookProfile(const QString &strUID, const QString &strFullName, const QString &Profile,
+        const QString &PhotoURL, const QString &PhotoURLOnline, const QString &AccountType, bool IsOwner,
+        bool IsFriend);
+
+    // ---- Progress host, cancel request, paging (clsFacebook.cpp) -------------
+
+    // The progress host of the next requests (the progress window, the
+    // settings window, the album browser, the album viewer, the main window);
+    // kept until another is set. A host that is a QObject is forgotten when it
+    // is destroyed. The host's Name is its object name (its class name when
+    // it has none); "frmMain", in any case, is the main window.
+    void objCallerForm(ProgressHost *objFormName);
+    ProgressHost *objCallerForm() const;
+    // True asks the running friends and pages refresh to stop; raises
+    // AlbumUpdateCancelled at once.
+    void blnPBCancel(bool blnCancel);
+    // Row offset of the next album-list page.
+    qint32 OffSet() const { return m_OffSet; }
+    void OffSet(qint32 lOffSet) { m_OffSet = lOffSet; }
+
+    // UTF-8 form of a text, one character per byte (code page 1252); empty
+    // for a text that is empty or blanks only.
+    QString ADO_EncodeUTF8(const QString &strUTF16) const;
+
+    // ---- Album lists (clsFacebookAlbums.cpp) ----------------------------------
+
+    // Asks for the newest albums of "Friends", "Pages", one owner id or a
+    // comma-separated list of owner ids (from OffSet); the answer comes as
+    // AlbumInfoRecieved (one page of 51) or AlbumSearchRecieved (a list, up to
+    // 5000). An owner that is none of these is refused: AlbumUpdateCancelled.
+    void GetAlbums(const QString &strOwner);
+    // Adds a tblAlbums row for a new AlbumId (its cover the Graph picture
+    // address of object_id, stored without the token); in every case writes
+    // subject_id. False, with the database's error, when a statement failed.
+    bool InsertAlbum(const QString &AlbumId, const QString &AlbumOwner, double AlbumCreated,
+        const QString &AlbumCover, double Albummodified, const QString &AlbumName, const QString &object_id,
+        double Photo_cnt, const QString &link, qint32 SubjectID, bool IsImported,
+        platform::DbError *error = nullptr);
+
+    // ---- Friends and pages (clsFacebookRefresh.cpp) ---------------------------
+
+    // Refreshes the stored friends, then the liked pages, ending with
+    // AlbumUpdateCompleted or AlbumUpdateCancelled. With async false it
+    // returns only after the whole refresh has run.
+    void GetFBUserDetailsNew(bool async, RefreshStore store = RefreshStore::AddOnly);
+
+    // ---- Album opening (clsFacebookAlbumOpening.cpp) --------------------------
+
+    // Opens album sAid (Facebook's "owner_number" form) in the album viewer;
+    // sOwnerName goes to the viewer, sPid is not used.
+    void LoadAlbum(const QString &sAid, const QString &sPid, const QString &sOwnerName);
+    // How long an album opening waits for each of its two answers before it
+    // gives up and gives the interface back. 30000 ms unless set.
+    void setAlbumOpeningTimeLimit(int milliseconds);
+
+    // ---- Imported albums and keywords (clsFacebookImports.cpp) -----------------
+
+    // Registers an imported album page under the file name of sFilePath and
+    // returns its lngAlbumID; an imported album of that name (any case) is
+    // returned instead of adding one. 0 after an error.
+    qint32 InsertImportedFile(const QString &sFilePath, const QString &sCoverURL, qint32 lPhotoCount);
+    // The lngAlbumID of the imported album of that name (any case); 0 when none.
+    qint32 GetIDofImportFileWithName(const QString &sImportFileName);
+    // True when a blank-separated word of the text contains a banned keyword.
+    // A keyword's own pattern characters (* ? # [ ]) keep their pattern
+    // meaning. A database error gives false and is handed back in `error`.
+    bool ContainsBannedKeyword(const QString &sSearchText, platform::DbError *error = nullptr);
+
+signals:
+    void StatusChange(const QString &status);
+    void AlbumLoadComplete();
+    void AlbumUpdateCompleted();
+    void AlbumUpdateCancelled();
+    void AlbumInfoQueried();
+    void AlbumInfoRecieved(const QString &sXML);
+    void AlbumSearchRecieved(const QString &sXML);
+
+private:
+    // ---- Conventions (clsFacebook.cpp) ----
+    void LoadAppClientID();
+    // The FQL query method's address for `fql`, with the held token.
+    QString fqlAddress(const QString &fql) const;
+    // The Graph picture address of an id on the given base ("Facebook/GraphBase" ...).
+    static QString graphPictureAddress(const QString &baseKey, const QString &id);
+    // "Error <n> (<description>) in procedure <name> of Class Module clsFacebook".
+    void showErrorBox(const QString &procedure, qint32 number, const QString &description);
+    void showErrorBox(const QString &procedure, const platform::DbError &error);
+    // Whether the progress host is the main window (its Name is "FRMMAIN" in upper case).
+    bool callerIsMainWindow() const;
+    // The signed-in account's row; at its end when there is none.
+    platform::RecordSet signedInAccountRow(QString *plainToken, platform::DbError *error);
+    bool storeProfile(
+        FacebookProfileStore &store, const FacebookProfileRow &row, bool IsOwner, platform::DbError *error);
+
+    static bool isUserId(const QString &id);
+    static bool isOwnerIdList(const QString &ids);
+    static bool isAlbumId(const QString &aid);
+
+    // ---- Album lists ----
+    void XMLGetAlbum_Response(
+        const QString &Response, const QString &lastAction, FBOperation eOperation, const QString &ExtraData);
+    void XMLGetAlbum_Error();
+    // Lets go of a friends or pages request still waiting in XMLGetAlbum; its
+    // refresh ends with AlbumUpdateCancelled.
+    void dropWaitingRefresh();
+
+    // ---- Friends and pages ----
+    enum class ProfileKind { Friends, Pages };
+    // The friends answer: store them, then ask for the pages.
+    void friendsAnswer(const QString &Response, const QString &ExtraData);
+    void GetFBPagesNew(bool async);
+    void LoadFriends(const QString &answer);
+    void LoadPages(const QString &answer);
+    void loadProfiles(ProfileKind kind, const QString &answer);
+    void removeUnlisted(ProfileKind kind, const QStringList &listed);
+
+    // ---- Album opening ----
+    void XMLLoadAlbum_Response(
+        const QString &Response, const QString &lastAction, FBOperation eOperation, const QString &ExtraData);
+    void XMLLoadAlbum_Error();
+    void XMLLoadAlbumDetails_Response(
+        const QString &Response, const QString &lastAction, FBOperation eOperation, const QString &ExtraData);
+    void XMLLoadAlbumDetails_Error();
+    void LoadAlbumXML(const QString &answer, const QString &extraData);
+    void albumOpeningTimedOut();
+    // Ends an album opening that failed (no photos, no details, no answer).
+    void albumOpeningFailed();
+    // Gives the interface back after a failed opening, as far as the caller took it.
+    void giveInterfaceBack();
+
+    // ---- State ----
+    QString m_strAppClientID;
+    QString m_strFBUserID;
+    QString m_strFBAccessToken;
+    qint32 m_OffSet = 0;
+    ProgressHost *m_objCallerForm = nullptr;
+    // Set when the host is a QObject, so that a destroyed host is never reached.
+    QPointer<QObject> m_callerObject;
+    bool m_callerIsObject = false;
+    bool m_blnPBCancel = false;
+    bool m_blnUpdateCancelled = false;
+    RefreshStore m_refreshStore = RefreshStore::AddOnly;
+    // The list being stored, while it is (a cancel request stops it).
+    FacebookBulkStore *m_runningStore = nullptr;
+
+    // Request holders: a new request of a family lets go of the one held before.
+    FBCallbackHolder XMLGetAlbum; // album lists, friends, pages
+    FBCallbackHolder XMLLoadAlbum; // album photos
+    FBCallbackHolder XMLLoadAlbumDetails; // album details
+
+    // Album opening: which answer is awaited, and for how long.
+    enum class Opening { None, Photos, Details };
+    Opening m_opening = Opening::None;
+    QTimer m_openingTimer;
+};

@@ -1,0 +1,217 @@
+// Album opening: an album's photos and details, handed to the album viewer.
+#include "facebook/clsFacebook.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <pugixml.hpp>
+
+#include "facebook/AlbumViewerWindow.h"
+#include "facebook/FacebookMainForm.h"
+#include "foundation/AppState.h"
+#include "foundation/FoundationWindows.h"
+#include "foundation/MainWindow.h"
+#include "platform/Database.h"
+
+namespace {
+
+const QString CheckingToken = QStringLiteral("Please wait- Checking your Token with Facebook...");
+
+// The two fixed pauses of an album opening: after the photo request is sent,
+// and between the details answer and the viewer being shown.
+constexpr unsigned long OpeningPauseMs = 1000;
+
+constexpr qint16 msgUnableToProceed = 602;
+constexpr qint16 InformationIcon = 64;
+
+// "Unable to proceed. This could be due to reasons like no Facebook access, ..."
+void showMessage602()
+{
+    QString title = strAppTitle;
+    FoundationWindows::instance().funcMessageDisplay(msgUnableToProceed, InformationIcon, title, QString());
+}
+
+} // namespace
+
+void clsFacebook::setAlbumOpeningTimeLimit(int milliseconds)
+{
+    m_openingTimer.setInterval(milliseconds);
+}
+
+void clsFacebook::LoadAlbum(const QString &sAid, const QString &sPid, const QString &sOwnerName)
+{
+    Q_UNUSED(sPid);
+    // Callers took the interface (blnAlbumLoadDone off, windows disabled)
+    // before asking; a request that cannot even be made gives it back.
+    if (sAid.isEmpty()) {
+        giveInterfaceBack();
+        return;
+    }
+    if (!isAlbumId(sAid)) {
+        showMessage602();
+        giveInterfaceBack();
+        return;
+    }
+
+    emit StatusChange(CheckingToken);
+    FoundationWindows::instance().showBusyWindow(QStringLiteral("Busy"));
+
+    const QString fql
+        = QStringLiteral("SELECT pid, src_big, src, caption, object_id, created, link FROM photo "
+                         "WHERE aid='")
+        + sAid + QStringLiteral("' order by created desc LIMIT 5000");
+
+    // One opening at a time: the details of an earlier one are no longer wanted.
+    XMLLoadAlbumDetails.reset();
+    XMLLoadAlbum = clsFBCallback::create();
+    connect(XMLLoadAlbum.get(), &clsFBCallback::Response, this, &clsFacebook::XMLLoadAlbum_Response);
+    connect(XMLLoadAlbum.get(), &clsFBCallback::Error, this, &clsFacebook::XMLLoadAlbum_Error);
+    XMLLoadAlbum->CurrentOperation(opAlbumPhotos);
+    m_opening = Opening::Photos;
+    m_openingTimer.start();
+    clsFBCallback *request = XMLLoadAlbum.get();
+    request->Post(fqlAddress(fql), QString(), QStringLiteral("get"), QString(),
+        sAid + QStringLiteral("//") + sOwnerName, true);
+
+    QThread::msleep(OpeningPauseMs);
+}
+
+void clsFacebook::XMLLoadAlbum_Response(
+    const QString &Response, const QString &lastAction, FBOperation eOperation, const QString &ExtraData)
+{
+    Q_UNUSED(lastAction);
+    Q_UNUSED(eOperation);
+    m_openingTimer.stop();
+    m_opening = Opening::None;
+
+    // A copy of the last photo answer; nothing reads it, so a failure here
+    // does not stop the opening.
+    if (objConnection) {
+        objConnection->execute(QStringLiteral("DELETE FROM tblResponse"));
+        QCoreApplication::processEvents();
+        objConnection->execute(QStringLiteral("INSERT INTO tblResponse (strResponseText) VALUES (?)"),
+            {Response.isNull() ? QStringLiteral("") : Response});
+    }
+    LoadAlbumXML(Response, ExtraData);
+}
+
+void clsFacebook::LoadAlbumXML(const QString &answer, const QString &extraData)
+{
+    const QStringList pieces = extraData.split(QStringLiteral("//"));
+    const QString albumId = pieces.value(0);
+    const QString ownerName = pieces.size() == 2 ? pieces.at(1) : QString();
+
+    pugi::xml_document document;
+    const QByteArray utf8 = answer.toUtf8();
+    document.load_buffer(utf8.constData(), size_t(utf8.size()));
+    const bool hasPhotos = !document.select_nodes("//photo").empty();
+
+    if (!hasPhotos) {
+        albumOpeningFailed();
+        return;
+    }
+
+    blnViewerAlbumSwitch = false;
+    AlbumViewerWindow &viewer = AlbumViewerWindow::instance();
+    viewer.Unload();
+    QCoreApplication::processEvents();
+    viewer.AlbumId(albumId);
+    viewer.PhotoID(QString());
+    viewer.OwnerName(ownerName);
+    viewer.PhotoXML(answer);
+
+    const QString fql = QStringLiteral("SELECT owner, name, created, object_id FROM album WHERE aid='")
+        + albumId + QLatin1Char('\'');
+    XMLLoadAlbumDetails = clsFBCallback::create();
+    connect(XMLLoadAlbumDetails.get(), &clsFBCallback::Response, this,
+        &clsFacebook::XMLLoadAlbumDetails_Response);
+    connect(XMLLoadAlbumDetails.get(), &clsFBCallback::Error, this, &clsFacebook::XMLLoadAlbumDetails_Error);
+    XMLLoadAlbumDetails->CurrentOperation(opAlbumDetails);
+    m_opening = Opening::Details;
+    m_openingTimer.start();
+    clsFBCallback *request = XMLLoadAlbumDetails.get();
+    request->Post(fqlAddress(fql), QString(), QStringLiteral("get"), QString(), QString(), true);
+}
+
+void clsFacebook::XMLLoadAlbumDetails_Response(
+    const QString &Response, const QString &lastAction, FBOperation eOperation, const QString &ExtraData)
+{
+    Q_UNUSED(lastAction);
+    Q_UNUSED(eOperation);
+    Q_UNUSED(ExtraData);
+    m_openingTimer.stop();
+    m_opening = Opening::None;
+
+    AlbumViewerWindow &viewer = AlbumViewerWindow::instance();
+    // No answer at all (the request failed on the way): the viewer, loaded
+    // with the photos but never shown, goes again and the interface comes back.
+    if (Response.isEmpty()) {
+        viewer.Unload();
+        albumOpeningFailed();
+        return;
+    }
+    viewer.AlbumXML(Response);
+    viewer.oFacebook(this);
+    emit AlbumLoadComplete();
+    QThread::msleep(OpeningPauseMs);
+    viewer.Show();
+    blnAlbumLoadDone = true;
+}
+
+void clsFacebook::XMLLoadAlbum_Error()
+{
+    m_openingTimer.stop();
+    m_opening = Opening::None;
+    giveInterfaceBack();
+    FoundationWindows::instance().closeBusyWindow();
+}
+
+void clsFacebook::XMLLoadAlbumDetails_Error()
+{
+    m_openingTimer.stop();
+    m_opening = Opening::None;
+    AlbumViewerWindow::instance().Unload();
+    giveInterfaceBack();
+    FoundationWindows::instance().closeBusyWindow();
+}
+
+void clsFacebook::albumOpeningTimedOut()
+{
+    const Opening waiting = m_opening;
+    m_opening = Opening::None;
+    // A late answer of a request let go here is never handled.
+    if (waiting == Opening::Photos) {
+        XMLLoadAlbum.reset();
+    } else if (waiting == Opening::Details) {
+        XMLLoadAlbumDetails.reset();
+        AlbumViewerWindow::instance().Unload();
+    } else {
+        return;
+    }
+    albumOpeningFailed();
+}
+
+void clsFacebook::albumOpeningFailed()
+{
+    FoundationWindows::instance().closeBusyWindow();
+    showMessage602();
+    giveInterfaceBack();
+}
+
+void clsFacebook::giveInterfaceBack()
+{
+    blnAlbumLoadDone = true;
+    if (blnViewerAlbumSwitch) {
+        // The open viewer disabled itself to switch albums; it stays, enabled again.
+        blnViewerAlbumSwitch = false;
+        AlbumViewerWindow::instance().setEnabled(true);
+        return;
+    }
+    if (callerIsMainWindow()) {
+        if (FacebookMainForm *mainForm = FacebookMainForm::instance())
+            mainForm->FRMMainEnableDisableControls(true);
+        blnBusy = false;
+        if (MainWindow *window = MainWindow::instance())
+            window->setFormEnabled(true);
+    }
+}
