@@ -5,7 +5,7 @@
 
 #include "platform/RecordSet.h"
 
-class QWidget;
+class ProgressHost;
 
 // What the shell needs of the shared Facebook client. The Facebook subsystem
 // implements it; the composition root creates that implementation and puts
@@ -33,13 +33,13 @@ public:
     // are only added and updated.
     virtual void GetFBUserDetailsNew(bool async, bool replaceStored) = 0;
 
-    // The window or control that receives the client's progress during its
-    // next requests, kept until another is set (objCallerForm). The client
-    // reaches its meter through the progress-host role the window offers,
-    // enables it again after a failed album load, and calls
-    // FRMMainEnableDisableControls(true) on it by name when its object name,
-    // in upper case, is "FRMMAIN". A destroyed window is forgotten.
-    virtual void objCallerForm(QWidget *objFormName) = 0;
+    // The progress host that receives the client's progress during its next
+    // requests (objCallerForm), kept until another is set: the client sets
+    // its meter while it stores a list. A host named "frmMain" (any case) is
+    // the main window, which the client gives the interface back to after a
+    // failed album opening. A host that is a QObject is forgotten when it is
+    // destroyed.
+    virtual void objCallerForm(ProgressHost *objFormName) = 0;
 
     // The signed-in account's user name; empty when there is none.
     virtual QString GetAuthFBAccountName() = 0;

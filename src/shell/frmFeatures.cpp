@@ -1,7 +1,6 @@
 #include "shell/frmFeatures.h"
 
 #include <QLabel>
-#include <QTimer>
 
 #include "foundation/AppState.h"
 #include "platform/BrowserHost.h"
@@ -73,6 +72,16 @@ frmFeatures &frmFeatures::instance()
 bool frmFeatures::isLoaded()
 {
     return platform::DefaultInstance<frmFeatures>::isLoaded();
+}
+
+int frmFeatures::exec()
+{
+    if (m_loadError) {
+        DialogChrome::logLoadFailure(objectName(), m_loadError);
+        delete this;
+        return QDialog::Rejected;
+    }
+    return QDialog::exec();
 }
 
 void frmFeatures::setVisible(bool visible)

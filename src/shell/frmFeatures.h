@@ -31,7 +31,9 @@ public:
     // Empty unless the button library could not be loaded; the window then does not open.
     const platform::ControlError &loadError() const { return m_loadError; }
 
-    // Shows the window; one that could not be loaded logs that instead.
+    // Shows the window, modally or not; one that could not be loaded logs
+    // that instead and is unloaded.
+    int exec() override;
     void setVisible(bool visible) override;
 
     platform::ctFrame *fraTitleBar = nullptr;

@@ -103,6 +103,7 @@ frmSettings::frmSettings()
     DialogChrome::shapeWindow(this, kWidth, kHeight);
     setWindowTitle(QStringLiteral("Settings and More"));
     buildLayout();
+    DialogChrome::centreOnScreen(this);
     if (!m_loadError)
         Form_Load();
 }
@@ -117,6 +118,16 @@ frmSettings &frmSettings::instance()
 bool frmSettings::isLoaded()
 {
     return platform::DefaultInstance<frmSettings>::isLoaded();
+}
+
+int frmSettings::exec()
+{
+    if (m_loadError) {
+        DialogChrome::logLoadFailure(objectName(), m_loadError);
+        delete this;
+        return QDialog::Rejected;
+    }
+    return QDialog::exec();
 }
 
 void frmSettings::setVisible(bool visible)

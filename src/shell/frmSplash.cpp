@@ -1,11 +1,9 @@
 #include "shell/frmSplash.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QTimer>
 
 #include "foundation/AppState.h"
@@ -69,11 +67,7 @@ frmSplash::frmSplash()
     Timer1->start();
     AddDropShadow(this);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect place = rect();
-        place.moveCenter(screen->geometry().center());
-        move(place.topLeft());
-    }
+    DialogChrome::centreOnScreen(this);
 }
 
 frmSplash::~frmSplash() = default;

@@ -2,9 +2,6 @@
 
 #include <functional>
 
-#include <QPointer>
-#include <QWidget>
-
 #include "shell/FacebookClient.h"
 
 // A Facebook client that records what the shell asks of it and answers a
@@ -26,7 +23,7 @@ public:
         if (onRefresh)
             onRefresh();
     }
-    void objCallerForm(QWidget *objFormName) override { caller = objFormName; }
+    void objCallerForm(ProgressHost *objFormName) override { caller = objFormName; }
     QString GetAuthFBAccountName() override { return accountName; }
     platform::RecordSet GetAuthFBUserInfoFromDB() override { return {}; }
     QString GetFacebookAuthUserID() override { return accountId; }
@@ -40,7 +37,7 @@ public:
     QString accountName;
     QString accountId;
     QList<RefreshCall> refreshCalls;
-    QPointer<QWidget> caller;
+    ProgressHost *caller = nullptr;
     // Runs inside GetFBUserDetailsNew, after the call is recorded.
     std::function<void()> onRefresh;
 };

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -26,6 +27,7 @@
 #include "platform/DefaultInstance.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
+#include "platform/Twips.h"
 #include "platform/controls/ctCheck.h"
 #include "platform/controls/ctFrame.h"
 #include "platform/controls/ctMeter.h"
@@ -147,6 +149,9 @@ TEST_F(SettingsTest, LoadShowsTheStoredOptionsAndTheirCachedCopies)
     EXPECT_EQ(w.UCtxtDesc1->Text(), Trademarked);
     EXPECT_EQ(w.UCtxtDesc2->Text(), QStringLiteral("Tom & Jerry"));
 
+    EXPECT_EQ(w.size(), QSize(platform::tw(frmSettings::kWidth), platform::tw(frmSettings::kHeight)));
+    const QPoint offCentre = w.frameGeometry().center() - w.screen()->geometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 2);
     EXPECT_EQ(w.currentTab(), frmSettings::PageUpdate);
     EXPECT_TRUE(w.fraPrompt->isVisible());
     EXPECT_FALSE(w.pbr1->isVisible());
@@ -544,7 +549,7 @@ TEST_F(SettingsTest, UpdateNowRunsBehindTheMeterAndACompletedRefreshSavesAndClos
             && !w.btnUseDefault.Enabled() && !w.btnAction0.Enabled() && w.pbr1->isVisible()
             && !w.btnMode[frmSettings::PageUpdate].Enabled() && !w.btnMode[frmSettings::PageAbout].Enabled();
         QTimer::singleShot(0, &fb, [&] {
-            auto *host = dynamic_cast<ProgressHost *>(fb.caller.data());
+            ProgressHost *host = fb.caller;
             beginProgress(host, 2);
             stepProgress(host);
             meter << w.pbr1->MinValue() << w.pbr1->MaxValue() << w.pbr1->Value();
@@ -556,7 +561,7 @@ TEST_F(SettingsTest, UpdateNowRunsBehindTheMeterAndACompletedRefreshSavesAndClos
     ASSERT_EQ(fb.refreshCalls.size(), 1);
     EXPECT_TRUE(fb.refreshCalls[0].async);
     EXPECT_TRUE(fb.refreshCalls[0].replaceStored);
-    EXPECT_EQ(fb.caller.data(), static_cast<QWidget *>(&w));
+    EXPECT_EQ(fb.caller, static_cast<ProgressHost *>(&w));
     EXPECT_TRUE(lockedWhileRunning);
     // The stored friends and pages stay until the client replaces them.
     EXPECT_EQ(rowsWhenAsked, 2);
@@ -607,7 +612,7 @@ TEST_F(SettingsTest, UpdateNowOfflineShowsTheNoticeAndDeletesNothing)
     shelltest::press(w.btnUpdate);
     EXPECT_EQ(driver.handledCount(), 1);
     EXPECT_TRUE(fb.refreshCalls.isEmpty());
-    EXPECT_TRUE(fb.caller.isNull());
+    EXPECT_EQ(fb.caller, nullptr);
     EXPECT_EQ(tokenlessRows(), 2);
     EXPECT_TRUE(w.btnUpdate.Enabled());
     EXPECT_TRUE(w.isVisible());

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -91,10 +92,12 @@ TEST_F(SplashTest, AClickClosesItAtOnceAndAKeyDoesNothing)
     EXPECT_TRUE(watched.isNull() || !watched->isVisible());
 }
 
-TEST_F(SplashTest, TheMagentaOfItsPictureIsCutOutOfTheWindow)
+TEST_F(SplashTest, StandsCentredWithTheMagentaOfItsPictureCutAway)
 {
     frmSplash &splash = frmSplash::instance();
     EXPECT_EQ(splash.size(), QSize(tw(frmSplash::kWidth), tw(frmSplash::kHeight)));
+    const QPoint offCentre = splash.frameGeometry().center() - splash.screen()->geometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 2);
     const QImage &picture = ShellPictures::splashPicture();
     ASSERT_EQ(picture.size(), splash.size());
     const QRegion shape = splash.mask();
