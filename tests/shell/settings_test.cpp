@@ -20,6 +20,7 @@
 #include "FakeFacebookClient.h"
 #include "ShellTestHelpers.h"
 #include "foundation/AppState.h"
+#include "foundation/ModalDialog.h"
 #include "foundation/ProgressHost.h"
 #include "foundation/ctlUnicodeTextBox.h"
 #include "foundation/frmInternetConnection.h"
@@ -232,6 +233,25 @@ TEST_F(SettingsTest, OkWritesEveryColumnAndTheCacheThenCloses)
     EXPECT_TRUE(OptionCache.blnIncludeMyPhoto);
     EXPECT_FALSE(OptionCache.blnIncludeAlbumInfo);
     EXPECT_EQ(OptionCache.strKLDefaultCaption, QStringLiteral("Summer 2011"));
+}
+
+TEST_F(SettingsTest, ShownModallyOkEndsTheModalLoopAndUnloadsTheWindow)
+{
+    testsupport::ModalDriver driver;
+    driver.onModal(
+        [](QWidget *shown) {
+            auto *w = static_cast<frmSettings *>(shown);
+            w->chkShareDropbox->setValue(1);
+            shelltest::press(w->btnAction0);
+        },
+        QStringLiteral("frmSettings"));
+    SetModalDialogOpen(true);
+    ShowFormModal(frmSettings::instance());
+    SetModalDialogOpen(false);
+    EXPECT_EQ(driver.handledCount(), 1);
+    shelltest::flushDeletes();
+    EXPECT_FALSE(frmSettings::isLoaded());
+    EXPECT_EQ(column("blnShareDropbox").toInt(), -1);
 }
 
 TEST_F(SettingsTest, TheDefaultTitleIsStoredDecodedWithItsTrademarkSigns)
