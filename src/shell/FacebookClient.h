@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QObject>
 #include <QString>
 
@@ -17,9 +19,19 @@ public:
     using QObject::QObject;
     ~FacebookClient() override = default;
 
+    // What a permission check of the stored account found.
+    enum class AccountCheck {
+        Granted, // the stored account holds the rights the program needs
+        NoAccount, // no account is stored
+        Refused, // the service refused the token or the rights: sign in again
+        Unreachable, // no answer: nothing is known and the account stays
+    };
+
     // Whether a stored account holds a token that still has the program's
     // permissions (asks Facebook synchronously).
     virtual bool IsAuthoriseUserExist() = 0;
+    // The same check, telling its outcomes apart.
+    virtual AccountCheck checkAuthorisedUser() = 0;
     // Runs the sign-in window and stores the signed-in account. A failed
     // sign-in ends the program inside the call, so it never answers false.
     virtual bool CreateFacebookAccount() = 0;
@@ -51,6 +63,14 @@ public:
     virtual bool DeleteFacebookUser(const QString &sFB_ID) = 0;
     // Revokes the program's permissions on Facebook while online; reports nothing.
     virtual void Signout() = 0;
+
+    // The start-up makes the one client through this, once the database is
+    // open: the client loads the stored account when it is made. The
+    // composition root installs the maker; the client made stays its own.
+    using Factory = std::function<FacebookClient *()>;
+    static void setFactory(Factory factory);
+    // A new client, or nullptr when no maker is installed.
+    static FacebookClient *create();
 
 signals:
     void StatusChange(const QString &status);

@@ -1,0 +1,21 @@
+#include "shell/CollageMaker.h"
+
+namespace {
+
+CollageMaker::Factory &factory()
+{
+    static CollageMaker::Factory made;
+    return made;
+}
+
+} // namespace
+
+void CollageMaker::setFactory(Factory maker)
+{
+    factory() = std::move(maker);
+}
+
+CollageMaker *CollageMaker::create()
+{
+    return factory() ? factory()() : nullptr;
+}

@@ -1,0 +1,21 @@
+#include "shell/FacebookClient.h"
+
+namespace {
+
+FacebookClient::Factory &factory()
+{
+    static FacebookClient::Factory made;
+    return made;
+}
+
+} // namespace
+
+void FacebookClient::setFactory(Factory maker)
+{
+    factory() = std::move(maker);
+}
+
+FacebookClient *FacebookClient::create()
+{
+    return factory() ? factory()() : nullptr;
+}

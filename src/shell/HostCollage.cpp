@@ -1,0 +1,17 @@
+#include "shell/HostCollage.h"
+
+namespace {
+
+HostCollage *current = nullptr;
+
+} // namespace
+
+HostCollage *HostCollage::instance()
+{
+    return current;
+}
+
+void HostCollage::setInstance(HostCollage *collage)
+{
+    current = collage;
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QStringList>
+#include <QTest>
+
+#include "foundation/AppState.h"
+#include "foundation/FoundationWindows.h"
+#include "foundation/HostWindow.h"
+#include "foundation/MainWindow.h"
+#include "foundation/clsFBCallback.h"
+#include "foundation/frmProgressBar.h"
+#include "foundation/frmSck.h"
+#include "foundation/modMessages.h"
+#include "platform/Database.h"
+#include "platform/DefaultInstance.h"
+#include "platform/Registry.h"
+#include "shell/AlbumBrowserControl.h"
+#include "shell/CollageMaker.h"
+#include "shell/FacebookClient.h"
+#include "shell/HostCollage.h"
+#include "shell/ProgramRandom.h"
+#include "shell/frmLoad.h"
+#include "shell/frmMain.h"
+#include "shell/frmSettings.h"
+#include "shell/frmSplash.h"
+#include "shell/modGeneric.h"
+#include "ShellTestHelpers.h"
+
+namespace shelltest {
+
+// The busy window, the notices and the message boxes, written into a log
+// (shared with the fake client, so the order of both shows); a message box
+// answers `answer`.
+class RecordingWindows : public FoundationWindows {
+public:
+    explicit RecordingWindows(QStringList &log) : m_log(log) { }
+
+    void closeBusyWindow() override { m_log << QStringLiteral("closeBusy"); }
+    void showInternetNotice() override { m_log << QStringLiteral("internetNotice"); }
+    void showBusyWindow(const QString &key) override { m_log << QStringLiteral("busy:") + key; }
+    qint16 funcMessageDisplay(qint16 msgNo, qint16 buttons, QString &title, const QString &text) override
+    {
+        m_log << QStringLiteral("message:%1:%2").arg(msgNo).arg(buttons);
+        titles << title;
+        texts << text;
+        return answer;
+    }
+
+    qint16 answer = IDYES;
+    QStringList titles;
+    QStringList texts;
+
+private:
+    QStringList &m_log;
+};
+
+// Waits until no released request object is left waiting for its answer
+// (the probes the program sent), so that none answers into the next test.
+inline void waitForPendingRequests()
+{
+    const bool idle = QTest::qWaitFor([] { return qApp->findChildren<clsFBCallback *>().isEmpty(); }, 10000);
+    EXPECT_TRUE(idle) << "a request of the program is still waiting for its answer";
+    flushDeletes();
+}
+
+// Puts every piece of the program's state back as a fresh process has it.
+inline void resetProgramState()
+{
+    frmMain::Unload();
+    frmLoad::Unload();
+    frmSplash::Unload();
+    frmSck::Unload();
+    frmProgressBar::Unload();
+    platform::DefaultInstance<frmSettings>::unload();
+    flushDeletes();
+    releaseInstanceLock();
+    HostWindow::setInstance(nullptr);
+    MainWindow::setInstance(nullptr);
+    FoundationWindows::setInstance(nullptr);
+    HostCollage::setInstance(nullptr);
+    FacebookClient::setFactory({});
+    CollageMaker::setFactory({});
+    AlbumBrowserControl::setFactory({});
+    ProgramRandom::setSource({});
+    platform::Registry::setReadOnlyForTesting(false);
+    objFacebook = nullptr;
+    objCollageMaker = nullptr;
+    delete objConnection;
+    objConnection = nullptr;
+    blnOnline = true;
+    byteConnectionChecked = 0;
+    blnBusy = false;
+    blnModalDialog = false;
+    intModalDialogCount = 0;
+    blnAlbumLoadDone = true;
+    blnPromptCancel = false;
+    strOwnerFilter.clear();
+    OptionCache = {};
+}
+
+} // namespace shelltest
