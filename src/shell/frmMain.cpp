@@ -521,13 +521,13 @@ void frmMain::UpdateLayout()
     DialogChrome::fitLabelHeight(lblHC);
 
     const int barWidth = widthOf(fraTitleBar);
-    int left = barWidth;
-    int gap = 100;
+    // Each button 100 twips left of the one placed before it, as that one now stands.
+    int previousLeft = barWidth;
     for (const platform::ZephButton *button :
         {&btnExit, &btnMinimize, &btnSignOut, &btnSearchSetting, &btnHelp, &btnMoreInfo}) {
         if (QWidget *w = button->widget()) {
-            left = left - widthOf(w) - gap;
-            moveLeft(w, left);
+            moveLeft(w, previousLeft - widthOf(w) - 100);
+            previousLeft = leftOf(w);
         }
     }
     if (QWidget *minimize = btnMinimize.widget())

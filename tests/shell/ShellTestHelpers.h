@@ -1,11 +1,19 @@
 #pragma once
 
+#include <ostream>
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTest>
 #include <QWidget>
 
 #include "platform/ZephButton.h"
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace shelltest {
 
