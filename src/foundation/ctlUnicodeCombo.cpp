@@ -9,7 +9,7 @@
 #include <QListWidget>
 #include <QStandardItemModel>
 
-#include "foundation/WindowsKeyCode.h"
+#include "platform/InputCodes.h"
 
 namespace {
 
@@ -451,7 +451,7 @@ bool ctlUnicodeCombo::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyRelease: {
         const auto *keyEvent = static_cast<QKeyEvent *>(event);
         const bool ctrl = keyEvent->modifiers() & Qt::ControlModifier;
-        int keyCode = foundation::windowsKeyCode(*keyEvent);
+        int keyCode = platform::windowsKeyCode(*keyEvent);
         const bool filtered = isFilteredKey(keyCode, ctrl);
         if (filtered)
             keyCode = 0;

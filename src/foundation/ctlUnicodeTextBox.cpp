@@ -12,7 +12,7 @@
 #include <QTextCursor>
 
 #include "foundation/InputControlText.h"
-#include "foundation/WindowsKeyCode.h"
+#include "platform/InputCodes.h"
 
 namespace {
 
@@ -352,7 +352,7 @@ bool ctlUnicodeTextBox::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyRelease: {
         const auto *keyEvent = static_cast<QKeyEvent *>(event);
         const bool ctrl = keyEvent->modifiers() & Qt::ControlModifier;
-        const int keyCode = foundation::windowsKeyCode(*keyEvent);
+        const int keyCode = platform::windowsKeyCode(*keyEvent);
         if (event->type() == QEvent::KeyRelease) {
             emit KeyUp(keyCode, ctrl);
             break;

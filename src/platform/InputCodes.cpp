@@ -1,8 +1,8 @@
-#include "foundation/WindowsKeyCode.h"
+#include "platform/InputCodes.h"
 
 #include <QKeyEvent>
 
-namespace foundation {
+namespace platform {
 
 namespace {
 
@@ -173,4 +173,4 @@ int windowsKeyCode(const QKeyEvent &event)
     return punctuationKeyCode(key);
 }
 
-} // namespace foundation
+} // namespace platform
