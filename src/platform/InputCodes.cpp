@@ -1,6 +1,9 @@
 #include "platform/InputCodes.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "platform/Twips.h"
 
 namespace platform {
 
@@ -171,6 +174,35 @@ int windowsKeyCode(const QKeyEvent &event)
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
         return key;
     return punctuationKeyCode(key);
+}
+
+short mouseButtonCode(Qt::MouseButtons buttons)
+{
+    short code = 0;
+    if (buttons & Qt::LeftButton)
+        code |= 1;
+    if (buttons & Qt::RightButton)
+        code |= 2;
+    if (buttons & Qt::MiddleButton)
+        code |= 4;
+    return code;
+}
+
+short shiftCode(Qt::KeyboardModifiers modifiers)
+{
+    short code = 0;
+    if (modifiers & Qt::ShiftModifier)
+        code |= 1;
+    if (modifiers & Qt::ControlModifier)
+        code |= 2;
+    if (modifiers & Qt::AltModifier)
+        code |= 4;
+    return code;
+}
+
+QPointF positionInTwips(const QMouseEvent &event)
+{
+    return event.position() * pixelsToTwips(1);
 }
 
 } // namespace platform

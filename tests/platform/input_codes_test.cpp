@@ -41,4 +41,16 @@ INSTANTIATE_TEST_SUITE_P(Keys, WindowsKeyCode,
         KeyCodeCase {"NoWindowsCode", Qt::Key_Eacute, Qt::NoModifier, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(MouseCodes, ButtonsAndShiftStatesAddUp)
+{
+    EXPECT_EQ(platform::mouseButtonCode(Qt::LeftButton), 1);
+    EXPECT_EQ(platform::mouseButtonCode(Qt::RightButton), 2);
+    EXPECT_EQ(platform::mouseButtonCode(Qt::MiddleButton), 4);
+    EXPECT_EQ(platform::mouseButtonCode(Qt::LeftButton | Qt::MiddleButton | Qt::BackButton), 5);
+    EXPECT_EQ(platform::mouseButtonCode(Qt::BackButton), 0);
+    EXPECT_EQ(platform::shiftCode(Qt::ShiftModifier | Qt::AltModifier), 5);
+    EXPECT_EQ(platform::shiftCode(Qt::ControlModifier | Qt::KeypadModifier), 2);
+    EXPECT_EQ(platform::shiftCode(Qt::MetaModifier), 0);
+}
+
 } // namespace

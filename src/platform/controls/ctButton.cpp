@@ -233,44 +233,6 @@ std::optional<QVariant> convert(const Setting &setting, const QVariant &value)
     return std::nullopt;
 }
 
-short mouseButtonCode(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-short mouseButtonsCode(Qt::MouseButtons buttons)
-{
-    short code = 0;
-    if (buttons & Qt::LeftButton)
-        code |= 1;
-    if (buttons & Qt::RightButton)
-        code |= 2;
-    if (buttons & Qt::MiddleButton)
-        code |= 4;
-    return code;
-}
-
-short shiftCode(Qt::KeyboardModifiers modifiers)
-{
-    short code = 0;
-    if (modifiers & Qt::ShiftModifier)
-        code |= 1;
-    if (modifiers & Qt::ControlModifier)
-        code |= 2;
-    if (modifiers & Qt::AltModifier)
-        code |= 4;
-    return code;
-}
-
 int borderWidth(int kind)
 {
     switch (kind) {
@@ -706,8 +668,9 @@ void ctButton::mousePressEvent(QMouseEvent *event)
 {
     short button = mouseButtonCode(event->button());
     short shift = shiftCode(event->modifiers());
-    float x = float(event->position().x() * 15);
-    float y = float(event->position().y() * 15);
+    const QPointF at = positionInTwips(*event);
+    float x = float(at.x());
+    float y = float(at.y());
     emit MouseDown(button, shift, x, y);
     if (event->button() == Qt::LeftButton) {
         m_mouseCaptured = true;
@@ -734,10 +697,11 @@ void ctButton::mouseDoubleClickEvent(QMouseEvent *event)
 
 void ctButton::mouseMoveEvent(QMouseEvent *event)
 {
-    short button = mouseButtonsCode(event->buttons());
+    short button = mouseButtonCode(event->buttons());
     short shift = shiftCode(event->modifiers());
-    float x = float(event->position().x() * 15);
-    float y = float(event->position().y() * 15);
+    const QPointF at = positionInTwips(*event);
+    float x = float(at.x());
+    float y = float(at.y());
     emit MouseMove(button, shift, x, y);
     if (m_mouseCaptured) {
         const bool inside = rect().contains(event->position().toPoint());
@@ -752,8 +716,9 @@ void ctButton::mouseReleaseEvent(QMouseEvent *event)
 {
     short button = mouseButtonCode(event->button());
     short shift = shiftCode(event->modifiers());
-    float x = float(event->position().x() * 15);
-    float y = float(event->position().y() * 15);
+    const QPointF at = positionInTwips(*event);
+    float x = float(at.x());
+    float y = float(at.y());
     emit MouseUp(button, shift, x, y);
     if (event->button() == Qt::LeftButton && m_mouseCaptured) {
         const bool clicked = rect().contains(event->position().toPoint()) && !m_suppressClick;
