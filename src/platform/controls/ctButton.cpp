@@ -666,12 +666,7 @@ void ctButton::leaveEvent(QEvent *event)
 
 void ctButton::mousePressEvent(QMouseEvent *event)
 {
-    short button = mouseButtonCode(event->button());
-    short shift = shiftCode(event->modifiers());
-    const QPointF at = positionInTwips(*event);
-    float x = float(at.x());
-    float y = float(at.y());
-    emit MouseDown(button, shift, x, y);
+    raiseMouseEvent(&ctButton::MouseDown, event->button(), *event);
     if (event->button() == Qt::LeftButton) {
         m_mouseCaptured = true;
         m_mouseInside = true;
@@ -697,12 +692,7 @@ void ctButton::mouseDoubleClickEvent(QMouseEvent *event)
 
 void ctButton::mouseMoveEvent(QMouseEvent *event)
 {
-    short button = mouseButtonCode(event->buttons());
-    short shift = shiftCode(event->modifiers());
-    const QPointF at = positionInTwips(*event);
-    float x = float(at.x());
-    float y = float(at.y());
-    emit MouseMove(button, shift, x, y);
+    raiseMouseEvent(&ctButton::MouseMove, event->buttons(), *event);
     if (m_mouseCaptured) {
         const bool inside = rect().contains(event->position().toPoint());
         if (inside != m_mouseInside) {
@@ -714,12 +704,7 @@ void ctButton::mouseMoveEvent(QMouseEvent *event)
 
 void ctButton::mouseReleaseEvent(QMouseEvent *event)
 {
-    short button = mouseButtonCode(event->button());
-    short shift = shiftCode(event->modifiers());
-    const QPointF at = positionInTwips(*event);
-    float x = float(at.x());
-    float y = float(at.y());
-    emit MouseUp(button, shift, x, y);
+    raiseMouseEvent(&ctButton::MouseUp, event->button(), *event);
     if (event->button() == Qt::LeftButton && m_mouseCaptured) {
         const bool clicked = rect().contains(event->position().toPoint()) && !m_suppressClick;
         m_mouseCaptured = false;
@@ -730,6 +715,18 @@ void ctButton::mouseReleaseEvent(QMouseEvent *event)
             click();
     }
     event->accept();
+}
+
+void ctButton::raiseMouseEvent(void (ctButton::*mouseEvent)(short &, short &, float &, float &),
+    Qt::MouseButtons buttons, const QMouseEvent &event)
+{
+    // The handlers take their arguments by reference.
+    short button = mouseButtonCode(buttons);
+    short shift = shiftCode(event.modifiers());
+    const QPointF at = positionInTwips(event);
+    float x = float(at.x());
+    float y = float(at.y());
+    emit(this->*mouseEvent)(button, shift, x, y);
 }
 
 void ctButton::keyPressEvent(QKeyEvent *event)
