@@ -39,8 +39,8 @@ constexpr qint32 kNoteColour = platform::Colors::rgb(59, 89, 153);
 constexpr int kTitleBarHeight = 390;
 constexpr int kControlsHeight = 3795;
 constexpr int kLeft = 240;
-constexpr int kFieldLeft = 1950;
-constexpr int kFieldWidth = 4140;
+constexpr int kFieldLeft = 2100;
+constexpr int kFieldWidth = 3990;
 
 constexpr qint16 CustomText = 999;
 constexpr qint16 InformationIcon = 64;
