@@ -290,6 +290,8 @@ void frmPhotoUpload::btnUploadtoFB_Click()
     m_failures.clear();
     enableControls(false);
     const QPointer<frmPhotoUpload> self(this);
+    // Answers may come in between two starts; the run ends only after the last start.
+    m_starting = true;
     for (const QString &photo : photos) {
         const qint32 number = m_client->startPhotoUpload(
             photo, remarks, QStringLiteral("ALL_FRIENDS"), 0, QString(), QString(), album, QString());
@@ -297,8 +299,15 @@ void frmPhotoUpload::btnUploadtoFB_Click()
         pbrStatus->setValue(pbrStatus->Value() + 1);
         lblStatus->setText(QStringLiteral("Uploading ") + fileNameOf(photo));
         QCoreApplication::processEvents();
-        if (!self || !m_client)
+        if (!self)
             return;
+        if (!m_client)
+            break;
+    }
+    m_starting = false;
+    if (!m_client) {
+        close();
+        return;
     }
     if (m_pending.isEmpty())
         finishUploads();
@@ -312,7 +321,7 @@ void frmPhotoUpload::uploadAnswered(qint32 uploadNumber, bool succeeded, const Q
     if (!succeeded)
         m_failures << found.value() + QStringLiteral(": ") + failure;
     m_pending.erase(found);
-    if (m_pending.isEmpty())
+    if (m_pending.isEmpty() && !m_starting)
         finishUploads();
 }
 

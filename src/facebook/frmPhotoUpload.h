@@ -97,4 +97,5 @@ private:
     // The uploads started and not yet answered, by number, with their photo's name.
     QHash<qint32, QString> m_pending;
     QStringList m_failures;
+    bool m_starting = false;
 };

@@ -307,7 +307,9 @@ TEST_F(PhotoUploadTest, AnAlbumThatCannotBeMadeStopsTheUpload)
 TEST_F(PhotoUploadTest, PhotosThatDidNotArriveAreToldInsteadOfDone)
 {
     clsFacebook &client = signedInClient();
-    const QString files = pick(2) + QChar(0) + "gone.png";
+    // The missing photo first: its answer comes before the others are even started.
+    const QString nul(QChar(0));
+    const QString files = home.path() + "/Pictures" + nul + "gone.png" + nul + pick(2).section(nul, 1);
     frmPhotoUpload &dialog = open(client, files);
     showAndDo(dialog, [&](frmPhotoUpload &shown) { clickUpload(shown); });
 
