@@ -207,13 +207,16 @@ void clsFacebook::loadProfiles(ProfileKind kind, const QString &answer)
     m_runningStore = outerJob;
 
     const FacebookBulkStore::Outcome &outcome = job.outcome();
-    if (outcome.stopped) {
+    // A Cancel pressed while the last rows were written is still the user's
+    // cancel: the refresh stops here rather than going on to the next list.
+    const bool cancelledLate = !outcome.stopped && objCallerForm() && m_blnPBCancel;
+    if (outcome.stopped || cancelledLate) {
         m_blnUpdateCancelled = true;
         m_blnPBCancel = false;
     }
     if (outcome.error.isError()) {
         showErrorBox(procedure, outcome.error);
-    } else if (!outcome.stopped && m_refreshStore == RefreshStore::ReplaceStored) {
+    } else if (!outcome.stopped && !cancelledLate && m_refreshStore == RefreshStore::ReplaceStored) {
         QStringList listed;
         listed.reserve(count);
         for (const FacebookProfileRow &row : std::as_const(rows))
