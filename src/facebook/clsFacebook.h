@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <optional>
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -8,6 +11,10 @@
 #include "foundation/clsFBCallback.h"
 #include "platform/DbError.h"
 #include "platform/RecordSet.h"
+
+namespace platform {
+class HttpRequest;
+}
 
 class FacebookBulkStore;
 class ProgressHost;
@@ -22,6 +29,23 @@ enum class RefreshStore {
     // the stored friends (pages) that the list no longer holds. A refresh
     // that is cancelled, refused or gets no answer removes nothing.
     ReplaceStored,
+};
+
+// What the permission check of the stored account found.
+enum class PermissionCheck {
+    // The stored account holds the rights the program needs.
+    Granted,
+    // No stored account (none, or none whose token can be read).
+    NoAccount,
+    // The service refused the token (expired, revoked), or its answer held
+    // no readable rights: the account has to sign in again.
+    Refused,
+    // The user withheld rights the program needs: the account has been
+    // revoked and deleted and the user told.
+    RightsMissing,
+    // No answer (offline, or the request failed on the way): nothing is
+    // known of the account, which stays as it is.
+    Unreachable,
 };
 
 // The program's Facebook client. The shell keeps one for the whole run and
@@ -79,6 +103,61 @@ public:
     void InsertFacebookProfile(const QString &strUID, const QString &strFullName, const QString &Profile,
         const QString &PhotoURL, const QString &PhotoURLOnline, const QString &AccountType, bool IsOwner,
         bool IsFriend);
+
+    // ---- Sign-in, permission check, sign-out (clsFacebookSignIn.cpp) ----------
+
+    // Interactive sign-in through the sign-in window. A different account
+    // than the one last signed in or out starts with empty tblFacebook,
+    // tblPhotos, tblAlbums and tblDropBox and without imported album pages.
+    // Returns true once the account is stored as the signed-in account;
+    // every failure (no token, a token the service does not accept, an
+    // account that could not be stored) ends the program.
+    bool CreateFacebookAccount();
+    // True when a stored account exists and passes the permission check.
+    bool IsAuthoriseUserExist();
+    // The same check, telling its outcome apart: the start-up keeps a stored
+    // account whose check was Unreachable and starts offline.
+    PermissionCheck checkAuthorisedUser();
+    // The permission check of the held token, waited for. A token without
+    // publish_stream or read_stream is revoked (the account row deleted,
+    // the rights taken back) and the user told once.
+    void IsAppUser();
+    // The outcome of the last permission check.
+    bool blnIsAppUser() const { return m_blnIsAppUser; }
+    PermissionCheck lastPermissionCheck() const { return m_permissionCheck; }
+    // Takes the program's rights back for the held token (only while online)
+    // and drops whatever a sign-in page may have kept.
+    void Signout();
+    // Records sFB_ID as the account signed out and deletes its row; the
+    // client keeps its id and token. Always true.
+    bool DeleteFacebookUser(const QString &sFB_ID);
+    // Sends the permission query and returns false whatever it answers.
+    bool CheckPermissionGranted();
+
+    // ---- Publishing (clsFacebookPublish.cpp) ---------------------------------
+
+    // Starts one photo upload and returns 0 at once (async has no effect).
+    // sAlbumID "me" or empty: the user's own photos; with sFriendID, always
+    // those. The outcome arrives as PhotoUploadAnswered.
+    qint16 UploadPhotoToFacebook(const QString &strFileToUpload, const QString &strDescription, bool async,
+        const QString &sPrivacy, qint32 lFriends, const QString &sAllow, const QString &sDeny,
+        const QString &sAlbumID, const QString &sFriendID);
+    // As UploadPhotoToFacebook, handing back the upload's number: exactly
+    // one PhotoUploadAnswered with that number follows, always later, from
+    // the event loop (also for a file that cannot be read, or while offline).
+    qint32 startPhotoUpload(const QString &strFileToUpload, const QString &strDescription,
+        const QString &sPrivacy, qint32 lFriends, const QString &sAllow, const QString &sDeny,
+        const QString &sAlbumID, const QString &sFriendID);
+    // Posts sLink with sMessage to the user's feed and waits for the answer.
+    // True when the service accepted the post. lRequestID has no effect.
+    bool ShareStatusLink(const QString &sLink, const QString &sMessage, const QString &sPrivacy,
+        qint32 lFriends, const QString &sAllow, const QString &sDeny, qint32 lRequestID);
+    // Creates an album of that name for the user and returns its id; empty
+    // when the service gave none, the reason then in `failure`.
+    QString CreateAlbum(const QString &sAlbumName, QString *failure = nullptr);
+    // The FQL answer listing the user's albums that accept uploads. `answered`
+    // is false when no answer came (the text is then empty).
+    QString FillFBAlbumList(bool *answered = nullptr);
 
     // ---- Progress host, cancel request, paging (clsFacebook.cpp) -------------
 
@@ -152,6 +231,10 @@ signals:
     void AlbumInfoQueried();
     void AlbumInfoRecieved(const QString &sXML);
     void AlbumSearchRecieved(const QString &sXML);
+    // The answer of a photo upload started with startPhotoUpload (or
+    // UploadPhotoToFacebook): whether the service took the photo and, when
+    // not, why, in words for the user.
+    void PhotoUploadAnswered(qint32 uploadNumber, bool succeeded, const QString &failure);
 
 private:
     // ---- Conventions (clsFacebook.cpp) ----
@@ -173,6 +256,38 @@ private:
     static bool isUserId(const QString &id);
     static bool isOwnerIdList(const QString &ids);
     static bool isAlbumId(const QString &aid);
+
+    // One synchronous request on the client's own request object.
+    struct SyncAnswer {
+        int status = 0;
+        QString text;
+    };
+    SyncAnswer sendSynchronous(const QString &method, const QString &address);
+
+    // ---- Sign-in ----
+    // The OAuth dialog's address, and the pages it ends on.
+    QString signInDialogAddress() const;
+    static QString loginSuccessPage();
+    static QString loginFailurePage();
+    bool GetFacebookAccessToken();
+    void ParseAccessToken(const QString &address);
+    // Decodes "+" and "%XX" escapes; nothing when an escape is not hexadecimal.
+    static std::optional<QString> URLDecode(const QString &text);
+    bool ValidateAccessToken();
+    bool GetAuthFBProfile(const QString &uid, bool IsOwner, bool IsFriend);
+    // Empties the tables and imported pages of the account signed in before.
+    bool removeOtherAccountData();
+    void XMLIsAppUser_Response(
+        const QString &Response, const QString &lastAction, FBOperation eOperation, const QString &ExtraData);
+    void XMLIsAppUser_Error();
+    void revokeAccount();
+
+    // ---- Publishing ----
+    void XMLUploadPhotoCommand_Response(
+        qint32 uploadNumber, const QString &Response, const QString &ExtraData);
+    void uploadRefused(qint32 uploadNumber);
+    // Reports an upload's outcome from the event loop.
+    void answerUploadLater(qint32 uploadNumber, bool succeeded, const QString &failure);
 
     // ---- Album lists ----
     void XMLGetAlbum_Response(
@@ -221,7 +336,14 @@ private:
     // The list being stored, while it is (a cancel request stops it).
     FacebookBulkStore *m_runningStore = nullptr;
 
+    bool m_blnIsAppUser = false;
+    PermissionCheck m_permissionCheck = PermissionCheck::NoAccount;
+    // The client's own request object for its synchronous requests.
+    platform::HttpRequest *m_objXMLHTTP = nullptr;
+    qint32 m_lastUploadNumber = 0;
+
     // Request holders: a new request of a family lets go of the one held before.
+    FBCallbackHolder XMLIsAppUser; // permission check
     FBCallbackHolder XMLGetAlbum; // album lists, friends, pages
     FBCallbackHolder XMLLoadAlbum; // album photos
     FBCallbackHolder XMLLoadAlbumDetails; // album details
@@ -230,4 +352,7 @@ private:
     enum class Opening { None, Photos, Details };
     Opening m_opening = Opening::None;
     QTimer m_openingTimer;
+
+    // Photo uploads run side by side: each keeps its request until answered.
+    std::map<qint32, FBCallbackHolder> XMLUploadPhotoCommand;
 };

@@ -8,12 +8,14 @@
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 #include "platform/controls/ctFrame.h"
+#include "platform/controls/ctImage.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 
 using platform::tw;
@@ -207,6 +209,26 @@ void centreOnScreen(QWidget *window)
     QRect frame = window->frameGeometry();
     frame.moveCenter(screen->geometry().center());
     window->move(frame.topLeft());
+}
+
+platform::ctImage *backgroundPicture(QWidget *window, const QString &relativePath)
+{
+    auto *picture = new platform::ctImage(window);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setStretch(true);
+    picture->loadPicture(resourceFile(relativePath));
+    return picture;
+}
+
+QTimer *closingTimer(QWidget *window, int lifetimeMs)
+{
+    auto *timer = new QTimer(window);
+    timer->setObjectName(QStringLiteral("Timer1"));
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setInterval(lifetimeMs);
+    QObject::connect(timer, &QTimer::timeout, window, [window] { window->close(); });
+    return timer;
 }
 
 QString resourceFile(const QString &relativePath)

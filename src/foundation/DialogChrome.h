@@ -7,10 +7,12 @@
 #include <QString>
 
 class QLabel;
+class QTimer;
 class QWidget;
 
 namespace platform {
 class ctFrame;
+class ctImage;
 }
 
 // The look the small dialogs share: a borderless window whose dark title bar
@@ -87,6 +89,14 @@ void shapeWindow(QWidget *window, int widthTwips, int heightTwips);
 
 // Centres the window on its screen (the whole screen, not the work area).
 void centreOnScreen(QWidget *window);
+
+// A notice's background: the Resources folder's picture, stretched over the
+// place the caller gives it, named Image1.
+platform::ctImage *backgroundPicture(QWidget *window, const QString &relativePath);
+
+// A notice's lifetime: a single-shot timer named Timer1 that closes window
+// lifetimeMs after it is started, to the millisecond.
+QTimer *closingTimer(QWidget *window, int lifetimeMs);
 
 // The installed Resources folder's file of that relative name (empty before
 // the folder is known).

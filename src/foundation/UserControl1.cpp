@@ -3,35 +3,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "platform/InputCodes.h"
 #include "platform/Twips.h"
 
 using platform::tw;
 
 namespace {
-
-short buttonCode(Qt::MouseButtons buttons)
-{
-    short code = 0;
-    if (buttons & Qt::LeftButton)
-        code |= 1;
-    if (buttons & Qt::RightButton)
-        code |= 2;
-    if (buttons & Qt::MiddleButton)
-        code |= 4;
-    return code;
-}
-
-short shiftCode(Qt::KeyboardModifiers modifiers)
-{
-    short code = 0;
-    if (modifiers & Qt::ShiftModifier)
-        code |= 1;
-    if (modifiers & Qt::ControlModifier)
-        code |= 2;
-    if (modifiers & Qt::AltModifier)
-        code |= 4;
-    return code;
-}
 
 const Qt::CursorShape handleCursors[8] = {
     Qt::SizeFDiagCursor,
@@ -277,7 +254,8 @@ bool UserControl1::eventFilter(QObject *watched, QEvent *event)
 void UserControl1::mousePressEvent(QMouseEvent *event)
 {
     const QPointF at = event->position();
-    emit MouseDown(buttonCode(event->button()), shiftCode(event->modifiers()), float(at.x()), float(at.y()));
+    emit MouseDown(platform::mouseButtonCode(event->button()), platform::shiftCode(event->modifiers()),
+        float(at.x()), float(at.y()));
     if (event->button() == Qt::RightButton)
         toggleMoveMode();
     m_pressPoint = at.toPoint();
@@ -288,7 +266,8 @@ void UserControl1::mousePressEvent(QMouseEvent *event)
 void UserControl1::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF at = event->position();
-    emit MouseMove(buttonCode(event->buttons()), shiftCode(event->modifiers()), float(at.x()), float(at.y()));
+    emit MouseMove(platform::mouseButtonCode(event->buttons()), platform::shiftCode(event->modifiers()),
+        float(at.x()), float(at.y()));
     if (event->buttons() == Qt::LeftButton)
         moveWithPointer(at.toPoint());
 }
@@ -296,7 +275,8 @@ void UserControl1::mouseMoveEvent(QMouseEvent *event)
 void UserControl1::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPointF at = event->position();
-    emit MouseUp(buttonCode(event->button()), shiftCode(event->modifiers()), float(at.x()), float(at.y()));
+    emit MouseUp(platform::mouseButtonCode(event->button()), platform::shiftCode(event->modifiers()),
+        float(at.x()), float(at.y()));
     if (event->button() == Qt::LeftButton)
         moveWithPointer(at.toPoint());
 }

@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 
 #include "foundation/InputControlText.h"
-#include "foundation/WindowsKeyCode.h"
+#include "platform/InputCodes.h"
 
 namespace {
 
@@ -47,12 +47,8 @@ QString asMarkup(const QString &text)
 
 } // namespace
 
-ctlUMultilineTxtBox::ctlUMultilineTxtBox(QWidget *parent) : QWidget(parent)
+ctlUMultilineTxtBox::ctlUMultilineTxtBox(QWidget *parent) : UnicodeInputControl(parent)
 {
-    setContextMenuPolicy(Qt::PreventContextMenu);
-    m_tmrFocus.setInterval(100);
-    m_tmrFocus.setSingleShot(true);
-    connect(&m_tmrFocus, &QTimer::timeout, this, &ctlUMultilineTxtBox::tmrFocus_Timer);
 }
 
 ctlUMultilineTxtBox::~ctlUMultilineTxtBox() = default;
@@ -61,22 +57,14 @@ void ctlUMultilineTxtBox::UserControlInitialize()
 {
     // A fresh text area every time, as a page opened anew. The old one may be
     // inside one of its own events, so it goes later.
-    if (m_area) {
-        m_area->removeEventFilter(this);
-        m_area->hide();
-        m_area->deleteLater();
-    }
+    if (m_area)
+        retireInner(m_area);
     m_area = new QPlainTextEdit(this);
     m_area->setTabChangesFocus(true);
     m_area->setFrameShape(m_hideBorder ? QFrame::NoFrame : QFrame::StyledPanel);
-    QFont font(QStringLiteral("Carlito"));
-    font.setPixelSize(13);
-    m_area->setFont(font);
-    m_area->setContextMenuPolicy(Qt::PreventContextMenu);
     m_area->viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
     m_area->viewport()->installEventFilter(this);
-    m_area->installEventFilter(this);
-    setFocusProxy(m_area);
+    adoptInner(m_area);
     m_area->setGeometry(rect());
     setValue(m_autoDisplayText);
     m_area->show();
@@ -115,30 +103,13 @@ void ctlUMultilineTxtBox::setText(const QString &sText)
     emit PropertyChanged(QStringLiteral("Text"));
 }
 
-bool ctlUMultilineTxtBox::Enabled() const
+QWidget *ctlUMultilineTxtBox::innerWidget() const
 {
-    return m_area && m_area->isEnabledTo(this);
+    return m_area;
 }
 
-void ctlUMultilineTxtBox::setEnabled(bool bEnabled)
+void ctlUMultilineTxtBox::onSuperfocus()
 {
-    if (m_area)
-        m_area->setEnabled(bEnabled);
-    emit PropertyChanged(QStringLiteral("Enabled"));
-}
-
-void ctlUMultilineTxtBox::SetSuperfocus()
-{
-    if (!m_tmrFocus.isActive())
-        m_tmrFocus.start();
-}
-
-void ctlUMultilineTxtBox::tmrFocus_Timer()
-{
-    m_tmrFocus.stop();
-    if (!m_area)
-        return;
-    m_area->setFocus(Qt::OtherFocusReason);
     m_area->selectAll();
 }
 
@@ -199,7 +170,7 @@ bool ctlUMultilineTxtBox::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyRelease: {
         const auto *keyEvent = static_cast<QKeyEvent *>(event);
         const bool ctrl = keyEvent->modifiers() & Qt::ControlModifier;
-        const int keyCode = foundation::windowsKeyCode(*keyEvent);
+        const int keyCode = platform::windowsKeyCode(*keyEvent);
         if (event->type() == QEvent::KeyRelease) {
             emit KeyUp(keyCode, ctrl);
             break;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QTimer>
-#include <QWidget>
+
+#include "foundation/UnicodeInputControl.h"
 
 class QPlainTextEdit;
 
@@ -13,8 +13,9 @@ class QPlainTextEdit;
 // calls UserControlInitialize.
 //
 // Events are the signals KeyDown and KeyUp, with the Windows key code; every
-// property write is announced through PropertyChanged.
-class ctlUMultilineTxtBox : public QWidget {
+// property write is announced through PropertyChanged. SetSuperfocus selects
+// the whole text as it gives the text area the focus.
+class ctlUMultilineTxtBox : public UnicodeInputControl {
     Q_OBJECT
 public:
     explicit ctlUMultilineTxtBox(QWidget *parent = nullptr);
@@ -28,12 +29,6 @@ public:
     QString Text() const;
     // Plain text; nothing while not initialised.
     void setText(const QString &sText);
-    // The text area's own enabled state: false while not initialised, when a
-    // write changes nothing. The control's container keeps QWidget::setEnabled.
-    bool Enabled() const;
-    void setEnabled(bool bEnabled);
-    // Gives the text area the keyboard focus with its whole text selected 100 ms later.
-    void SetSuperfocus();
     bool SelectOnFocus() const;
     void setSelectOnFocus(bool bSelectOnFocus);
     // Takes effect at the next initialisation.
@@ -46,22 +41,21 @@ public:
 signals:
     void KeyDown(int nKeyCode, bool CtrlKey);
     void KeyUp(int nKeyCode, bool CtrlKey);
-    void PropertyChanged(const QString &name);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    QWidget *innerWidget() const override;
+    void onSuperfocus() override;
 
 private:
     QString value() const;
     void setValue(const QString &text);
     void onFocusIn(Qt::FocusReason reason);
     void onFocusOut(Qt::FocusReason reason);
-    void tmrFocus_Timer();
 
     QString m_autoDisplayText;
     bool m_selectOnFocus = false;
     bool m_hideBorder = false;
     QPlainTextEdit *m_area = nullptr;
-    QTimer m_tmrFocus;
 };

@@ -9,7 +9,7 @@
 #include <QListWidget>
 #include <QStandardItemModel>
 
-#include "foundation/WindowsKeyCode.h"
+#include "platform/InputCodes.h"
 
 namespace {
 
@@ -30,13 +30,6 @@ bool isFilteredKey(int keyCode, bool ctrl)
     return ctrl && (keyCode == 78 || keyCode == 79 || keyCode == 76 || keyCode == 70);
 }
 
-QFont listFont(int pixelSize)
-{
-    QFont font(QStringLiteral("Carlito"));
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 } // namespace
 
 // Marks a change the control makes itself, so that it raises no Change.
@@ -51,13 +44,9 @@ private:
     ctlUnicodeCombo &m_owner;
 };
 
-ctlUnicodeCombo::ctlUnicodeCombo(QWidget *parent) : QWidget(parent)
+ctlUnicodeCombo::ctlUnicodeCombo(QWidget *parent) : UnicodeInputControl(parent)
 {
-    setFont(listFont(11));
-    setContextMenuPolicy(Qt::PreventContextMenu);
-    m_tmrFocus.setInterval(100);
-    m_tmrFocus.setSingleShot(true);
-    connect(&m_tmrFocus, &QTimer::timeout, this, &ctlUnicodeCombo::tmrFocus_Timer);
+    setFont(controlFont(11));
 }
 
 ctlUnicodeCombo::~ctlUnicodeCombo() = default;
@@ -68,12 +57,8 @@ void ctlUnicodeCombo::UserControlInitialize()
     // colour, enabled. The old one may be inside one of its own signals.
     if (m_list)
         m_list->model()->disconnect(this);
-    if (QWidget *old = listWidget()) {
-        old->disconnect(this);
-        old->removeEventFilter(this);
-        old->hide();
-        old->deleteLater();
-    }
+    if (QWidget *old = listWidget())
+        retireInner(old);
     m_combo = nullptr;
     m_list = nullptr;
     m_bound = false;
@@ -97,14 +82,11 @@ void ctlUnicodeCombo::UserControlInitialize()
         m_combo = new QComboBox(this);
         m_combo->setMouseTracking(true);
         m_combo->view()->installEventFilter(this);
-        m_combo->view()->setFont(listFont(13));
+        m_combo->view()->setFont(controlFont(13));
         connect(m_combo, &QComboBox::currentIndexChanged, this, &ctlUnicodeCombo::onSelectionChanged);
         inner = m_combo;
     }
-    inner->setFont(listFont(13));
-    inner->setContextMenuPolicy(Qt::PreventContextMenu);
-    inner->installEventFilter(this);
-    setFocusProxy(inner);
+    adoptInner(inner);
     m_bound = true;
     layoutList();
     inner->show();
@@ -253,19 +235,6 @@ void ctlUnicodeCombo::RemoveItem(int nIndex)
         delete m_list->takeItem(nIndex);
 }
 
-bool ctlUnicodeCombo::Enabled() const
-{
-    const QWidget *inner = listWidget();
-    return inner && inner->isEnabledTo(this);
-}
-
-void ctlUnicodeCombo::setEnabled(bool bEnabled)
-{
-    if (QWidget *inner = listWidget())
-        inner->setEnabled(bEnabled);
-    emit PropertyChanged(QStringLiteral("Enabled"));
-}
-
 int ctlUnicodeCombo::ListCount() const
 {
     const QAbstractItemModel *model = itemModel();
@@ -327,19 +296,6 @@ void ctlUnicodeCombo::setStyle(int eStyle)
 {
     m_style = eStyle;
     emit PropertyChanged(QStringLiteral("Style"));
-}
-
-void ctlUnicodeCombo::SetSuperfocus()
-{
-    if (!m_tmrFocus.isActive())
-        m_tmrFocus.start();
-}
-
-void ctlUnicodeCombo::tmrFocus_Timer()
-{
-    m_tmrFocus.stop();
-    if (QWidget *inner = listWidget())
-        inner->setFocus(Qt::OtherFocusReason);
 }
 
 int ctlUnicodeCombo::ForeColor() const
@@ -451,7 +407,7 @@ bool ctlUnicodeCombo::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyRelease: {
         const auto *keyEvent = static_cast<QKeyEvent *>(event);
         const bool ctrl = keyEvent->modifiers() & Qt::ControlModifier;
-        int keyCode = foundation::windowsKeyCode(*keyEvent);
+        int keyCode = platform::windowsKeyCode(*keyEvent);
         const bool filtered = isFilteredKey(keyCode, ctrl);
         if (filtered)
             keyCode = 0;

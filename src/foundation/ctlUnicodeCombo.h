@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QTimer>
-#include <QWidget>
+
+#include "foundation/UnicodeInputControl.h"
 
 class QAbstractItemModel;
 class QComboBox;
@@ -16,7 +16,7 @@ class QListWidget;
 // Events are the signals KeyUp, KeyDown, MouseMove, DoubleClick and Change;
 // every property write is announced through PropertyChanged with the
 // property's name.
-class ctlUnicodeCombo : public QWidget {
+class ctlUnicodeCombo : public UnicodeInputControl {
     Q_OBJECT
 public:
     explicit ctlUnicodeCombo(QWidget *parent = nullptr);
@@ -36,10 +36,6 @@ public:
     // Appends and selects the item; returns its index (-1 while not initialised).
     int AddItem(const QString &sItem, const QString &sClassName = QString());
     void RemoveItem(int nIndex);
-    // The list's own enabled state: false while not initialised, when a write
-    // changes nothing. The control's container keeps QWidget::setEnabled.
-    bool Enabled() const;
-    void setEnabled(bool bEnabled);
     int ListCount() const;
     // Orders the items by their shown text, character by character; each item
     // keeps its cargo, class and selection.
@@ -48,8 +44,6 @@ public:
     int Style() const;
     void setStyle(int eStyle);
     using QWidget::setStyle;
-    // Gives the list the keyboard focus 100 ms later.
-    void SetSuperfocus();
     // Windows colour &HBBGGRR; applied only while initialised.
     int ForeColor() const;
     void setForeColor(int lForeColor);
@@ -71,11 +65,11 @@ signals:
     void MouseMove();
     void DoubleClick();
     void Change(int nIndex);
-    void PropertyChanged(const QString &name);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    QWidget *innerWidget() const override { return listWidget(); }
 
 private:
     class Silence;
@@ -86,7 +80,6 @@ private:
     void layoutList();
     void applyForeColor();
     void onSelectionChanged();
-    void tmrFocus_Timer();
 
     int m_style = 0;
     int m_noOfRows = 0;
@@ -95,7 +88,6 @@ private:
     bool m_bound = false;
     QComboBox *m_combo = nullptr;
     QListWidget *m_list = nullptr;
-    QTimer m_tmrFocus;
     // Above 0 while the control itself changes the selection: only the user's
     // changes raise Change.
     int m_silent = 0;

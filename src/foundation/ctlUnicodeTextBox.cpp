@@ -12,7 +12,7 @@
 #include <QTextCursor>
 
 #include "foundation/InputControlText.h"
-#include "foundation/WindowsKeyCode.h"
+#include "platform/InputCodes.h"
 
 namespace {
 
@@ -25,21 +25,10 @@ bool isFilteredKey(int keyCode, bool ctrl)
     return ctrl && (keyCode == 77 || keyCode == 78 || keyCode == 79 || keyCode == 76);
 }
 
-QFont boxFont()
-{
-    QFont font(QStringLiteral("Carlito"));
-    font.setPixelSize(13);
-    return font;
-}
-
 } // namespace
 
-ctlUnicodeTextBox::ctlUnicodeTextBox(QWidget *parent) : QWidget(parent)
+ctlUnicodeTextBox::ctlUnicodeTextBox(QWidget *parent) : UnicodeInputControl(parent)
 {
-    setContextMenuPolicy(Qt::PreventContextMenu);
-    m_tmrFocus.setInterval(100);
-    m_tmrFocus.setSingleShot(true);
-    connect(&m_tmrFocus, &QTimer::timeout, this, &ctlUnicodeTextBox::tmrFocus_Timer);
 }
 
 ctlUnicodeTextBox::~ctlUnicodeTextBox() = default;
@@ -50,12 +39,8 @@ void ctlUnicodeTextBox::UserControlInitialize()
     // inside one of its own signals, so it goes later.
     if (m_area)
         m_area->document()->disconnect(this);
-    if (QWidget *old = textWidget()) {
-        old->disconnect(this);
-        old->removeEventFilter(this);
-        old->hide();
-        old->deleteLater();
-    }
+    if (QWidget *old = textWidget())
+        retireInner(old);
     m_line = nullptr;
     m_area = nullptr;
     m_completer = nullptr;
@@ -85,10 +70,7 @@ void ctlUnicodeTextBox::UserControlInitialize()
         connect(m_line, &QLineEdit::textChanged, this, [this] { m_lineBefore = m_line->text(); });
         editor = m_line;
     }
-    editor->setFont(boxFont());
-    editor->setContextMenuPolicy(Qt::PreventContextMenu);
-    editor->installEventFilter(this);
-    setFocusProxy(editor);
+    adoptInner(editor);
     layoutEditor();
     setValue(m_autoDisplayText);
     setTextBlack();
@@ -161,19 +143,6 @@ void ctlUnicodeTextBox::setText(const QString &sText)
 {
     setValue(sText);
     emit PropertyChanged(QStringLiteral("Text"));
-}
-
-bool ctlUnicodeTextBox::Enabled() const
-{
-    const QWidget *editor = textWidget();
-    return editor && editor->isEnabledTo(this);
-}
-
-void ctlUnicodeTextBox::setEnabled(bool bEnabled)
-{
-    if (QWidget *editor = textWidget())
-        editor->setEnabled(bEnabled);
-    emit PropertyChanged(QStringLiteral("Enabled"));
 }
 
 int ctlUnicodeTextBox::MaxLength() const
@@ -259,22 +228,6 @@ void ctlUnicodeTextBox::setAutoComplete(bool bAutoComplete)
     emit PropertyChanged(QStringLiteral("AutoComplete"));
 }
 
-void ctlUnicodeTextBox::SetSuperfocus()
-{
-    if (!m_tmrFocus.isActive())
-        m_tmrFocus.start();
-}
-
-void ctlUnicodeTextBox::tmrFocus_Timer()
-{
-    m_tmrFocus.stop();
-    QWidget *editor = textWidget();
-    if (!editor)
-        return;
-    editor->setFocus(Qt::OtherFocusReason);
-    selectAllText();
-}
-
 void ctlUnicodeTextBox::limitTypedLine(const QString &typed)
 {
     if (!m_maxLengthWritten || m_maxLength < 0)
@@ -352,7 +305,7 @@ bool ctlUnicodeTextBox::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyRelease: {
         const auto *keyEvent = static_cast<QKeyEvent *>(event);
         const bool ctrl = keyEvent->modifiers() & Qt::ControlModifier;
-        const int keyCode = foundation::windowsKeyCode(*keyEvent);
+        const int keyCode = platform::windowsKeyCode(*keyEvent);
         if (event->type() == QEvent::KeyRelease) {
             emit KeyUp(keyCode, ctrl);
             break;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QTimer>
-#include <QWidget>
+
+#include "foundation/UnicodeInputControl.h"
 
 class QCompleter;
 class QLineEdit;
@@ -15,7 +15,8 @@ class QPlainTextEdit;
 //
 // Events are the signals KeyUp and KeyDown, with the Windows key code; every
 // property write except ShareText is announced through PropertyChanged.
-class ctlUnicodeTextBox : public QWidget {
+// SetSuperfocus selects the whole text as it gives the box the focus.
+class ctlUnicodeTextBox : public UnicodeInputControl {
     Q_OBJECT
 public:
     explicit ctlUnicodeTextBox(QWidget *parent = nullptr);
@@ -28,10 +29,6 @@ public:
     // Empty while not initialised; a write then changes nothing.
     QString Text() const;
     void setText(const QString &sText);
-    // The box's own enabled state: false while not initialised, when a write
-    // changes nothing. The control's container keeps QWidget::setEnabled.
-    bool Enabled() const;
-    void setEnabled(bool bEnabled);
     // Most characters the user can type or paste; what the program writes
     // through Text is kept whole. A value written before initialising is
     // applied when the box is initialised.
@@ -51,8 +48,6 @@ public:
     // Takes effect at the next initialisation.
     bool AutoComplete() const;
     void setAutoComplete(bool bAutoComplete);
-    // Gives the box the keyboard focus with its whole text selected 100 ms later.
-    void SetSuperfocus();
 
     // The editor shown (a QLineEdit or a QPlainTextEdit); null until initialised.
     QWidget *textWidget() const;
@@ -60,11 +55,12 @@ public:
 signals:
     void KeyUp(int nKeyCode, bool CtrlKey);
     void KeyDown(int nKeyCode, bool CtrlKey);
-    void PropertyChanged(const QString &name);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    QWidget *innerWidget() const override { return textWidget(); }
+    void onSuperfocus() override { selectAllText(); }
 
 private:
     QString value() const;
@@ -77,7 +73,6 @@ private:
     void limitTypedArea(int position, int charsAdded);
     void onFocusIn(Qt::FocusReason reason);
     void onFocusOut(Qt::FocusReason reason);
-    void tmrFocus_Timer();
 
     int m_maxLength = 0;
     bool m_maxLengthWritten = false;
@@ -91,7 +86,6 @@ private:
     QLineEdit *m_line = nullptr;
     QPlainTextEdit *m_area = nullptr;
     QCompleter *m_completer = nullptr;
-    QTimer m_tmrFocus;
     // The line's text before the user's latest edit, to tell how much was typed.
     QString m_lineBefore;
     // Above 0 while the control itself writes the text: the length limit is the user's.

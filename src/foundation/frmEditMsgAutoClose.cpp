@@ -63,22 +63,14 @@ frmEditMsgAutoClose::frmEditMsgAutoClose()
     setAttribute(Qt::WA_DeleteOnClose);
     DialogChrome::shapeWindow(this, kWidth, kHeight);
 
-    Image1 = new platform::ctImage(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setStretch(true);
-    Image1->loadPicture(DialogChrome::resourceFile(QStringLiteral("Images/CompletionBack.png")));
+    Image1 = DialogChrome::backgroundPicture(this, QStringLiteral("Images/CompletionBack.png"));
     place(Image1, {-15, 0, 4260, 705});
 
     lblLoading = DialogChrome::wrappedLabel(this, QStringLiteral("lblLoading"),
         QStringLiteral("Done. Please click Refresh to re-load the Page."), platform::Fonts::calibri(9),
         platform::Colors::rgb(83, 109, 136), 225, 240, 3915);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setSingleShot(true);
-    Timer1->setTimerType(Qt::PreciseTimer);
-    Timer1->setInterval(kLifetimeMs);
-    connect(Timer1, &QTimer::timeout, this, [this] { close(); });
+    Timer1 = DialogChrome::closingTimer(this, kLifetimeMs);
     DialogChrome::centreOnScreen(this);
 
     // Load.

@@ -22,21 +22,13 @@ frmMsgAutoClose::frmMsgAutoClose()
     setAttribute(Qt::WA_DeleteOnClose);
     DialogChrome::shapeWindow(this, kWidth, kHeight);
 
-    Image1 = new platform::ctImage(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setStretch(true);
-    Image1->loadPicture(DialogChrome::resourceFile(QStringLiteral("Images/DoneBack.png")));
+    Image1 = DialogChrome::backgroundPicture(this, QStringLiteral("Images/DoneBack.png"));
     Image1->setGeometry(0, 0, tw(kWidth), tw(kHeight));
 
     lblLoading = DialogChrome::plainLabel(this, QStringLiteral("lblLoading"), QStringLiteral("Done!"),
         platform::Fonts::calibri(9), platform::Colors::rgb(83, 109, 136), 615, 330);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setSingleShot(true);
-    Timer1->setTimerType(Qt::PreciseTimer);
-    Timer1->setInterval(kLifetimeMs);
-    connect(Timer1, &QTimer::timeout, this, [this] { close(); });
+    Timer1 = DialogChrome::closingTimer(this, kLifetimeMs);
 
     // Load.
     setWindowTitle(strAppTitle);

@@ -45,10 +45,7 @@ frmSck::frmSck()
     setAttribute(Qt::WA_DeleteOnClose);
     DialogChrome::shapeWindow(this, kWidth, kHeight);
 
-    Image1 = new platform::ctImage(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setStretch(true);
-    Image1->loadPicture(DialogChrome::resourceFile(QStringLiteral("Images/BusyBack.png")));
+    Image1 = DialogChrome::backgroundPicture(this, QStringLiteral("Images/BusyBack.png"));
     Image1->setGeometry(0, 0, width(), height());
     Image1->hide();
 

@@ -157,6 +157,8 @@ public:
 private:
     void skip();
     bool readValue(JsonValue &out);
+    bool enterContainer(char16_t open, QLatin1String what, qsizetype excerptLength);
+    bool atContainerEnd(char16_t close);
     std::shared_ptr<JsonDictionary> readObject();
     std::shared_ptr<JsonList> readArray();
     QString readKey();
@@ -177,6 +179,11 @@ private:
         return QString(reinterpret_cast<const QChar *>(m_text + from), qMin(length, m_size - from));
     }
     void note(const QString &line) { diagnostics += line + QLatin1String("\r\n"); }
+    void noteInvalid(QLatin1String what, const QString &tail)
+    {
+        note(QLatin1String("Invalid ") + what + QLatin1String(" at position ") + position()
+            + QLatin1String(" : ") + tail);
+    }
     QString sharedKey(QStringView run);
 
     const char16_t *m_text;
@@ -314,6 +321,38 @@ bool JsonReader::readValue(JsonValue &out)
     }
 }
 
+// Steps into an object or array past its opening bracket; false, with the
+// fault noted, where the bracket is missing.
+bool JsonReader::enterContainer(char16_t open, QLatin1String what, qsizetype excerptLength)
+{
+    skip();
+    if (m_pos < m_size && m_text[m_pos] == open) {
+        ++m_pos;
+        return true;
+    }
+    noteInvalid(what, excerpt(excerptLength));
+    return false;
+}
+
+// Steps to an object's next member or an array's next element, over a
+// separating comma; true at the container's end instead: past its closing
+// bracket, or at the end of the text.
+bool JsonReader::atContainerEnd(char16_t close)
+{
+    skip();
+    if (m_pos >= m_size)
+        return true;
+    if (m_text[m_pos] == close) {
+        ++m_pos;
+        return true;
+    }
+    if (m_text[m_pos] == u',') {
+        ++m_pos;
+        skip();
+    }
+    return false;
+}
+
 // Members and elements are gathered on the reader's own stacks and moved
 // into a container of the right size once it is complete: no container grows
 // step by step, which keeps a large answer from churning the allocator.
@@ -344,25 +383,9 @@ std::shared_ptr<JsonDictionary> JsonReader::readObject()
         return seen->contains(QStringView(key));
     };
 
-    skip();
-    if (m_pos >= m_size || m_text[m_pos] != u'{') {
-        note(QLatin1String("Invalid Object at position ") + position() + QLatin1String(" : ")
-            + excerpt(kRestExcerpt));
+    if (!enterContainer(u'{', QLatin1String("Object"), kRestExcerpt))
         return finish();
-    }
-    ++m_pos;
-    for (;;) {
-        skip();
-        if (m_pos >= m_size)
-            return finish();
-        if (m_text[m_pos] == u'}') {
-            ++m_pos;
-            return finish();
-        }
-        if (m_text[m_pos] == u',') {
-            ++m_pos;
-            skip();
-        }
+    while (!atContainerEnd(u'}')) {
         QString key = readKey();
         JsonValue value;
         if (!readValue(value)) {
@@ -377,6 +400,7 @@ std::shared_ptr<JsonDictionary> JsonReader::readObject()
         if (seen)
             seen->insert(QStringView(m_members.back().key), 0);
     }
+    return finish();
 }
 
 std::shared_ptr<JsonList> JsonReader::readArray()
@@ -389,25 +413,9 @@ std::shared_ptr<JsonList> JsonReader::readArray()
         return std::make_shared<JsonList>(std::move(items));
     };
 
-    skip();
-    if (m_pos >= m_size || m_text[m_pos] != u'[') {
-        note(QLatin1String("Invalid Array at position ") + position() + QLatin1String(" : ")
-            + excerpt(kNextExcerpt));
+    if (!enterContainer(u'[', QLatin1String("Array"), kNextExcerpt))
         return finish();
-    }
-    ++m_pos;
-    for (;;) {
-        skip();
-        if (m_pos >= m_size)
-            return finish();
-        if (m_text[m_pos] == u']') {
-            ++m_pos;
-            return finish();
-        }
-        if (m_text[m_pos] == u',') {
-            ++m_pos;
-            skip();
-        }
+    while (!atContainerEnd(u']')) {
         const qsizetype start = m_pos;
         JsonValue value;
         if (!readValue(value)) {
@@ -420,6 +428,7 @@ std::shared_ptr<JsonList> JsonReader::readArray()
         if (m_pos == start)
             return finish();
     }
+    return finish();
 }
 
 QString JsonReader::readKey()
@@ -439,7 +448,7 @@ QString JsonReader::readKey()
             if (!flag) {
                 skip();
                 if (m_pos >= m_size || m_text[m_pos] != u':') {
-                    note(QLatin1String("Invalid Key at position ") + position() + QLatin1String(" : ") + key);
+                    noteInvalid(QLatin1String("Key"), key);
                     return key;
                 }
             }
@@ -612,8 +621,7 @@ JsonValue JsonReader::readBoolean()
         m_pos += 5;
         return JsonValue(false);
     }
-    note(QLatin1String("Invalid Boolean at position ") + position() + QLatin1String(" : ")
-        + excerpt(kRestExcerpt));
+    noteInvalid(QLatin1String("Boolean"), excerpt(kRestExcerpt));
     return JsonValue(false);
 }
 
@@ -624,8 +632,7 @@ JsonValue JsonReader::readNull()
         m_pos += 4;
         return JsonValue::null();
     }
-    note(QLatin1String("Invalid null value at position ") + position() + QLatin1String(" : ")
-        + excerpt(kRestExcerpt));
+    noteInvalid(QLatin1String("null value"), excerpt(kRestExcerpt));
     return {};
 }
 

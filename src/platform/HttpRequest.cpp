@@ -1,6 +1,7 @@
 #include "platform/HttpRequest.h"
 
 #include <memory>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -226,6 +227,20 @@ public:
             running->deleteLater();
         }
     }
+
+    // Takes the exchange's answer and announces it: readyStateChanged always,
+    // completed only where neither a slot of the first nor the request's end
+    // gave the exchange up.
+    void complete(Answer finished)
+    {
+        answer = std::move(finished);
+        const quint64 current = generation;
+        QPointer<HttpRequest> guard(q);
+        state = Complete;
+        emit q->readyStateChanged();
+        if (guard && generation == current)
+            emit q->completed();
+    }
 };
 
 HttpRequest::HttpRequest(QObject *parent) : QObject(parent), d(new Private(this))
@@ -234,13 +249,7 @@ HttpRequest::HttpRequest(QObject *parent) : QObject(parent), d(new Private(this)
     connect(d->limit, &QTimer::timeout, this, [this] {
         const int limit = d->timeout;
         d->stopRunning();
-        d->answer = timedOut(limit);
-        const quint64 generation = d->generation;
-        QPointer<HttpRequest> guard(this);
-        d->state = Complete;
-        emit readyStateChanged();
-        if (guard && d->generation == generation)
-            emit completed();
+        d->complete(timedOut(limit));
     });
 }
 
@@ -304,16 +313,10 @@ bool HttpRequest::send(const QByteArray &body)
     d->answer = {};
     const bool bodyless = d->method == "GET" || d->method == "HEAD";
     const Exchange exchange {d->method, url, d->headers, bodyless ? QByteArray() : body, d->timeout};
-    const quint64 generation = d->generation;
-    QPointer<HttpRequest> guard(this);
 
     if (!d->async) {
         d->state = Sent;
-        d->answer = runBlocking(exchange);
-        d->state = Complete;
-        emit readyStateChanged();
-        if (guard && d->generation == generation)
-            emit completed();
+        d->complete(runBlocking(exchange));
         return true;
     }
 
@@ -331,15 +334,10 @@ bool HttpRequest::send(const QByteArray &body)
             return;
         d->reply = nullptr;
         d->limit->stop();
-        d->answer = readAnswer(reply);
+        Answer answer = readAnswer(reply);
         reply->disconnect(this);
         reply->deleteLater();
-        const quint64 generation = d->generation;
-        QPointer<HttpRequest> guard(this);
-        d->state = Complete;
-        emit readyStateChanged();
-        if (guard && d->generation == generation)
-            emit completed();
+        d->complete(std::move(answer));
     });
     if (d->timeout > 0)
         d->limit->start(d->timeout);

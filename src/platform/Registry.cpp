@@ -99,6 +99,15 @@ bool isUnder(const QString &candidateLower, const QString &pathLower)
     return candidateLower == pathLower || candidateLower.startsWith(pathLower + QLatin1Char('\\'));
 }
 
+// The key at a full path, made under that spelling where it is new.
+Key &openKey(Store &store, const QString &full)
+{
+    Key &key = store[full.toLower()];
+    if (key.path.isEmpty())
+        key.path = full;
+    return key;
+}
+
 } // namespace
 
 QString Registry::storePath()
@@ -128,10 +137,7 @@ bool Registry::createKey(Root root, const QString &path)
     if (g_readOnly)
         return false;
     Store store = load();
-    const QString full = fullPath(root, path);
-    Key &key = store[full.toLower()];
-    if (key.path.isEmpty())
-        key.path = full;
+    openKey(store, fullPath(root, path));
     return save(store);
 }
 
@@ -141,15 +147,7 @@ bool Registry::deleteKey(Root root, const QString &path)
         return false;
     const QString wanted = fullPath(root, path).toLower();
     Store store = load();
-    bool removed = false;
-    for (auto it = store.begin(); it != store.end();) {
-        if (isUnder(it.key(), wanted)) {
-            it = store.erase(it);
-            removed = true;
-        } else {
-            ++it;
-        }
-    }
+    const bool removed = store.removeIf([&](Store::iterator it) { return isUnder(it.key(), wanted); }) > 0;
     return removed && save(store);
 }
 
@@ -157,21 +155,12 @@ bool Registry::deleteSubKeys(Root root, const QString &path)
 {
     if (g_readOnly)
         return false;
-    const QString parent = fullPath(root, path).toLower();
+    const QString children = fullPath(root, path).toLower() + QLatin1Char('\\');
     Store store = load();
-    bool removed = false;
-    for (auto it = store.begin(); it != store.end();) {
-        if (it.key().startsWith(parent + QLatin1Char('\\'))) {
-            it = store.erase(it);
-            removed = true;
-        } else {
-            ++it;
-        }
-    }
+    const bool removed
+        = store.removeIf([&](Store::iterator it) { return it.key().startsWith(children); }) > 0;
     // The parent stays even when it only existed through its children.
-    Key &key = store[parent];
-    if (key.path.isEmpty())
-        key.path = fullPath(root, path);
+    openKey(store, fullPath(root, path));
     return save(store) && removed;
 }
 
@@ -208,10 +197,7 @@ bool Registry::writeString(Root root, const QString &path, const QString &name, 
     if (g_readOnly)
         return false;
     Store store = load();
-    const QString full = fullPath(root, path);
-    Key &key = store[full.toLower()];
-    if (key.path.isEmpty())
-        key.path = full;
+    Key &key = openKey(store, fullPath(root, path));
     key.values.insert(name.toLower(), Value{name, value});
     return save(store);
 }

@@ -14,6 +14,7 @@
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
 #include "platform/Settings.h"
+#include "support/TestFiles.h"
 #include "support/fake_services/FakeServicesTest.h"
 #include "support/fake_services/GraphRoutes.h"
 
@@ -266,9 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Requests, FBCallbackContentType,
 // The uploader's multipart body with a file part holding every byte value.
 QByteArray uploadBody()
 {
-    QByteArray file;
-    for (int value = 0; value < 256; ++value)
-        file.append(char(value));
+    const QByteArray file = testsupport::everyByte(1);
     return "--AMMTuKU7d44e178b0434\r\nContent-Disposition: form-data; filename=\"a.jpg\"\r\n"
            "Content-Type: image/jpeg\r\n\r\n"
         + file + file + "\r\n--AMMTuKU7d44e178b0434--\r\n";

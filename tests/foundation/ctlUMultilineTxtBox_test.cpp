@@ -2,27 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "support/ControlProbes.h"
+
 namespace {
 
-class KeyRecorder : public QObject {
-public:
-    QList<int> keys;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress)
-            keys.append(static_cast<QKeyEvent *>(event)->key());
-        return false;
-    }
-};
+using testsupport::KeyRecorder;
 
 class MultilineTextBoxTest : public ::testing::Test {
 protected:
@@ -175,18 +164,7 @@ TEST_F(MultilineTextBoxTest, EnabledHideBorderAndNoContextMenu)
     box->UserControlInitialize();
     EXPECT_EQ(area()->frameShape(), QFrame::NoFrame);
 
-    bool menuShown = false;
-    QTimer::singleShot(200, [&] {
-        if (QWidget *popup = QApplication::activePopupWidget()) {
-            menuShown = true;
-            popup->close();
-        }
-    });
-    QWidget *surface = area()->viewport();
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), surface->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(surface, &menu);
-    QTest::qWait(250);
-    EXPECT_FALSE(menuShown);
+    EXPECT_FALSE(testsupport::contextMenuOpens(area()->viewport()));
 }
 
 TEST_F(MultilineTextBoxTest, SetSuperfocusSelectsTheWholeText100msLater)
@@ -209,10 +187,8 @@ TEST_F(MultilineTextBoxTest, PropertyWritesAreAnnouncedByName)
     box->setEnabled(true);
     box->setSelectOnFocus(false);
     box->setHideBorder(false);
-    QStringList names;
-    for (const auto &args : changed)
-        names.append(args.at(0).toString());
-    EXPECT_EQ(names, (QStringList {"AutoDisplayText", "Text", "Enabled", "SelectOnFocus", "HideBorder"}));
+    EXPECT_EQ(testsupport::announcedNames(changed),
+        (QStringList {"AutoDisplayText", "Text", "Enabled", "SelectOnFocus", "HideBorder"}));
 }
 
 } // namespace

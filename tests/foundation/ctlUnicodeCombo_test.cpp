@@ -5,7 +5,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,25 +12,15 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "support/ControlProbes.h"
+
 namespace {
+
+using testsupport::KeyRecorder;
 
 const QString chinese = QStringLiteral("相册 中文");
 const QString arabic = QStringLiteral("ألبوم الصور");
 const QString emoji = QStringLiteral("Party \U0001F389\U0001F600");
-
-// Records the keys that travel past the list to the window holding it.
-class KeyRecorder : public QObject {
-public:
-    QList<int> keys;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress)
-            keys.append(static_cast<QKeyEvent *>(event)->key());
-        return false;
-    }
-};
 
 class UnicodeComboTest : public ::testing::Test {
 protected:
@@ -293,17 +282,7 @@ TEST_F(UnicodeComboTest, MouseMoveDoubleClickAndNoContextMenu)
     QTest::mouseDClick(surface, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(doubleClicked.count(), 1);
 
-    bool menuShown = false;
-    QTimer::singleShot(200, [&] {
-        if (QWidget *popup = QApplication::activePopupWidget()) {
-            menuShown = true;
-            popup->close();
-        }
-    });
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), surface->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(surface, &menu);
-    QTest::qWait(250);
-    EXPECT_FALSE(menuShown);
+    EXPECT_FALSE(testsupport::contextMenuOpens(surface));
 }
 
 TEST_F(UnicodeComboTest, ListStyleIsAMultipleSelectionListBox)
@@ -405,10 +384,7 @@ TEST_F(UnicodeComboTest, PropertyWritesAreAnnouncedByName)
     combo->setForeColor(0);
     combo->setText(QStringLiteral("y"));
     combo->setNoOfRows(3);
-    QStringList names;
-    for (const auto &args : changed)
-        names.append(args.at(0).toString());
-    EXPECT_EQ(names,
+    EXPECT_EQ(testsupport::announcedNames(changed),
         (QStringList {
             "ListIndex", "ListCargo", "ListText", "Enabled", "Style", "ForeColor", "Text", "NoOfRows"}));
 }

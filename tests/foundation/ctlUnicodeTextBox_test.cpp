@@ -5,30 +5,19 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCompleter>
-#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QStringListModel>
 #include <QTest>
 
+#include "support/ControlProbes.h"
+
 namespace {
 
+using testsupport::KeyRecorder;
+
 const QString placeholder = QStringLiteral("Enter a Album Name");
-
-// Records the keys that travel past the box to the window holding it.
-class KeyRecorder : public QObject {
-public:
-    QList<int> keys;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress)
-            keys.append(static_cast<QKeyEvent *>(event)->key());
-        return false;
-    }
-};
 
 // Types text in any script, one key event per character, as a keyboard or an
 // input method delivers it.
@@ -341,17 +330,7 @@ TEST_F(UnicodeTextBoxTest, NoContextMenu)
 {
     box->UserControlInitialize();
     box->setText(QStringLiteral("text"));
-    bool menuShown = false;
-    QTimer::singleShot(200, [&] {
-        if (QWidget *popup = QApplication::activePopupWidget()) {
-            menuShown = true;
-            popup->close();
-        }
-    });
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), line()->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(line(), &menu);
-    QTest::qWait(250);
-    EXPECT_FALSE(menuShown);
+    EXPECT_FALSE(testsupport::contextMenuOpens(line()));
 }
 
 TEST_F(UnicodeTextBoxTest, PropertyWritesAreAnnouncedByNameExceptShareText)
@@ -367,10 +346,7 @@ TEST_F(UnicodeTextBoxTest, PropertyWritesAreAnnouncedByNameExceptShareText)
     box->setAutoCompleteList(QString());
     box->setHideBorder(false);
     box->setAutoComplete(false);
-    QStringList names;
-    for (const auto &args : changed)
-        names.append(args.at(0).toString());
-    EXPECT_EQ(names,
+    EXPECT_EQ(testsupport::announcedNames(changed),
         (QStringList {"AutoDisplayText", "Text", "Enabled", "MaxLength", "SelectOnFocus", "AutoCompleteList",
             "HideBorder", "AutoComplete"}));
 }

@@ -7,33 +7,19 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "support/TestFiles.h"
 #include "support/fake_services/FakeServicesTest.h"
 
+using testsupport::contentOf;
 using testsupport::FakeFault;
 using testsupport::FakeResponse;
+using testsupport::writeFile;
 
 namespace {
 
 QByteArray photoBytes()
 {
-    QByteArray bytes;
-    for (int round = 0; round < 300; ++round) {
-        for (int value = 0; value < 256; ++value)
-            bytes.append(char(value));
-    }
-    return bytes;
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    return testsupport::everyByte(300);
 }
 
 // A downloader whose events are written down in the order they came.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -225,9 +226,13 @@ TEST_P(BrowseForFolderTest, ChosenFolderEndsWithOneSeparator)
                 dialog->reject();
                 return;
             }
-            dialog->setDirectory(chosen);
-            dialog->selectFile(chosen);
-            static_cast<QDialog *>(dialog)->accept();
+            // Typed into the name box, as a user would: the dialog lists
+            // folders in the background and may reset a selection made
+            // through the view before it answers.
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(chosen);
+            QMetaObject::invokeMethod(dialog, "accept");
         },
         "QFileDialog");
     const QString result = BrowseForFolder(nullptr, "Select Location", start);

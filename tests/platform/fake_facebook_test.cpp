@@ -1,7 +1,7 @@
-#include "platform/HttpRequest.h"
 #include "support/fake_services/FacebookPictures.h"
 #include "support/fake_services/FacebookService.h"
 #include "support/fake_services/FakeServicesTest.h"
+#include "support/fake_services/Fetch.h"
 
 #include <functional>
 
@@ -18,7 +18,6 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
-using platform::HttpRequest;
 using testsupport::FacebookAlbum;
 using testsupport::FacebookDataSetOptions;
 using testsupport::FacebookPhoto;
@@ -26,27 +25,10 @@ using testsupport::FacebookPictures;
 using testsupport::FacebookService;
 using testsupport::FacebookSignIn;
 using testsupport::FakeServer;
+using testsupport::fetch;
+using testsupport::HttpAnswer;
 
 namespace {
-
-struct Answer {
-    int status = -1;
-    QByteArray body;
-    QByteArray contentType;
-};
-
-Answer fetch(const QString &method, const QString &url, const QByteArray &body = {},
-    const QList<QPair<QByteArray, QByteArray>> &headers = {})
-{
-    HttpRequest request;
-    request.setTimeout(5000);
-    request.open(method, url, false);
-    for (const auto &[name, value] : headers)
-        request.setRequestHeader(name, value);
-    if (!request.send(body))
-        return {};
-    return {request.status(), request.responseBody(), request.responseHeader("Content-Type")};
-}
 
 QString encoded(const QString &value)
 {
@@ -194,7 +176,7 @@ protected:
         fb.useSmallDataSet();
     }
 
-    Answer fql(const QString &query, const QString &token)
+    HttpAnswer fql(const QString &query, const QString &token)
     {
         return fetch(QStringLiteral("GET"),
             server.url(QStringLiteral("/method/fql.query?query=%1&access_token=%2")
@@ -512,7 +494,7 @@ TEST_F(FakeFacebook, RawQueryTextInTheAddressIsReadToo)
     // The query text unencoded, as the program used to send it.
     const QString query = QStringLiteral("SELECT owner, name, created, object_id FROM album WHERE aid='%1'")
                               .arg(fb.albums().first().aid);
-    const Answer answer = fetch(QStringLiteral("get"),
+    const HttpAnswer answer = fetch(QStringLiteral("get"),
         server.url(QStringLiteral("/method/fql.query?query=") + query + QStringLiteral("&access_token=")
             + fb.token()));
     EXPECT_EQ(readFql(answer.body).rows.size(), 1);
@@ -651,7 +633,7 @@ TEST_P(FakeFacebookTokens, RefuseMissingWrongAndRevokedTokensAsTheServiceDoes)
             server.url(
                 path + (token.isNull() ? QString() : QStringLiteral("&access_token=") + encoded(token))));
     };
-    auto expectRefused = [&](const Answer &answer, int code, const char *what) {
+    auto expectRefused = [&](const HttpAnswer &answer, int code, const char *what) {
         if (isFql) {
             EXPECT_EQ(answer.status, 200) << what;
             EXPECT_EQ(readFql(answer.body).root, QStringLiteral("error_response")) << what;
@@ -664,7 +646,7 @@ TEST_P(FakeFacebookTokens, RefuseMissingWrongAndRevokedTokensAsTheServiceDoes)
     expectRefused(send(QString()), 102, "missing");
     expectRefused(send(QStringLiteral("EAAGnotTheRightOne")), 190, "wrong");
 
-    const Answer accepted = send(fb.token());
+    const HttpAnswer accepted = send(fb.token());
     EXPECT_EQ(accepted.status, 200) << accepted.body.toStdString();
     if (isFql) {
         EXPECT_EQ(readFql(accepted.body).value(0, QStringLiteral("publish_stream")), QStringLiteral("1"));
@@ -692,7 +674,7 @@ TEST_F(FakeFacebook, RevokingThroughTheGraphAndSwitchingAccountsChangeWhoIsAnswe
     EXPECT_EQ(fqlRows(QStringLiteral("select uid from permissions where uid = me()")).errorCode, 190);
 
     fb.useOtherAccount();
-    const Answer me
+    const HttpAnswer me
         = fetch(QStringLiteral("GET"), server.url(QStringLiteral("/me?access_token=") + fb.token()));
     EXPECT_TRUE(me.body.contains(testsupport::FacebookAccount::other().id.toUtf8())) << me.body.toStdString();
     EXPECT_EQ(
@@ -766,7 +748,7 @@ TEST_F(FakeFacebook, UploadKeepsTheFilesBytesAndShowsThePhotoInItsAlbum)
     const QByteArray privacy = R"({"value":"ALL_FRIENDS"})";
 
     // A new album first, then a photo into it and one into the user's photos.
-    const Answer created = fetch(QStringLiteral("POST"),
+    const HttpAnswer created = fetch(QStringLiteral("POST"),
         server.url(QStringLiteral("/me/albums?name=%1&access_token=%2")
                        .arg(encoded(QString::fromUtf8("Été à Zürich")), fb.token())),
         {}, {{"Content-Type", "application/x-www-form-urlencoded"}});
@@ -777,7 +759,7 @@ TEST_F(FakeFacebook, UploadKeepsTheFilesBytesAndShowsThePhotoInItsAlbum)
     EXPECT_EQ(fb.createdAlbums().first().name, QString::fromUtf8("Été à Zürich"));
 
     for (const QString &target : {albumId, QStringLiteral("me")}) {
-        const Answer answer
+        const HttpAnswer answer
             = fetch(QStringLiteral("post"), server.url(QStringLiteral("/%1/photos").arg(target)),
                 uploadBody(fb.token().toLatin1(), privacy, message, "Photo 1.JPG", "jpg", file),
                 {{"Content-Type", UploadType}});
@@ -833,7 +815,7 @@ TEST_F(FakeFacebook, FeedPostKeepsEncodedTextsWhole)
 {
     const QString message = QString::fromUtf8("Fish & chips #1 — «très» bon 😀");
     const QString link = QStringLiteral("https://www.dropbox.example/s/a?b=1&c=2#top");
-    const Answer answer = fetch(QStringLiteral("post"),
+    const HttpAnswer answer = fetch(QStringLiteral("post"),
         server.url(QStringLiteral("/me/feed?access_token=%1&message=%2&link=%3&privacy=%4")
                        .arg(encoded(fb.token()), encoded(message), encoded(link),
                            encoded(QStringLiteral(R"({"value":"ALL_FRIENDS"})")))),
@@ -857,21 +839,21 @@ TEST_F(FakeFacebook, PhotosAndPicturesAreJpegsOfRealisticSize)
 {
     const FacebookAlbum album = fb.albums().first();
     const FacebookPhoto photo = fb.photosOf(album.aid).first();
-    const Answer big = fetch(QStringLiteral("GET"), photo.srcBig);
+    const HttpAnswer big = fetch(QStringLiteral("GET"), photo.srcBig);
     EXPECT_EQ(big.status, 200);
     EXPECT_EQ(big.contentType, QByteArray("image/jpeg"));
     EXPECT_GE(big.body.size(), 60 * 1024);
     EXPECT_LE(big.body.size(), 250 * 1024);
     EXPECT_EQ(QImage::fromData(big.body).width(), photo.bigWidth);
     EXPECT_EQ(FacebookPictures::tagOf(big.body), QStringLiteral("photo:%1_n").arg(photo.objectId));
-    const Answer thumbnail = fetch(QStringLiteral("GET"), photo.src);
+    const HttpAnswer thumbnail = fetch(QStringLiteral("GET"), photo.src);
     EXPECT_EQ(QImage::fromData(thumbnail.body).width(), 130);
 
-    const Answer owner = fetch(
+    const HttpAnswer owner = fetch(
         QStringLiteral("GET"), server.url(QStringLiteral("/%1/picture?type=normal").arg(album.owner)));
     EXPECT_EQ(owner.status, 200);
     EXPECT_EQ(QImage::fromData(owner.body).width(), 100);
-    const Answer cover = fetch(QStringLiteral("GET"),
+    const HttpAnswer cover = fetch(QStringLiteral("GET"),
         server.url(QStringLiteral("/%1/picture?type=small&access_token=%2").arg(album.objectId, fb.token())));
     EXPECT_EQ(cover.status, 200);
     EXPECT_FALSE(QImage::fromData(cover.body).isNull());

@@ -2,6 +2,7 @@
 #include "platform/HttpRequest.h"
 #include "platform/Settings.h"
 #include "support/fake_services/FakeServicesTest.h"
+#include "support/fake_services/Fetch.h"
 #include "support/fake_services/GraphRoutes.h"
 
 #include <gtest/gtest.h>
@@ -14,28 +15,11 @@ using testsupport::FakeFault;
 using testsupport::FakeRequest;
 using testsupport::FakeResponse;
 using testsupport::FakeServer;
+using testsupport::fetch;
 using testsupport::GraphProbe;
+using testsupport::HttpAnswer;
 
 namespace {
-
-struct Answer {
-    int status = -1;
-    QByteArray body;
-    QByteArray contentType;
-};
-
-Answer fetch(const QString &method, const QString &url, const QByteArray &body = {},
-    const QList<QPair<QByteArray, QByteArray>> &headers = {})
-{
-    HttpRequest request;
-    request.setTimeout(2000);
-    request.open(method, url, false);
-    for (const auto &[name, value] : headers)
-        request.setRequestHeader(name, value);
-    if (!request.send(body))
-        return {};
-    return {request.status(), request.responseBody(), request.responseHeader("Content-Type")};
-}
 
 class FakeServices : public testsupport::FakeServicesTest { };
 
@@ -105,7 +89,7 @@ TEST(FakeServer, RecordsEveryRequestAsReceived)
     FakeServer server;
     server.route("POST", "/any thing", FakeResponse::text(201, QStringLiteral("made")));
     const QByteArray body("\x00\r\n\r\nGET / HTTP/1.1\r\n", 20);
-    const Answer answer = fetch("POST", server.url("/any%20thing?b=x+y%21&a=%E4%B8%AD&flag&b=2"), body,
+    const HttpAnswer answer = fetch("POST", server.url("/any%20thing?b=x+y%21&a=%E4%B8%AD&flag&b=2"), body,
         {{"Content-Type", "application/octet-stream"}, {"X-Custom", "one"}});
     EXPECT_EQ(answer.status, 201);
     EXPECT_EQ(fetch("DELETE", server.url("/nowhere")).status, 404);
@@ -157,7 +141,7 @@ TEST(FakeServer, FaultsOverrideTheRouteUntilCleared)
     server.routePrefix("GET", "/api/", [](const FakeRequest &) { return FakeResponse::json(200, "{}"); });
 
     server.setFault("GET", "/api/", FakeFault::httpStatus(503, "busy"));
-    Answer answer = fetch("GET", server.url("/api/deep/path"));
+    HttpAnswer answer = fetch("GET", server.url("/api/deep/path"));
     EXPECT_EQ(answer.status, 503);
     EXPECT_EQ(answer.body, "busy");
 

@@ -1,4 +1,5 @@
 #include "platform/DownloadToFile.h"
+#include "support/TestFiles.h"
 #include "support/fake_services/FakeServer.h"
 
 #include <gtest/gtest.h>
@@ -10,33 +11,14 @@
 #include <QTest>
 
 using platform::DownloadToFile;
+using testsupport::contentOf;
+using testsupport::everyByte;
 using testsupport::FakeFault;
 using testsupport::FakeResponse;
 using testsupport::FakeServer;
+using testsupport::writeFile;
 
 namespace {
-
-QByteArray everyByte(int times)
-{
-    QByteArray bytes;
-    for (int round = 0; round < times; ++round) {
-        for (int value = 0; value < 256; ++value)
-            bytes.append(char(value));
-    }
-    return bytes;
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 enum class Case { Success, NotFound, CutOff, Stalled, Unwritable };
 

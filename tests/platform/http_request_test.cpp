@@ -1,4 +1,5 @@
 #include "platform/HttpRequest.h"
+#include "support/TestFiles.h"
 #include "support/fake_services/FakeServer.h"
 
 #include <atomic>
@@ -90,10 +91,8 @@ TEST_P(HttpRequestBothModes, ErrorAnswersCompleteWithTheirStatusAndBody)
 TEST_P(HttpRequestBothModes, EveryByteValueReachesTheServerUnchanged)
 {
     server.route("POST", "/upload", FakeResponse::text(200, QStringLiteral("stored")));
-    QByteArray body;
-    for (int value = 0; value < 256; ++value)
-        body.append(char(value));
-    body += body; // and again, so that a NUL or CR LF in the middle cannot end it
+    // Twice over, so that a NUL or CR LF in the middle cannot end it.
+    const QByteArray body = testsupport::everyByte(2);
 
     HttpRequest request;
     request.open(QStringLiteral("post"), server.url("/upload"), async());

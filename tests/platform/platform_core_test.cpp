@@ -121,6 +121,19 @@ TEST(Registry, KeysWithSlashInTheirNameAndSubkeysAreDeletedTogether)
     EXPECT_TRUE(Registry::keyExists(Registry::Root::ClassesRoot, "Protocols\\Filter\\text/html"));
 }
 
+TEST(Registry, DeletingSubkeysLeavesTheParent)
+{
+    testsupport::TestHome home(false);
+    ASSERT_TRUE(Registry::writeString(Registry::Root::CurrentUser, "Software\\Quorvel\\A", "n", "1"));
+    ASSERT_TRUE(Registry::createKey(Registry::Root::CurrentUser, "Software\\Quorvel\\B\\C"));
+    EXPECT_TRUE(Registry::deleteSubKeys(Registry::Root::CurrentUser, "SOFTWARE\\QUORVEL"));
+    EXPECT_TRUE(Registry::subKeys(Registry::Root::CurrentUser, "Software\\Quorvel").isEmpty());
+    EXPECT_EQ(Registry::subKeys(Registry::Root::CurrentUser, "Software"), QStringList{"QUORVEL"})
+        << "the parent existed only through its children; it stays, spelled as the caller spelled it";
+    EXPECT_FALSE(Registry::deleteSubKeys(Registry::Root::CurrentUser, "Software\\Quorvel"))
+        << "nothing left to delete";
+}
+
 TEST(Registry, StringValuesReadBackAndReadOnlyStoreRefusesDeletion)
 {
     testsupport::TestHome home(false);

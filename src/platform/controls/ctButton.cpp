@@ -19,6 +19,7 @@
 #include <QStyleOption>
 
 #include "platform/Colors.h"
+#include "platform/InputCodes.h"
 #include "platform/Webdings.h"
 #include "platform/controls/StdFont.h"
 
@@ -230,138 +231,6 @@ std::optional<QVariant> convert(const Setting &setting, const QVariant &value)
         return std::nullopt;
     }
     return std::nullopt;
-}
-
-short mouseButtonCode(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-short mouseButtonsCode(Qt::MouseButtons buttons)
-{
-    short code = 0;
-    if (buttons & Qt::LeftButton)
-        code |= 1;
-    if (buttons & Qt::RightButton)
-        code |= 2;
-    if (buttons & Qt::MiddleButton)
-        code |= 4;
-    return code;
-}
-
-short shiftCode(Qt::KeyboardModifiers modifiers)
-{
-    short code = 0;
-    if (modifiers & Qt::ShiftModifier)
-        code |= 1;
-    if (modifiers & Qt::ControlModifier)
-        code |= 2;
-    if (modifiers & Qt::AltModifier)
-        code |= 4;
-    return code;
-}
-
-// The key codes the events carry are the Windows virtual-key numbers the
-// handlers were written against.
-short keyCode(const QKeyEvent *event)
-{
-    const int key = event->key();
-    if (event->modifiers() & Qt::KeypadModifier) {
-        if (key >= Qt::Key_0 && key <= Qt::Key_9)
-            return short(96 + key - Qt::Key_0);
-    }
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
-        return short(key);
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return short(112 + key - Qt::Key_F1);
-    switch (key) {
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Shift:
-        return 16;
-    case Qt::Key_Control:
-        return 17;
-    case Qt::Key_Alt:
-        return 18;
-    case Qt::Key_Pause:
-        return 19;
-    case Qt::Key_CapsLock:
-        return 20;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Space:
-        return 32;
-    case Qt::Key_PageUp:
-        return 33;
-    case Qt::Key_PageDown:
-        return 34;
-    case Qt::Key_End:
-        return 35;
-    case Qt::Key_Home:
-        return 36;
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    case Qt::Key_Print:
-        return 44;
-    case Qt::Key_Insert:
-        return 45;
-    case Qt::Key_Delete:
-        return 46;
-    case Qt::Key_Meta:
-        return 91;
-    case Qt::Key_Menu:
-        return 93;
-    case Qt::Key_NumLock:
-        return 144;
-    case Qt::Key_ScrollLock:
-        return 145;
-    case Qt::Key_Semicolon:
-        return 186;
-    case Qt::Key_Equal:
-    case Qt::Key_Plus:
-        return 187;
-    case Qt::Key_Comma:
-        return 188;
-    case Qt::Key_Minus:
-        return 189;
-    case Qt::Key_Period:
-        return 190;
-    case Qt::Key_Slash:
-        return 191;
-    case Qt::Key_QuoteLeft:
-        return 192;
-    case Qt::Key_BracketLeft:
-        return 219;
-    case Qt::Key_Backslash:
-        return 220;
-    case Qt::Key_BracketRight:
-        return 221;
-    case Qt::Key_Apostrophe:
-        return 222;
-    default:
-        return 0;
-    }
 }
 
 int borderWidth(int kind)
@@ -797,11 +666,7 @@ void ctButton::leaveEvent(QEvent *event)
 
 void ctButton::mousePressEvent(QMouseEvent *event)
 {
-    short button = mouseButtonCode(event->button());
-    short shift = shiftCode(event->modifiers());
-    float x = float(event->position().x() * 15);
-    float y = float(event->position().y() * 15);
-    emit MouseDown(button, shift, x, y);
+    raiseMouseEvent(&ctButton::MouseDown, event->button(), *event);
     if (event->button() == Qt::LeftButton) {
         m_mouseCaptured = true;
         m_mouseInside = true;
@@ -827,11 +692,7 @@ void ctButton::mouseDoubleClickEvent(QMouseEvent *event)
 
 void ctButton::mouseMoveEvent(QMouseEvent *event)
 {
-    short button = mouseButtonsCode(event->buttons());
-    short shift = shiftCode(event->modifiers());
-    float x = float(event->position().x() * 15);
-    float y = float(event->position().y() * 15);
-    emit MouseMove(button, shift, x, y);
+    raiseMouseEvent(&ctButton::MouseMove, event->buttons(), *event);
     if (m_mouseCaptured) {
         const bool inside = rect().contains(event->position().toPoint());
         if (inside != m_mouseInside) {
@@ -843,11 +704,7 @@ void ctButton::mouseMoveEvent(QMouseEvent *event)
 
 void ctButton::mouseReleaseEvent(QMouseEvent *event)
 {
-    short button = mouseButtonCode(event->button());
-    short shift = shiftCode(event->modifiers());
-    float x = float(event->position().x() * 15);
-    float y = float(event->position().y() * 15);
-    emit MouseUp(button, shift, x, y);
+    raiseMouseEvent(&ctButton::MouseUp, event->button(), *event);
     if (event->button() == Qt::LeftButton && m_mouseCaptured) {
         const bool clicked = rect().contains(event->position().toPoint()) && !m_suppressClick;
         m_mouseCaptured = false;
@@ -860,9 +717,21 @@ void ctButton::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
 }
 
+void ctButton::raiseMouseEvent(void (ctButton::*mouseEvent)(short &, short &, float &, float &),
+    Qt::MouseButtons buttons, const QMouseEvent &event)
+{
+    // The handlers take their arguments by reference.
+    short button = mouseButtonCode(buttons);
+    short shift = shiftCode(event.modifiers());
+    const QPointF at = positionInTwips(event);
+    float x = float(at.x());
+    float y = float(at.y());
+    emit(this->*mouseEvent)(button, shift, x, y);
+}
+
 void ctButton::keyPressEvent(QKeyEvent *event)
 {
-    short code = keyCode(event);
+    short code = short(windowsKeyCode(*event));
     const short pressed = code;
     short shift = shiftCode(event->modifiers());
     emit KeyDown(code, shift);
@@ -900,7 +769,7 @@ void ctButton::keyReleaseEvent(QKeyEvent *event)
 {
     if (event->isAutoRepeat())
         return;
-    short code = keyCode(event);
+    short code = short(windowsKeyCode(*event));
     short shift = shiftCode(event->modifiers());
     emit KeyUp(code, shift);
     if (event->key() == Qt::Key_Space && m_spaceDown) {

@@ -166,6 +166,9 @@ private:
     bool flag(Prop prop) const { return m_values[prop].toBool(); }
     QPixmap picture(Prop prop) const { return m_values[prop].value<QPixmap>(); }
     void click();
+    // Raises MouseDown, MouseMove or MouseUp with the event's codes and twips position.
+    void raiseMouseEvent(void (ctButton::*mouseEvent)(short &, short &, float &, float &),
+        Qt::MouseButtons buttons, const QMouseEvent &event);
     void updateCursor();
     void updateShortcuts();
     QPixmap pictureToShow(bool down) const;

@@ -1,6 +1,7 @@
 #include "platform/controls/ctFrame.h"
 
 #include "platform/Colors.h"
+#include "platform/InputCodes.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -79,21 +80,9 @@ void ctFrame::paintEvent(QPaintEvent *)
 
 void ctFrame::mousePressEvent(QMouseEvent *event)
 {
-    int button = 0;
-    if (event->button() == Qt::LeftButton)
-        button = 1;
-    else if (event->button() == Qt::RightButton)
-        button = 2;
-    else if (event->button() == Qt::MiddleButton)
-        button = 4;
-    int shift = 0;
-    if (event->modifiers() & Qt::ShiftModifier)
-        shift |= 1;
-    if (event->modifiers() & Qt::ControlModifier)
-        shift |= 2;
-    if (event->modifiers() & Qt::AltModifier)
-        shift |= 4;
-    emit MouseDown(button, shift, float(event->position().x() * 15), float(event->position().y() * 15));
+    const QPointF at = positionInTwips(*event);
+    emit MouseDown(
+        mouseButtonCode(event->button()), shiftCode(event->modifiers()), float(at.x()), float(at.y()));
     QFrame::mousePressEvent(event);
 }
 

@@ -1,8 +1,11 @@
-#include "foundation/WindowsKeyCode.h"
+#include "platform/InputCodes.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 
-namespace foundation {
+#include "platform/Twips.h"
+
+namespace platform {
 
 namespace {
 
@@ -173,4 +176,33 @@ int windowsKeyCode(const QKeyEvent &event)
     return punctuationKeyCode(key);
 }
 
-} // namespace foundation
+short mouseButtonCode(Qt::MouseButtons buttons)
+{
+    short code = 0;
+    if (buttons & Qt::LeftButton)
+        code |= 1;
+    if (buttons & Qt::RightButton)
+        code |= 2;
+    if (buttons & Qt::MiddleButton)
+        code |= 4;
+    return code;
+}
+
+short shiftCode(Qt::KeyboardModifiers modifiers)
+{
+    short code = 0;
+    if (modifiers & Qt::ShiftModifier)
+        code |= 1;
+    if (modifiers & Qt::ControlModifier)
+        code |= 2;
+    if (modifiers & Qt::AltModifier)
+        code |= 4;
+    return code;
+}
+
+QPointF positionInTwips(const QMouseEvent &event)
+{
+    return event.position() * pixelsToTwips(1);
+}
+
+} // namespace platform

@@ -1,0 +1,382 @@
+// Sign-in, the permission check of the stored account, and sign-out.
+#include "facebook/clsFacebook.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QUrl>
+
+#include <pugixml.hpp>
+
+#include "facebook/FacebookProfileStore.h"
+#include "facebook/SignInAddress.h"
+#include "facebook/frmAuthBrowser.h"
+#include "foundation/AppState.h"
+#include "foundation/FoundationWindows.h"
+#include "foundation/ModalDialog.h"
+#include "foundation/ShellHelpers.h"
+#include "foundation/clsToolsOptions.h"
+#include "foundation/modJSON.h"
+#include "platform/Database.h"
+#include "platform/EndProgram.h"
+#include "platform/HttpRequest.h"
+#include "platform/Settings.h"
+
+namespace {
+
+const QString CommunicatingWithFacebook = QStringLiteral("Please wait- Communicating with Facebook...");
+const QString CheckingToken = QStringLiteral("Please wait- Checking your Token with Facebook...");
+const QString FormContentType = QStringLiteral("application/x-www-form-urlencoded");
+const QString PermissionQuery
+    = QStringLiteral("select publish_stream,offline_access,read_stream from permissions where uid = me()");
+const QString RightsMissingMessage = QStringLiteral(
+    "It seems that all the Facebook rights required to install the program have not been granted by you. "
+    "Please grant all the required rights to proceed. Ravo will now exit. Please re-try.");
+
+constexpr qint16 CustomText = 999;
+constexpr qint16 InformationIcon = 64;
+
+// The hourglass for as long as the sign-in works; the default pointer again
+// on every way out that does not end the program.
+class HourglassPointer {
+public:
+    HourglassPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~HourglassPointer() { QGuiApplication::restoreOverrideCursor(); }
+    HourglassPointer(const HourglassPointer &) = delete;
+    HourglassPointer &operator=(const HourglassPointer &) = delete;
+};
+
+QString encoded(const QString &value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+QString graphAddress(const QString &path)
+{
+    return platform::Settings::value(QStringLiteral("Facebook/GraphBase")) + QLatin1Char('/') + path;
+}
+
+QString childText(const pugi::xml_node &node, const char *name)
+{
+    return QString::fromUtf8(node.child(name).child_value());
+}
+
+int hexDigit(QChar c)
+{
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        return c.unicode() - '0';
+    if (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+        return c.unicode() - 'a' + 10;
+    if (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
+        return c.unicode() - 'A' + 10;
+    return -1;
+}
+
+// The number a right's element holds; nothing when it is missing or no number.
+std::optional<double> rightValue(const pugi::xml_document &document, const char *xpath)
+{
+    const pugi::xpath_node found = document.select_node(xpath);
+    if (!found)
+        return std::nullopt;
+    bool ok = false;
+    const double value = QString::fromUtf8(found.node().child_value()).trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+} // namespace
+
+// ---- The client's own synchronous requests -------------------------------------
+
+clsFacebook::SyncAnswer clsFacebook::sendSynchronous(const QString &method, const QString &address)
+{
+    if (!m_objXMLHTTP)
+        m_objXMLHTTP = new platform::HttpRequest(this);
+    m_objXMLHTTP->open(method, address, false);
+    m_objXMLHTTP->setRequestHeader("Content-Type", FormContentType.toLatin1());
+    if (!m_objXMLHTTP->send())
+        return {};
+    return {m_objXMLHTTP->status(), m_objXMLHTTP->responseText()};
+}
+
+// ---- Sign-in --------------------------------------------------------------------------
+
+QString clsFacebook::loginSuccessPage()
+{
+    return platform::Settings::value(QStringLiteral("Facebook/LoginSuccessBase"))
+        + QStringLiteral("/connect/login_success.html");
+}
+
+QString clsFacebook::loginFailurePage()
+{
+    return platform::Settings::value(QStringLiteral("Facebook/LoginSuccessBase"))
+        + QStringLiteral("/login_failure.html");
+}
+
+QString clsFacebook::signInDialogAddress() const
+{
+    return platform::Settings::value(QStringLiteral("Facebook/WebBase")) + QStringLiteral("/dialog/oauth")
+        + QStringLiteral("?client_id=") + m_strAppClientID + QStringLiteral("&redirect_uri=")
+        + loginSuccessPage()
+        + QStringLiteral("&scope=user_likes,friends_likes,user_photos,friends_photos,user_status,"
+                         "friends_status,user_videos,friends_videos,read_stream,publish_stream")
+        + QStringLiteral("&response_type=token&display=popup");
+}
+
+bool clsFacebook::CreateFacebookAccount()
+{
+    emit StatusChange(CommunicatingWithFacebook);
+    HourglassPointer hourglass;
+
+    if (!GetFacebookAccessToken())
+        platform::EndProgram(0);
+
+    const QString previous = clsToolsOptions().GetFBSignoutID();
+    if (!previous.isEmpty() && !m_strFBUserID.isEmpty() && previous != m_strFBUserID) {
+        FoundationWindows::instance().closeBusyWindow();
+        if (!removeOtherAccountData())
+            platform::EndProgram(0);
+    }
+
+    // Without its stored row no account is signed in, whatever the token.
+    if (!GetAuthFBProfile(m_strFBUserID, true, false))
+        platform::EndProgram(0);
+    return true;
+}
+
+bool clsFacebook::removeOtherAccountData()
+{
+    if (!objConnection)
+        return false;
+    for (const char *table : {"tblFacebook", "tblPhotos", "tblAlbums", "tblDropBox"}) {
+        if (!objConnection->execute(QStringLiteral("DELETE FROM ") + QLatin1String(table)))
+            return false;
+    }
+    // The copies of imported album pages; none there is no failure.
+    ShellDeleteFile(strDataPath + QStringLiteral("Data/*.html"), false);
+    return true;
+}
+
+bool clsFacebook::GetFacebookAccessToken()
+{
+    if (!blnAuthBrowserOpen) {
+        frmAuthBrowser &window = frmAuthBrowser::instance();
+        window.setSuccessURL(loginSuccessPage());
+        window.setFailedURL(loginFailurePage());
+        window.setActionURL(signInDialogAddress());
+        ShowFormModal(window);
+    }
+    if (!strAuthResult.isEmpty())
+        ParseAccessToken(strAuthResult);
+    if (m_strFBAccessToken.isEmpty())
+        return false;
+    return ValidateAccessToken();
+}
+
+void clsFacebook::ParseAccessToken(const QString &address)
+{
+    // A token counts only when it comes on the success page itself: a
+    // window closed on any other page hands back that page's address.
+    if (!isSignInEndPage(QUrl(address, QUrl::TolerantMode), loginSuccessPage()))
+        return;
+    const std::optional<QString> decoded = URLDecode(address);
+    if (!decoded)
+        return;
+    const QString marker = QStringLiteral("#access_token=");
+    const qsizetype at = decoded->indexOf(marker);
+    if (at < 0)
+        return;
+    m_strFBAccessToken = decoded->mid(at + marker.size()).section(QLatin1Char('&'), 0, 0);
+}
+
+std::optional<QString> clsFacebook::URLDecode(const QString &text)
+{
+    // Escapes are bytes: the bytes of a character sent escaped are put back together.
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('+')) {
+            bytes += ' ';
+        } else if (c == QLatin1Char('%') && i + 2 < text.size()) {
+            const int high = hexDigit(text.at(i + 1));
+            const int low = hexDigit(text.at(i + 2));
+            if (high < 0 || low < 0)
+                return std::nullopt;
+            bytes += char(high * 16 + low);
+            i += 2;
+        } else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            bytes += text.mid(i, 2).toUtf8();
+            ++i;
+        } else {
+            bytes += QString(c).toUtf8();
+        }
+    }
+    return QString::fromUtf8(bytes);
+}
+
+bool clsFacebook::ValidateAccessToken()
+{
+    emit StatusChange(CheckingToken);
+    const SyncAnswer answer = sendSynchronous(QStringLiteral("GET"),
+        graphAddress(QStringLiteral("me?access_token=")) + encoded(m_strFBAccessToken));
+    const JsonValue me = ParseJson(answer.text);
+    if (!me.isDictionary())
+        return false;
+    // An answer without an id (the service's error) is no account; and the
+    // id goes into the profile query, so it must be the digits of one.
+    const QString id = me.value(u"id").toText();
+    if (!isUserId(id))
+        return false;
+    m_strFBUserID = id;
+    return true;
+}
+
+bool clsFacebook::GetAuthFBProfile(const QString &uid, bool IsOwner, bool IsFriend)
+{
+    emit StatusChange(CheckingToken);
+    if (!isUserId(uid) || !objConnection)
+        return false;
+    const QString fql = QStringLiteral("select uid, first_name, last_name, name, ")
+        + QStringLiteral("pic_square, pic_big, affiliations, ")
+        + QStringLiteral("timezone, birthday_date, sex, ")
+        + QStringLiteral("relationship_status,hometown_location, current_location, activities, ")
+        + QStringLiteral("interests, music, tv, movies, books,quotes,about_me, ")
+        + QStringLiteral("hs_info, education_history, work_history, ")
+        + QStringLiteral("family, website, email ") + QStringLiteral("FROM user where uid=") + uid;
+    const SyncAnswer answer = sendSynchronous(QStringLiteral("GET"), fqlAddress(fql));
+
+    const QByteArray xml = answer.text.toUtf8();
+    pugi::xml_document document;
+    if (!document.load_buffer(xml.constData(), size_t(xml.size())))
+        return false;
+    const pugi::xpath_node_set users = document.select_nodes("//user");
+    if (users.empty())
+        return false;
+    FacebookProfileRow row {uid, {}, answer.text, {}, {}, QStringLiteral("user"), IsFriend};
+    for (const pugi::xpath_node &user : users) {
+        row.strFullName = childText(user.node(), "name");
+        row.PhotoURL = childText(user.node(), "pic_big");
+        row.PhotoURLOnline = childText(user.node(), "pic_square");
+        if (row.PhotoURLOnline.isEmpty())
+            row.PhotoURLOnline = platform::Settings::value(QStringLiteral("Facebook/DefaultProfilePicture"));
+    }
+
+    FacebookProfileStore store(*objConnection);
+    const bool stored = storeProfile(store, row, IsOwner, nullptr);
+    QCoreApplication::processEvents();
+    return stored;
+}
+
+// ---- Permission check -------------------------------------------------------------------
+
+bool clsFacebook::IsAuthoriseUserExist()
+{
+    return checkAuthorisedUser() == PermissionCheck::Granted;
+}
+
+PermissionCheck clsFacebook::checkAuthorisedUser()
+{
+    platform::DbError error;
+    if (signedInAccountRow(nullptr, &error).eof()) {
+        m_blnIsAppUser = false;
+        m_permissionCheck = PermissionCheck::NoAccount;
+        return m_permissionCheck;
+    }
+    IsAppUser();
+    return m_permissionCheck;
+}
+
+void clsFacebook::IsAppUser()
+{
+    m_blnIsAppUser = false;
+    m_permissionCheck = PermissionCheck::Unreachable;
+    XMLIsAppUser = clsFBCallback::create();
+    connect(XMLIsAppUser.get(), &clsFBCallback::Response, this, &clsFacebook::XMLIsAppUser_Response);
+    connect(XMLIsAppUser.get(), &clsFBCallback::Error, this, &clsFacebook::XMLIsAppUser_Error);
+    XMLIsAppUser->CurrentOperation(opIsAppUser);
+    // The answer is handled inside Post; nothing here touches the holder afterwards.
+    clsFBCallback *request = XMLIsAppUser.get();
+    request->Post(
+        fqlAddress(PermissionQuery), QString(), QStringLiteral("GET"), FormContentType, QString(), false);
+}
+
+void clsFacebook::XMLIsAppUser_Response(
+    const QString &Response, const QString &lastAction, FBOperation eOperation, const QString &ExtraData)
+{
+    Q_UNUSED(lastAction);
+    Q_UNUSED(eOperation);
+    Q_UNUSED(ExtraData);
+    m_blnIsAppUser = false;
+    // No answer at all is a failure on the way, not the service's word on the token.
+    if (Response.isEmpty()) {
+        m_permissionCheck = PermissionCheck::Unreachable;
+        return;
+    }
+    m_permissionCheck = PermissionCheck::Refused;
+    if (Response.contains(QLatin1String("<error_response")))
+        return;
+
+    const QByteArray xml = Response.toUtf8();
+    pugi::xml_document document;
+    if (!document.load_buffer(xml.constData(), size_t(xml.size())))
+        return;
+    const std::optional<double> publishStream = rightValue(document, "//publish_stream");
+    if (!publishStream)
+        return;
+    if (*publishStream == 0) {
+        revokeAccount();
+        return;
+    }
+    const std::optional<double> readStream = rightValue(document, "//read_stream");
+    if (!readStream)
+        return;
+    if (*readStream == 0) {
+        revokeAccount();
+        return;
+    }
+    m_blnIsAppUser = true;
+    m_permissionCheck = PermissionCheck::Granted;
+}
+
+void clsFacebook::revokeAccount()
+{
+    m_permissionCheck = PermissionCheck::RightsMissing;
+    DeleteFacebookUser(GetFacebookAuthUserID());
+    Signout();
+    FoundationWindows::instance().closeBusyWindow();
+    QString title = strAppTitle;
+    FoundationWindows::instance().funcMessageDisplay(
+        CustomText, InformationIcon, title, RightsMissingMessage);
+}
+
+void clsFacebook::XMLIsAppUser_Error()
+{
+    m_blnIsAppUser = false;
+    m_permissionCheck = PermissionCheck::Unreachable;
+}
+
+bool clsFacebook::CheckPermissionGranted()
+{
+    sendSynchronous(QStringLiteral("GET"), fqlAddress(PermissionQuery));
+    return false;
+}
+
+// ---- Sign-out -------------------------------------------------------------------------------
+
+void clsFacebook::Signout()
+{
+    frmAuthBrowser::ClearSignInData();
+    if (!blnOnline)
+        return;
+    sendSynchronous(QStringLiteral("DELETE"),
+        graphAddress(QStringLiteral("me/permissions?access_token=")) + encoded(m_strFBAccessToken));
+}
+
+bool clsFacebook::DeleteFacebookUser(const QString &sFB_ID)
+{
+    clsToolsOptions().subUpdateFBSignoutID(sFB_ID);
+    if (objConnection) {
+        objConnection->execute(
+            QStringLiteral("DELETE FROM tblFacebook WHERE strFaceBookID = ?"), {sFB_ID.trimmed()});
+    }
+    return true;
+}
