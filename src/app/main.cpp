@@ -1,20 +1,20 @@
-// The composition root: creates the application object and hands control to
-// the shell's start-up. Until the shell exists it only opens the data root.
+// The program: the application object, every part handed its
+// implementation, then the start-up; from there on the program runs on
+// events until one of its exits ends it.
 #include <QApplication>
-#include <QMessageBox>
 
-#include "platform/DataRoot.h"
-#include "platform/Database.h"
+#include "app/CompositionRoot.h"
+#include "shell/modGeneric.h"
 
 int main(int argc, char **argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    platform::DbError error;
-    auto db = platform::Database::open(platform::DataRoot::databasePath(), &error);
-    if (!db) {
-        QMessageBox::critical(nullptr, QStringLiteral("Ravo Lumora Orvanto"), error.description);
-        return 1;
-    }
-    return 0;
+    QCoreApplication::setApplicationName(QStringLiteral("Ravo Lumora Orvanto"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(RL_PROGRAM_VERSION));
+    // Every way out ends the program itself; closing a window never does.
+    app.setQuitOnLastWindowClosed(false);
+    installProgramParts();
+    Main();
+    return app.exec();
 }

@@ -17,6 +17,6 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("Data root: %s%s\n", qPrintable(platform::DataRoot::path()),
-                result.databaseCreated ? " (new database)" : "");
+        result.databaseCreated ? " (new database)" : "");
     return 0;
 }
