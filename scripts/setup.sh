@@ -11,7 +11,7 @@ packages=(
   libqt6opengl6-dev
   libpugixml-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   libssl-dev libsecret-1-dev
-  sqlite3 xvfb xauth x11-utils imagemagick fonts-crosextra-carlito fonts-dejavu-core
+  sqlite3 xvfb xauth x11-utils xdotool imagemagick fonts-crosextra-carlito fonts-dejavu-core
 )
 
 missing=()

@@ -94,12 +94,15 @@ QImage drawTitleButton(TitleButton kind)
         p.setFont(pixelFont(14, true));
         p.drawText(QRectF(0, 0, 27, 27), Qt::AlignCenter, QStringLiteral("i"));
         break;
-    case TitleButton::Help:
+    case TitleButton::Help: {
         p.setPen(QPen(Qt::white, 2));
         p.drawEllipse(QRect(4, 4, 18, 18));
-        p.setFont(pixelFont(15, true));
+        QFont font = pixelFont(15, true);
+        font.setStyleStrategy(QFont::NoAntialias);
+        p.setFont(font);
         p.drawText(QRect(0, 0, 27, 27), Qt::AlignCenter, QStringLiteral("?"));
         break;
+    }
     case TitleButton::Settings: {
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);

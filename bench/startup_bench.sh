@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Times the program's start, from the process start to the main window on
+# the screen, and measures its memory (the program and every process it
+# started, the web engine's included) once the main window shows.
+#
+#   bench/startup_bench.sh [runs]     (5 runs of each kind by default)
+#
+# Online: against the fake services, which answer the probe at once, with a
+# signed-in account stored (its permission checks included). Offline: the
+# probe's address refuses connections. Needs a display (xvfb-run works) and
+# xdotool; the programs must be built (build/).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+runs="${1:-5}"
+title="Ravo Lumora Deru - Vare - Orvanto"
+
+[ -n "${DISPLAY:-}" ] || { echo "startup_bench.sh: needs a display (try xvfb-run -a)" >&2; exit 1; }
+command -v xdotool >/dev/null || { echo "startup_bench.sh: needs xdotool" >&2; exit 1; }
+for program in build/src/app/ravo-lumora build/src/app/ravo-lumora-setup build/tests/fake-services; do
+  [ -x "$program" ] || { echo "startup_bench.sh: $program is not built" >&2; exit 1; }
+done
+
+home="$(mktemp -d)"
+services_pid=""
+program_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  [ -n "$services_pid" ] && kill "$services_pid" 2>/dev/null || true
+  rm -rf "$home"
+}
+trap cleanup EXIT
+
+mkdir -p "$home"/{.local/share,.config,.cache,Desktop}
+export HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache"
+unset DBUS_SESSION_BUS_ADDRESS
+if [ "$(id -u)" -eq 0 ] && [ -z "${QTWEBENGINE_CHROMIUM_FLAGS:-}" ]; then
+  export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox"
+fi
+
+build/tests/fake-services --small >"$home/services.log" 2>&1 &
+services_pid=$!
+base=""
+for _ in $(seq 1 100); do
+  base="$(head -n 1 "$home/services.log" 2>/dev/null || true)"
+  case "$base" in http://*) break ;; esac
+  sleep 0.05
+done
+build/src/app/ravo-lumora-setup "$root/resources" >/dev/null
+settings="$XDG_DATA_HOME/Quorvel/RavoLumora Deru - Vare/settings.ini"
+point_services_at() { sed -i -E "s#^([A-Za-z]*Base)=.*#\\1=$1#" "$settings"; }
+
+now_ms() { date +%s%3N; }
+
+# The process and all its descendants.
+process_tree() {
+  local pid="$1" child
+  echo "$pid"
+  for child in $(pgrep -P "$pid" || true); do process_tree "$child"; done
+}
+
+# Proportional set size of the tree, in MB (shared pages split between the processes).
+tree_pss_mb() {
+  local total=0 pid kb
+  for pid in $(process_tree "$1"); do
+    kb="$(awk '/^Pss:/ {print $2}' "/proc/$pid/smaps_rollup" 2>/dev/null || echo 0)"
+    total=$((total + ${kb:-0}))
+  done
+  awk -v kb="$total" 'BEGIN { printf "%.1f", kb / 1024 }'
+}
+
+tree_rss_mb() {
+  local total=0 pid kb
+  for pid in $(process_tree "$1"); do
+    kb="$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)"
+    total=$((total + ${kb:-0}))
+  done
+  awk -v kb="$total" 'BEGIN { printf "%.1f", kb / 1024 }'
+}
+
+# Starts the program, waits for the main window and prints "ms pss rss processes".
+one_start() {
+  local start shown
+  start="$(now_ms)"
+  build/src/app/ravo-lumora 2>>"$home/program.log" &
+  program_pid=$!
+  until xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; do
+    kill -0 "$program_pid" 2>/dev/null || { echo "the program ended before its main window showed" >&2; exit 1; }
+    sleep 0.005
+  done
+  shown="$(now_ms)"
+  echo "$((shown - start)) $(tree_pss_mb "$program_pid") $(tree_rss_mb "$program_pid") $(process_tree "$program_pid" | wc -l)"
+  kill "$program_pid" 2>/dev/null || true
+  wait "$program_pid" 2>/dev/null || true
+  program_pid=""
+}
+
+# The first start signs in through the fake Facebook and stores the account.
+point_services_at "$base"
+one_start >/dev/null
+echo "account stored; timing $runs starts of each kind"
+
+median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
+
+for kind in online offline; do
+  if [ "$kind" = online ]; then
+    point_services_at "$base"
+  else
+    # A port nothing listens on: the probe is refused at once.
+    point_services_at "http://127.0.0.1:9"
+  fi
+  results=()
+  for _ in $(seq 1 "$runs"); do
+    results+=("$(one_start)")
+  done
+  printf '%s\n' "${results[@]}" > "$home/$kind.txt"
+  ms="$(cut -d' ' -f1 "$home/$kind.txt" | median)"
+  pss="$(cut -d' ' -f2 "$home/$kind.txt" | median)"
+  rss="$(cut -d' ' -f3 "$home/$kind.txt" | median)"
+  procs="$(cut -d' ' -f4 "$home/$kind.txt" | median)"
+  echo "$kind: start to main window ${ms} ms (median of $runs; runs: $(cut -d' ' -f1 "$home/$kind.txt" | tr '\n' ' '))"
+  echo "$kind: memory at the main window ${pss} MB PSS, ${rss} MB RSS, in ${procs} process(es)"
+done
