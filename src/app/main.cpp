@@ -2,8 +2,11 @@
 // implementation, then the start-up; from there on the program runs on
 // events until one of its exits ends it.
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 
 #include "app/CompositionRoot.h"
+#include "shell/ShellIcons.h"
 #include "shell/modGeneric.h"
 
 int main(int argc, char **argv)
@@ -12,6 +15,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Ravo Lumora Orvanto"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RL_PROGRAM_VERSION));
+    // Until the host window carries it, windows take the program's icon from here.
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ShellIcons::applicationIcon())));
     // Every way out ends the program itself; closing a window never does.
     app.setQuitOnLastWindowClosed(false);
     installProgramParts();
