@@ -668,8 +668,13 @@ TEST_F(SettingsTest, TheMusicDialogStartsInTheShippedMusicAndKeepsTheChosenPath)
             auto *dialog = static_cast<QFileDialog *>(shown);
             title = dialog->windowTitle();
             folder = dialog->directory().absolutePath();
-            dialog->selectFile(song);
-            static_cast<QDialog *>(dialog)->accept();
+            // Typed into the name box: a selection made through the view can
+            // be reset by the dialog's background listing, and the dialog then
+            // refuses to accept.
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(song);
+            QMetaObject::invokeMethod(dialog, "accept");
         },
         QStringLiteral("QFileDialog"));
     shelltest::press(w.btnKLBrowseMusic);
