@@ -241,7 +241,11 @@ void frmSettings::buildLayout()
         {PageCustomizing, QStringLiteral("Customizing...")}, {PageMusic, QStringLiteral("Music")},
         {PageAbout, QStringLiteral("About")}, {PageShare, QStringLiteral("Share")}};
     int place = 0;
-    for (const auto &[index, caption] : items) {
+    for (const auto &item : items) {
+        // A plain copy: lambdas below capture it, which structured bindings
+        // cannot be in every compiler we build with.
+        const qint16 index = item.first;
+        const QString &caption = item.second;
         const platform::PropertyBag bag {{"BackColor", 0xFFFFFF}, {"BackColorOver", MenuOverColour},
             {"ForeColor", TextColour}, {"FillType", 0}, {"BorderType", 0}, {"BorderDown", 0},
             {"BorderOver", 0}, {"Caption", caption}, {"Font", platform::Fonts::calibri(9.75)},

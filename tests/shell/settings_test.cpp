@@ -668,9 +668,9 @@ TEST_F(SettingsTest, TheMusicDialogStartsInTheShippedMusicAndKeepsTheChosenPath)
             auto *dialog = static_cast<QFileDialog *>(shown);
             title = dialog->windowTitle();
             folder = dialog->directory().absolutePath();
-            // Typed into the name box, as a user would: the dialog lists the
-            // folder in the background and may reset a selection made
-            // through the view before it answers.
+            // Typed into the name box: a selection made through the view can
+            // be reset by the dialog's background listing, and the dialog then
+            // refuses to accept.
             auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(name, nullptr);
             name->setText(song);
