@@ -471,7 +471,7 @@ TEST_P(UserBarClick, OpensTheProfileOfADigitsOnlyId)
     // The bar has no menu and ignores double-clicks.
     opened.clear();
     QTest::mouseDClick(main.wbUser, Qt::LeftButton);
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), main.wbUser->mapToGlobal(QPoint(2, 2)));
     QCoreApplication::sendEvent(main.wbUser, &menu);
     EXPECT_LE(opened.size(), 1);
     EXPECT_FALSE(main.odocUser_oncontextmenu());
@@ -636,8 +636,9 @@ TEST_P(SignOut, ForgetsTheAccountOnlyWhenOnlineSignedInAndConfirmed)
     EXPECT_EQ(existing(files), c.ends ? 0 : 7);
     EXPECT_EQ(count("tblFacebook"), c.ends ? 0 : 2);
     EXPECT_EQ(count("tblDropBox"), c.ends ? 0 : 1);
-    if (!windows.texts.isEmpty())
+    if (!windows.texts.isEmpty()) {
         EXPECT_EQ(windows.texts.first(), QStringLiteral("Are you sure you want to Log Out?"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shell, SignOut,

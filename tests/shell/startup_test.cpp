@@ -366,7 +366,7 @@ TEST_P(DefaultMediaTest, OnlyAPlaceholderBecomesTheShippedFile)
         EXPECT_EQ(row.text(QStringLiteral("strKLDefaultMusicFile")),
             home.resourcePath() + "Music/Default Music.mp3");
     } else {
-        for (const QString column :
+        for (const QString& column :
             {QStringLiteral("strKLDefaultImageFile"), QStringLiteral("strKLDefaultMusicFile")}) {
             EXPECT_EQ(row.field(column).isNull(), c.stored.isNull()) << column.toStdString();
             EXPECT_EQ(row.text(column), c.stored.toString()) << column.toStdString();
