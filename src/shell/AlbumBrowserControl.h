@@ -42,7 +42,9 @@ public:
     // blnBusy becomes the opposite.
     virtual void EnableDisableControls(bool enable) = 0;
 
-    // Makes the control inside parent; the parent owns the widget.
+    // Makes the control inside parent. The main window deletes the control
+    // when it goes; the control's widget is a child of parent (or the
+    // control itself).
     using Factory = std::function<AlbumBrowserControl *(QWidget *parent)>;
     static void setFactory(Factory factory);
     // A new control, or nullptr when no maker is installed.

@@ -235,6 +235,10 @@ frmMain::frmMain()
 
 frmMain::~frmMain()
 {
+    // Before the widget children go, so a control that is itself a child
+    // widget leaves the children list instead of being deleted twice.
+    delete ctlFriendAlbum;
+    ctlFriendAlbum = nullptr;
     if (g_instance == this)
         g_instance = nullptr;
 }
