@@ -43,24 +43,6 @@ const PseudoId *pseudoId(const QString &id)
     return nullptr;
 }
 
-// What a statement on a connection that never opened reports.
-platform::DbError connectionClosed()
-{
-    return platform::DbError {3704, QStringLiteral("Operation is not allowed when the object is closed."),
-        QStringLiteral("Database")};
-}
-
-bool isDigits(QStringView text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 clsFacebook::clsFacebook(QObject *parent) : QObject(parent)
@@ -134,14 +116,14 @@ void clsFacebook::showErrorBox(const QString &procedure, const platform::DbError
 
 bool clsFacebook::isUserId(const QString &id)
 {
-    return isDigits(id);
+    return isAsciiDigits(id);
 }
 
 bool clsFacebook::isOwnerIdList(const QString &ids)
 {
     const QStringList parts = ids.split(QLatin1Char(','));
     for (const QString &part : parts) {
-        if (!isDigits(part))
+        if (!isAsciiDigits(part))
             return false;
     }
     return true;
@@ -150,8 +132,8 @@ bool clsFacebook::isOwnerIdList(const QString &ids)
 bool clsFacebook::isAlbumId(const QString &aid)
 {
     const qsizetype underscore = aid.indexOf(QLatin1Char('_'));
-    return underscore > 0 && isDigits(QStringView(aid).left(underscore))
-        && isDigits(QStringView(aid).mid(underscore + 1));
+    return underscore > 0 && isAsciiDigits(QStringView(aid).left(underscore))
+        && isAsciiDigits(QStringView(aid).mid(underscore + 1));
 }
 
 // ---- Progress host, cancel request ---------------------------------------------------
@@ -212,7 +194,7 @@ platform::RecordSet clsFacebook::signedInAccountRow(QString *plainToken, platfor
 {
     if (!objConnection) {
         if (error)
-            *error = connectionClosed();
+            *error = platform::DbError::connectionClosed();
         return {};
     }
     platform::DbError failure;

@@ -112,9 +112,7 @@ bool clsFacebook::InsertAlbum(const QString &AlbumId, const QString &AlbumOwner,
     Q_UNUSED(IsImported);
     if (!objConnection) {
         if (error)
-            *error = platform::DbError {3704,
-                QStringLiteral("Operation is not allowed when the object is closed."),
-                QStringLiteral("Database")};
+            *error = platform::DbError::connectionClosed();
         return false;
     }
     const platform::RecordSet existing = objConnection->query(

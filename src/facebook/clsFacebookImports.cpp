@@ -11,12 +11,6 @@
 
 namespace {
 
-platform::DbError connectionClosed()
-{
-    return platform::DbError {3704, QStringLiteral("Operation is not allowed when the object is closed."),
-        QStringLiteral("Database")};
-}
-
 // The imported album whose name equals `name` without regard to case (over
 // the whole of Unicode); 0 when there is none.
 qint32 importedAlbumNamed(const QString &name, platform::DbError *error)
@@ -86,7 +80,7 @@ qint32 clsFacebook::InsertImportedFile(const QString &sFilePath, const QString &
 {
     const QString procedure = QStringLiteral("InsertImportedFile");
     if (!objConnection) {
-        showErrorBox(procedure, connectionClosed());
+        showErrorBox(procedure, platform::DbError::connectionClosed());
         return 0;
     }
     platform::DbError error;
@@ -131,7 +125,7 @@ qint32 clsFacebook::GetIDofImportFileWithName(const QString &sImportFileName)
 {
     const QString procedure = QStringLiteral("GetIDofImportFileWithName");
     if (!objConnection) {
-        showErrorBox(procedure, connectionClosed());
+        showErrorBox(procedure, platform::DbError::connectionClosed());
         return 0;
     }
     platform::DbError error;
@@ -147,7 +141,7 @@ bool clsFacebook::ContainsBannedKeyword(const QString &sSearchText, platform::Db
 {
     if (!objConnection) {
         if (error)
-            *error = connectionClosed();
+            *error = platform::DbError::connectionClosed();
         return false;
     }
     const platform::RecordSet keywords = objConnection->query(

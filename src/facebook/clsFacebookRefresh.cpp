@@ -162,7 +162,7 @@ void clsFacebook::loadProfiles(ProfileKind kind, const QString &answer)
         return;
     }
     if (!objConnection) {
-        showErrorBox(procedure, 3704, QStringLiteral("Operation is not allowed when the object is closed."));
+        showErrorBox(procedure, platform::DbError::connectionClosed());
         return;
     }
 

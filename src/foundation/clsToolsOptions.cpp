@@ -2,6 +2,7 @@
 
 #include "foundation/AppState.h"
 #include "foundation/ErrorLog.h"
+#include "foundation/modMain.h"
 #include "platform/Database.h"
 
 namespace {
@@ -13,29 +14,10 @@ void logError(const QString &procedure, const platform::DbError &error)
     LogFatalError(kArea, QString(), procedure, error.number, error.description, error.source);
 }
 
-// What a statement on a connection that never opened reports.
-platform::DbError connectionClosed()
-{
-    return platform::DbError {3704, QStringLiteral("Operation is not allowed when the object is closed."),
-        QStringLiteral("Database")};
-}
-
-// Spaces only, as the stored addresses were trimmed; other blanks stay.
-QString trimSpaces(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
-}
-
 QString readSingleColumn(const QString &column, const QString &procedure)
 {
     if (!objConnection) {
-        logError(procedure, connectionClosed());
+        logError(procedure, platform::DbError::connectionClosed());
         return {};
     }
     platform::DbError error;
@@ -53,7 +35,7 @@ QString readSingleColumn(const QString &column, const QString &procedure)
 void updateSingleColumn(const QString &column, const QString &value, const QString &procedure)
 {
     if (!objConnection) {
-        logError(procedure, connectionClosed());
+        logError(procedure, platform::DbError::connectionClosed());
         return;
     }
     // An empty value is stored as empty text, never as a missing value.
@@ -69,7 +51,7 @@ platform::RecordSet clsToolsOptions::rsToolsOptionsDetails()
 {
     const QString procedure = QStringLiteral("rsToolsOptionsDetails");
     if (!objConnection) {
-        logError(procedure, connectionClosed());
+        logError(procedure, platform::DbError::connectionClosed());
         return {};
     }
     platform::DbError error;
@@ -99,5 +81,5 @@ QString clsToolsOptions::funcGetOrvantoEmail()
 void clsToolsOptions::subUpdateOrvantoEmail(const QString &email)
 {
     updateSingleColumn(
-        QStringLiteral("strOrvantoEmail"), trimSpaces(email), QStringLiteral("subUpdateOrvantoEmail"));
+        QStringLiteral("strOrvantoEmail"), trimBlanks(email), QStringLiteral("subUpdateOrvantoEmail"));
 }

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 
 #include "foundation/InputControlText.h"
+#include "foundation/modMain.h"
 #include "platform/InputCodes.h"
 
 namespace {
@@ -137,7 +138,7 @@ void ctlUMultilineTxtBox::setHideBorder(bool bHideBorder)
 
 void ctlUMultilineTxtBox::onFocusIn(Qt::FocusReason reason)
 {
-    if (foundation::trimBlanks(value()) == m_autoDisplayText) {
+    if (trimBlanks(value()) == m_autoDisplayText) {
         setValue(QString());
     } else if (m_selectOnFocus) {
         m_area->selectAll();
@@ -152,7 +153,7 @@ void ctlUMultilineTxtBox::onFocusOut(Qt::FocusReason reason)
 {
     if (reason == Qt::PopupFocusReason)
         return;
-    if (foundation::trimBlanks(value()).isEmpty())
+    if (trimBlanks(value()).isEmpty())
         setValue(m_autoDisplayText);
 }
 

@@ -12,6 +12,7 @@
 #include <QTextCursor>
 
 #include "foundation/InputControlText.h"
+#include "foundation/modMain.h"
 #include "platform/InputCodes.h"
 
 namespace {
@@ -264,7 +265,7 @@ void ctlUnicodeTextBox::limitTypedArea(int position, int grown)
 void ctlUnicodeTextBox::onFocusIn(Qt::FocusReason reason)
 {
     setTextBlack();
-    if (foundation::trimBlanks(value()) == m_autoDisplayText) {
+    if (trimBlanks(value()) == m_autoDisplayText) {
         setValue(QString());
     } else if (m_selectOnFocus) {
         selectAllText();
@@ -280,7 +281,7 @@ void ctlUnicodeTextBox::onFocusOut(Qt::FocusReason reason)
     // The suggestion list opening is not the user leaving the box.
     if (reason == Qt::PopupFocusReason)
         return;
-    if (foundation::trimBlanks(value()).isEmpty()) {
+    if (trimBlanks(value()).isEmpty()) {
         setValue(m_autoDisplayText);
         setTextBlack();
     }

@@ -16,6 +16,13 @@ QString EscapeSqlText(const QString &text, bool forLike);
 // The clause that goes after "LIKE ?" when the pattern came from EscapeSqlText.
 inline constexpr QLatin1String LikeEscapeClause(" ESCAPE '\\'");
 
+// Spaces off both ends; tabs and line breaks count as text, as stored
+// values and placeholder checks have always treated them.
+QString trimBlanks(const QString &text);
+// True for a non-empty text of the digits 0-9 only (ids that go into
+// addresses and queries).
+bool isAsciiDigits(QStringView text);
+
 // Comparisons without regard to case, over the whole of Unicode (the
 // database's own UPPER and LIKE fold ASCII letters only).
 bool sameTextNoCase(QStringView a, QStringView b);

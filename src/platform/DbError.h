@@ -12,6 +12,13 @@ struct DbError {
     QString source;
 
     bool isError() const { return number != 0; }
+
+    // What a statement on a connection that never opened reports.
+    static DbError connectionClosed()
+    {
+        return DbError {3704, QStringLiteral("Operation is not allowed when the object is closed."),
+            QStringLiteral("Database")};
+    }
 };
 
 } // namespace platform

@@ -145,17 +145,6 @@ void deleteIgnoringCase(const QString &path)
     }
 }
 
-bool isDigits(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
-
 void openSettingAddress(const QString &key)
 {
     const QString address = platform::Settings::value(key);
@@ -663,7 +652,7 @@ void frmMain::OpenUserProfile()
         return;
     // The id becomes part of an address: only a Facebook id (digits) is opened.
     const QString id = account.text(QStringLiteral("strFaceBookID")).trimmed();
-    if (!isDigits(id))
+    if (!isAsciiDigits(id))
         return;
     platform::Shell::openUrl(QUrl(platform::Settings::value(QStringLiteral("Facebook/WebBase"))
         + QStringLiteral("/profile.php?id=") + id));

@@ -65,18 +65,6 @@ QColor colour(qint32 value)
     return platform::Colors::toQColor(value, Qt::black);
 }
 
-// Blanks (spaces) off both ends, as the stored values are kept.
-QString trimBlanks(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
-}
-
 // Yes/no columns hold -1 for true.
 int stored(bool value)
 {
