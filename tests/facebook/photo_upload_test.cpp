@@ -22,6 +22,7 @@
 #include "platform/Shell.h"
 #include "platform/Twips.h"
 #include "platform/controls/ctMeter.h"
+#include "support/Screenshots.h"
 
 using fbtest::FacebookTest;
 using testsupport::FacebookAccount;
@@ -331,12 +332,9 @@ TEST_F(PhotoUploadTest, LooksAsDesigned)
     showAndDo(dialog, [&](frmPhotoUpload &shown) {
         shown.WBHeaderText->setText("A day at the lake");
         meterHidden = !shown.pbrStatus->isVisible();
-        shot = shown.grab().toImage();
+        shot = testsupport::shoot(&shown, QStringLiteral("frmPhotoUpload.png"));
         shown.close();
     });
-    const QString folder = QCoreApplication::applicationDirPath() + "/screenshots";
-    QDir().mkpath(folder);
-    shot.save(folder + "/frmPhotoUpload.png");
 
     EXPECT_EQ(
         shot.size(), QSize(platform::tw(frmPhotoUpload::kWidth), platform::tw(frmPhotoUpload::kHeight)));

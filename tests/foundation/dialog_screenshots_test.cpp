@@ -18,6 +18,7 @@
 #include "platform/Colors.h"
 #include "platform/Twips.h"
 #include "support/ModalDriver.h"
+#include "support/Screenshots.h"
 #include "support/TestHome.h"
 
 #include <QMessageBox>
@@ -28,31 +29,9 @@ using platform::tw;
 
 namespace {
 
-QString shotPath(const QString &name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    return folder + QLatin1Char('/') + name;
-}
-
-QImage shoot(QWidget *window, const QString &name)
-{
-    const QImage image = window->grab().toImage();
-    image.save(shotPath(name));
-    return image;
-}
-
-QColor ole(qint32 value)
-{
-    return platform::Colors::toQColor(value, Qt::magenta);
-}
-
-// Shaded fills land within a step or two of their end colours.
-bool near(const QColor &seen, const QColor &wanted)
-{
-    return qAbs(seen.red() - wanted.red()) <= 3 && qAbs(seen.green() - wanted.green()) <= 3
-        && qAbs(seen.blue() - wanted.blue()) <= 3;
-}
+using testsupport::near;
+using testsupport::ole;
+using testsupport::shoot;
 
 class DialogScreenshots : public testsupport::HomeTest {
 protected:

@@ -29,6 +29,7 @@
 #include "platform/controls/ctMeter.h"
 #include "support/EndProgramCatcher.h"
 #include "support/ModalDriver.h"
+#include "support/Screenshots.h"
 
 using platform::ctMeter;
 using platform::tw;
@@ -121,14 +122,6 @@ protected:
     {
         return qAbs(seen.red() - wanted.red()) <= 2 && qAbs(seen.green() - wanted.green()) <= 2
             && qAbs(seen.blue() - wanted.blue()) <= 2;
-    }
-
-    // Kept beside the test program (screenshots/*.png) for a look by eye.
-    static void saveScreenshot(QWidget *window, const QString &name)
-    {
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-        QDir().mkpath(folder);
-        window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
     }
 
     FakeShell host;
@@ -394,7 +387,7 @@ TEST_F(ProgressWindowTest, ProgressBarLayoutFollowsTheDesign)
     window.pbr1->setValue(5);
     window.Show();
     QTest::qWait(20);
-    saveScreenshot(&window, QStringLiteral("frmProgressBar"));
+    testsupport::shoot(&window, QStringLiteral("frmProgressBar.png"));
 
     EXPECT_EQ(window.size(), QSize(tw(6210), tw(1710)));
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -572,7 +565,7 @@ TEST_F(ProgressDialogTest, ProgressDialogLayoutFollowsTheDesign)
     frmProgress &window = frmProgress::instance();
     window.show();
     QTest::qWait(20);
-    saveScreenshot(&window, QStringLiteral("frmProgress"));
+    testsupport::shoot(&window, QStringLiteral("frmProgress.png"));
 
     EXPECT_EQ(window.size(), QSize(tw(5130), tw(2445)));
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));

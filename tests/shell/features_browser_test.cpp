@@ -12,6 +12,7 @@
 #include "platform/DefaultInstance.h"
 #include "platform/Twips.h"
 #include "shell/frmFeatures.h"
+#include "support/Screenshots.h"
 #include "support/TestHome.h"
 
 using platform::tw;
@@ -51,9 +52,7 @@ TEST_F(FeaturesTest, LoadingOpensTheFeaturesPageWithoutItsBorder)
     // A picture for a look by eye, beside the test program.
     w.show();
     QTest::qWait(500);
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    w.grab().save(folder + QStringLiteral("/frmFeatures.png"));
+    testsupport::shoot(&w, QStringLiteral("frmFeatures.png"));
 }
 
 TEST_F(FeaturesTest, ShareDoesNothingAndBothClosesUnloadIt)

@@ -20,31 +20,16 @@
 #include "shell/frmRunAsAdmin.h"
 #include "shell/frmSettings.h"
 #include "shell/frmSplash.h"
+#include "support/Screenshots.h"
 #include "support/TestHome.h"
 
 using platform::tw;
 
 namespace {
 
-QImage shoot(QWidget *window, const QString &name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    const QImage image = window->grab().toImage();
-    image.save(folder + QLatin1Char('/') + name);
-    return image;
-}
-
-QColor ole(qint32 value)
-{
-    return platform::Colors::toQColor(value, Qt::magenta);
-}
-
-bool near(const QColor &seen, const QColor &wanted)
-{
-    return qAbs(seen.red() - wanted.red()) <= 3 && qAbs(seen.green() - wanted.green()) <= 3
-        && qAbs(seen.blue() - wanted.blue()) <= 3;
-}
+using testsupport::near;
+using testsupport::ole;
+using testsupport::shoot;
 
 class ShellScreenshots : public testsupport::HomeTest {
 protected:
