@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QWebEngineView>
 
+#include "SignInWindowWait.h"
 #include "foundation/FoundationWindows.h"
 #include "foundation/HostWindow.h"
 #include "foundation/ModalDialog.h"
@@ -148,19 +149,9 @@ protected:
         QTest::mouseClick(inner, Qt::LeftButton, {}, QPoint(5, 5));
     }
 
-    // Runs `action` on the shown window once its page has finished loading.
     void whenLoaded(std::function<void(frmAuthBrowser &)> action)
     {
-        auto *poll = new QTimer(&driverContext);
-        poll->callOnTimeout([poll, action] {
-            frmAuthBrowser *window = frmAuthBrowser::isLoaded() ? &frmAuthBrowser::instance() : nullptr;
-            if (!window || !window->isVisible() || !window->AuthBrowser->isComplete()
-                || window->AuthBrowser->url().isEmpty())
-                return;
-            poll->stop();
-            action(*window);
-        });
-        poll->start(50);
+        whenSignInWindowLoaded(driverContext, std::move(action));
     }
 
     BusyWindowRecorder busy;

@@ -1,6 +1,7 @@
 // The whole sign-in road through the sign-in window, against the fake
 // Facebook's OAuth dialog and pages.
 #include "FacebookFixture.h"
+#include "SignInWindowWait.h"
 
 #include <cstdio>
 
@@ -44,19 +45,9 @@ protected:
         FacebookTest::TearDown();
     }
 
-    // Runs `action` on the sign-in window once its page has loaded.
     void whenLoaded(std::function<void(frmAuthBrowser &)> action)
     {
-        auto *poll = new QTimer(&guard);
-        poll->callOnTimeout([poll, action] {
-            frmAuthBrowser *window = frmAuthBrowser::isLoaded() ? &frmAuthBrowser::instance() : nullptr;
-            if (!window || !window->isVisible() || !window->AuthBrowser->isComplete()
-                || window->AuthBrowser->url().isEmpty())
-                return;
-            poll->stop();
-            action(*window);
-        });
-        poll->start(50);
+        whenSignInWindowLoaded(guard, std::move(action));
     }
 
     QObject guard;
