@@ -200,6 +200,11 @@ void Main()
     static LoadingHostWindow hostWindow;
     HostWindow::setInstance(&hostWindow);
     MainWindow::setInstance(&frmMain::mainWindowRole());
+    // A first probe that answered only after its wait can turn the program
+    // online from here on; the last account check belongs to a start that
+    // was online when it decided on the sign-in, or it would end a start
+    // that never asked anyone to sign in.
+    const bool onlineAtSignIn = blnOnline;
     signInWhenNeeded();
 
     objCollageMaker = CollageMaker::create();
@@ -219,7 +224,8 @@ void Main()
     host.showOffScreen();
 
     showBusyWindow();
-    checkAccountBeforeMainWindow();
+    if (onlineAtSignIn)
+        checkAccountBeforeMainWindow();
 
     frmMain &main = frmMain::instance();
     if (main.loadError()) {

@@ -174,6 +174,26 @@ TEST_F(StartupTest, AProbeThatNeverAnswersCountsAsOfflineOnceItsWaitIsOver)
     EXPECT_TRUE(frmMain::instance().isVisible());
 }
 
+TEST_F(StartupTest, AFirstProbeThatAnswersAfterItsWaitDoesNotEndAStartThatSignedNobodyIn)
+{
+    fb.check = Check::NoAccount;
+    server.setFault("GET", QStringLiteral("/me"), testsupport::FakeFault::delay(600));
+    const int previous = probeWaitLimit();
+    setProbeWaitLimit(200);
+    // The late answer turns the program online after the sign-in step was passed over.
+    bool answeredLate = false;
+    CollageMaker::setFactory([&]() -> CollageMaker * {
+        answeredLate = QTest::qWaitFor([] { return blnOnline; }, 5000);
+        return nullptr;
+    });
+    const bool ended = runMain();
+    setProbeWaitLimit(previous);
+    ASSERT_TRUE(answeredLate);
+    EXPECT_FALSE(ended);
+    EXPECT_FALSE(fb.calls.contains(QStringLiteral("signIn")));
+    EXPECT_TRUE(frmMain::isLoaded() && frmMain::instance().isVisible());
+}
+
 TEST_F(StartupTest, AnAccountThatFailsTheCheckIsReplacedByASignInWhoseFriendsAreFetchedOnce)
 {
     storeAccountFriendAndScratchRows();
