@@ -57,6 +57,14 @@ std::unique_ptr<platform::SingleInstanceLock> g_instanceLock;
     platform::EndProgram(0);
 }
 
+// A statement of the start-up; one that fails takes the start-up error path.
+void executeOrFail(const QString &sql, const QVariantList &params = {})
+{
+    platform::DbError error;
+    if (!objConnection->execute(sql, params, &error))
+        startupFailed(error.number, error.description, error.source);
+}
+
 void showBusyWindow()
 {
     FoundationWindows::instance().showBusyWindow(QStringLiteral("Busy"));
@@ -80,11 +88,11 @@ void replaceDefaultMediaPlaceholders()
         return;
     const QString placeholder = QStringLiteral("<Default");
     if (row.text(QStringLiteral("strKLDefaultImageFile")).contains(placeholder)) {
-        objConnection->execute(QStringLiteral("UPDATE tblOption SET strKLDefaultImageFile = ?"),
+        executeOrFail(QStringLiteral("UPDATE tblOption SET strKLDefaultImageFile = ?"),
             {strResourcePath + QStringLiteral("Default Theme.jpg")});
     }
     if (row.text(QStringLiteral("strKLDefaultMusicFile")).contains(placeholder)) {
-        objConnection->execute(QStringLiteral("UPDATE tblOption SET strKLDefaultMusicFile = ?"),
+        executeOrFail(QStringLiteral("UPDATE tblOption SET strKLDefaultMusicFile = ?"),
             {strResourcePath + QStringLiteral("Music/Default Music.mp3")});
     }
 }
@@ -104,7 +112,8 @@ void signInWhenNeeded()
         return;
     }
     closeBusyWindowOrEndOffline();
-    objConnection->execute(QStringLiteral("DELETE FROM tblFacebook WHERE strAccessToken <> ''"));
+    // A stale account left behind would stand beside the one the sign-in stores.
+    executeOrFail(QStringLiteral("DELETE FROM tblFacebook WHERE strAccessToken <> ''"));
     // A failed sign-in ends the program inside the call.
     if (!objFacebook->CreateFacebookAccount())
         return;
@@ -138,7 +147,7 @@ void checkAccountBeforeMainWindow()
     if (check != FacebookClient::AccountCheck::Granted)
         platform::EndProgram(0);
     closeBusyWindowOrEndOffline();
-    objConnection->execute(QStringLiteral("DELETE FROM tblTempTray"));
+    executeOrFail(QStringLiteral("DELETE FROM tblTempTray"));
 }
 
 // The host window as the other windows reach it for their icon: its first

@@ -232,6 +232,19 @@ TEST_F(StartupTest, AnAccountThatFailsTheCheckIsReplacedByASignInWhoseFriendsAre
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tblTempTray")), 0);
 }
 
+TEST_F(StartupTest, AStaleAccountThatCannotBeDeletedIsLoggedInsteadOfSigningInBesideIt)
+{
+    storeAccountFriendAndScratchRows();
+    execute(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON tblFacebook "
+                           "BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    fb.check = Check::Refused;
+    EXPECT_TRUE(runMain());
+    EXPECT_FALSE(fb.calls.contains(QStringLiteral("signIn")));
+    ASSERT_EQ(logHost.dialogs.size(), 1);
+    EXPECT_TRUE(logHost.dialogs.first().contains(QStringLiteral("Procedure: Main")));
+    EXPECT_FALSE(frmMain::isLoaded());
+}
+
 TEST_F(StartupTest, APermissionCheckThatCannotReachTheServiceKeepsTheAccountAndStartsOffline)
 {
     storeAccountFriendAndScratchRows();
