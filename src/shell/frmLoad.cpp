@@ -305,6 +305,9 @@ void frmLoad::restoreMainWindow()
     frmMain &main = frmMain::instance();
     main.setWindowState(main.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     main.show();
+    // Behind other windows it would look as if the menu did nothing.
+    main.raise();
+    main.activateWindow();
     FoundationWindows::instance().closeBusyWindow();
 }
 

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "foundation/AppState.h"
+#include "foundation/ErrorLog.h"
 #include "foundation/DialogChrome.h"
 #include "foundation/FoundationWindows.h"
 #include "foundation/HostWindow.h"
@@ -763,8 +764,17 @@ void frmMain::btnSignOut_Click()
     objFacebook->Signout();
     deleteExitCleanupFiles();
     if (objConnection) {
-        objConnection->execute(QStringLiteral("DELETE FROM tblFacebook"));
-        objConnection->execute(QStringLiteral("DELETE FROM tblDropBox"));
+        // A statement that fails would leave tokens stored while the user
+        // believes them gone: record it and say so before the program ends.
+        for (const QString &sql :
+            {QStringLiteral("DELETE FROM tblFacebook"), QStringLiteral("DELETE FROM tblDropBox")}) {
+            platform::DbError error;
+            if (!objConnection->execute(sql, {}, &error)) {
+                LogFatalError(QStringLiteral("Form"), QStringLiteral("frmMain"),
+                    QStringLiteral("btnSignOut_Click"), error.number, error.description, error.source);
+                break;
+            }
+        }
     }
     QCoreApplication::processEvents();
     platform::EndProgram(0);

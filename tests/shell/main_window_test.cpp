@@ -11,6 +11,7 @@
 
 #include "FakeFacebookClient.h"
 #include "ShellWorld.h"
+#include "foundation/ErrorLog.h"
 #include "foundation/ModalDialog.h"
 #include "platform/Database.h"
 #include "platform/Settings.h"
@@ -648,5 +649,31 @@ INSTANTIATE_TEST_SUITE_P(Shell, SignOut,
         SignOutCase {"AnsweredYes", true, "100001", IDYES,
             {"message:999:36", "DeleteFacebookUser:100001", "Signout"}, true}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Records the fatal-error dialog instead of showing it.
+class RecordingLogHost : public ErrorLogHost {
+public:
+    void showFatalErrorDialog(const QString &record) override { dialogs << record; }
+    QStringList dialogs;
+};
+
+TEST_F(MainWindowTest, ASignOutWhoseTokensCannotBeDeletedSaysSoBeforeItEnds)
+{
+    execute(QStringLiteral("INSERT INTO tblDropBox (oauth_token, uid, oauth_token_secret) VALUES ('a', 'b', 'c')"));
+    execute(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON tblDropBox BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    frmMain &main = load();
+    blnOnline = true;
+    fb.accountId = QStringLiteral("100001");
+    windows.answer = IDYES;
+    RecordingLogHost logHost;
+    ErrorLogHost *previous = setErrorLogHost(&logHost);
+
+    testsupport::EndProgramCatcher ending;
+    EXPECT_THROW(main.btnSignOut_Click(), ProgramEnded);
+    setErrorLogHost(previous);
+    ASSERT_EQ(logHost.dialogs.size(), 1);
+    EXPECT_TRUE(logHost.dialogs.first().contains(QStringLiteral("Procedure: btnSignOut_Click")));
+    EXPECT_EQ(count("tblDropBox"), 1);
+}
 
 } // namespace
