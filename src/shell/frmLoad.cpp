@@ -78,6 +78,9 @@ frmLoad::frmLoad()
     // Out of the task bar, and never given the focus when shown.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // Shown (it counts as loaded and keeps its place) but never mapped: some
+    // window managers pull a window at a negative position back on screen.
+    setAttribute(Qt::WA_DontShowOnScreen);
     setFixedSize(tw(kWidth), tw(kHeight));
     move(tw(kLeft), 0);
     setEnabled(false);
