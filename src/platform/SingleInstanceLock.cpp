@@ -26,6 +26,11 @@ bool SingleInstanceLock::tryLock()
     return false;
 }
 
+bool SingleInstanceLock::heldByAnother() const
+{
+    return !m_lock->isLocked() && m_lock->error() == QLockFile::LockFailedError;
+}
+
 bool SingleInstanceLock::isLocked() const
 {
     return m_lock->isLocked();

@@ -176,7 +176,9 @@ void Main()
 
     if (!g_instanceLock)
         g_instanceLock = std::make_unique<platform::SingleInstanceLock>(strDataPath);
-    if (!g_instanceLock->tryLock()) {
+    // A lock file that cannot be made says nothing about another instance;
+    // the database step reports an unusable data folder.
+    if (!g_instanceLock->tryLock() && g_instanceLock->heldByAnother()) {
         QString title = strAppTitle;
         FoundationWindows::instance().funcMessageDisplay(CustomText, OkInformation, title, AlreadyOpen);
         platform::EndProgram(0);

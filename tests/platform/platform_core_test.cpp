@@ -189,7 +189,21 @@ TEST(SingleInstanceLock, SecondHolderIsRefusedWhileTheFirstHoldsIt)
         // Another process would be refused; in one process QLockFile reports the same.
         platform::SingleInstanceLock second(home.path());
         EXPECT_FALSE(second.tryLock());
+        EXPECT_TRUE(second.heldByAnother());
     }
+}
+
+TEST(SingleInstanceLock, ALockFileThatCannotBeMadeIsNotAnotherInstance)
+{
+    testsupport::TestHome home(false);
+    // A file where the folder should be: no lock file can go below it (even for root).
+    const QString notAFolder = home.path() + QStringLiteral("/file");
+    QFile file(notAFolder);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    platform::SingleInstanceLock lock(notAFolder);
+    EXPECT_FALSE(lock.tryLock());
+    EXPECT_FALSE(lock.heldByAnother());
 }
 
 } // namespace
