@@ -19,18 +19,22 @@ constexpr int rgb(int red, int green, int blue)
     return red | (green << 8) | (blue << 16);
 }
 
-// Changing a window's flags hides it; a shown window is shown again in place.
+// Changing a widget's flags hides it, and hiding a dialog ends its exec():
+// a shown window has the new flags handed to the window system directly,
+// so it stays where it is and a modal one keeps waiting for its user.
 void setWindowFlagKeepingPlace(QWidget *window, Qt::WindowType flag, bool on)
 {
     if (window->windowFlags().testFlag(flag) == on)
         return;
-    const bool wasVisible = window->isVisible();
-    const QPoint place = window->pos();
-    window->setWindowFlag(flag, on);
-    if (wasVisible) {
-        window->move(place);
-        window->show();
+    Qt::WindowFlags flags = window->windowFlags();
+    flags.setFlag(flag, on);
+    QWindow *handle = window->windowHandle();
+    if (handle && window->isVisible()) {
+        window->overrideWindowFlags(flags);
+        handle->setFlags(flags);
+        return;
     }
+    window->setWindowFlags(flags);
 }
 
 // Moves a window with the mouse where the window system cannot do it itself:

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -47,6 +49,25 @@ TEST(WindowFlags, TopmostAndShadowKeepTheWindowShownInPlace)
     EXPECT_FALSE(window.windowFlags().testFlag(Qt::NoDropShadowWindowHint));
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.pos(), QPoint(40, 50));
+}
+
+TEST(WindowFlags, TopmostLeavesAModalWindowWaitingForItsUser)
+{
+    QDialog dialog(nullptr, Qt::Dialog | Qt::NoDropShadowWindowHint);
+    bool stillModal = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        MakeWindowTopmost(&dialog);
+        AddDropShadow(&dialog);
+        QTimer::singleShot(50, &dialog, [&] {
+            stillModal = QApplication::activeModalWidget() == &dialog;
+            dialog.accept();
+        });
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_TRUE(stillModal);
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(dialog.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::NoDropShadowWindowHint));
 }
 
 TEST(BeginFormDrag, WindowFollowsTheMouseUntilTheButtonIsReleased)
