@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cstdio>
+
 namespace platform::Shell {
 
 namespace {
@@ -77,11 +79,22 @@ bool copyFile(const QString &from, const QString &to, bool overwrite)
 {
     if (!QFileInfo(from).isFile())
         return false;
-    if (QFileInfo::exists(to)) {
-        if (!overwrite || !QFile::remove(to))
-            return false;
+    const bool replacing = QFileInfo::exists(to);
+    if (replacing && (!overwrite || QFileInfo(to).isDir()))
+        return false;
+    // Copied beside the target and renamed over it, so a copy that fails
+    // half-way leaves the old file as it was.
+    const QString part = to + QStringLiteral(".copying");
+    QFile::remove(part);
+    if (!QFile::copy(from, part)) {
+        QFile::remove(part);
+        return false;
     }
-    return QFile::copy(from, to);
+    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(to).constData()) != 0) {
+        QFile::remove(part);
+        return false;
+    }
+    return true;
 }
 
 bool deleteFile(const QString &path)

@@ -10,6 +10,9 @@
 #include <string>
 
 #include <QDir>
+
+#include <csignal>
+#include <sys/resource.h>
 #include <QLineEdit>
 #include <QFile>
 #include <QFileDialog>
@@ -125,6 +128,26 @@ TEST_F(ShellHelpersTest, CopyReplacesTheDestinationAndNeverCopiesAFileOntoItself
     EXPECT_FALSE(CopyFile(dir() + "page.html", dir() + "page.html"));
     EXPECT_EQ(readFile(dir() + "page.html"), "new");
     EXPECT_FALSE(CopyFile(dir() + "missing.html", dir() + "x.html"));
+}
+
+TEST_F(ShellHelpersTest, ACopyThatFailsLeavesTheOldFileAsItWas)
+{
+    writeFile(dir() + "Data/7.html", "old");
+    writeFile(dir() + "big.html", QByteArray(64 * 1024, 'x'));
+    // A file-size limit makes the copy's writing fail half-way (even for root).
+    struct rlimit previous {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = previous;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool copied = CopyFile(dir() + "big.html", dir() + "Data/7.html");
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousSignal);
+
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(readFile(dir() + "Data/7.html"), "old");
+    EXPECT_EQ(QDir(dir() + "Data").entryList(QDir::Files), QStringList {QStringLiteral("7.html")});
 }
 
 TEST_F(ShellHelpersTest, QuietDeleteTakesFilesOnlyAndSaysNothing)
