@@ -38,6 +38,9 @@ QString childText(const pugi::xml_node &node, const char *name)
 void clsFacebook::GetFBUserDetailsNew(bool async, RefreshStore store)
 {
     m_blnUpdateCancelled = false;
+    // A cancel request that no list took up (its answer never came, or it was
+    // made with no refresh running) was meant for an earlier refresh.
+    m_blnPBCancel = false;
     m_refreshStore = store;
     emit StatusChange(CheckingToken);
 

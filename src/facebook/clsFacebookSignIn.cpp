@@ -33,6 +33,7 @@ const QString RightsMissingMessage = QStringLiteral(
     "Please grant all the required rights to proceed. Ravo will now exit. Please re-try.");
 
 constexpr qint16 CustomText = 999;
+constexpr qint16 CriticalIcon = 16;
 constexpr qint16 InformationIcon = 64;
 
 // The hourglass for as long as the sign-in works; the default pointer again
@@ -159,6 +160,14 @@ bool clsFacebook::GetFacebookAccessToken()
 {
     if (!blnAuthBrowserOpen) {
         frmAuthBrowser &window = frmAuthBrowser::instance();
+        if (window.loadError()) {
+            // The window cannot be shown (its button library is missing): the
+            // user is told why the sign-in stops before the program ends.
+            QString title = strAppTitle;
+            FoundationWindows::instance().funcMessageDisplay(
+                CustomText, CriticalIcon, title, QStringLiteral("Cannot communicate with Facebook."));
+            return false;
+        }
         window.setSuccessURL(loginSuccessPage());
         window.setFailedURL(loginFailurePage());
         window.setActionURL(signInDialogAddress());

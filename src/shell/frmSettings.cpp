@@ -792,7 +792,7 @@ QString frmSettings::themeValue() const
     return m_themeTag;
 }
 
-void frmSettings::btnAction_Click()
+bool frmSettings::btnAction_Click()
 {
     OptionCache.blnCustomizeKalido = chkCustomize->Value() == 1;
     OptionCache.strKLDefaultImageFile = themeValue();
@@ -827,12 +827,13 @@ void frmSettings::btnAction_Click()
         // The window stays open so that nothing the user chose is lost.
         QMessageBox::critical(
             this, strAppTitle, QStringLiteral("Your settings could not be saved.\n") + error.description);
-        return;
+        return false;
     }
 
     hide();
     QCoreApplication::processEvents();
     close();
+    return true;
 }
 
 void frmSettings::btnUpdate_Click()
@@ -864,7 +865,9 @@ void frmSettings::m_oFacebook_AlbumUpdateCompleted()
     pbr1->hide();
     setCommandButtonsEnabled(true);
     QCoreApplication::processEvents();
-    btnAction_Click();
+    // A save that fails keeps the window open; it must not stay half locked.
+    if (!btnAction_Click())
+        setMenuEnabled(true);
 }
 
 void frmSettings::m_oFacebook_AlbumUpdateCancelled()

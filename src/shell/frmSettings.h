@@ -176,7 +176,8 @@ private:
     void btnKLImageFile_Click();
     void btnColor_Click();
     void btnUseDefault_Click();
-    void btnAction_Click();
+    // Saves and closes; false when the save failed and the window stays open.
+    bool btnAction_Click();
     void btnUpdate_Click();
 
     // The theme value to store: empty, the "#RRGGBB" colour or the picture path.

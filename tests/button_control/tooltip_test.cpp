@@ -82,6 +82,21 @@ TEST_F(ButtonTest, TipComesUpWhenThePointerRestsOnTheButtonEvenWhenDisabled)
     EXPECT_TRUE(QTest::qWaitFor([&] { return tip->isVisible(); }, 2000));
 }
 
+TEST_F(ButtonTest, TipComesWhereThePointerRests)
+{
+    ZephButton button = place(PropertyBag {});
+    ASSERT_FALSE(button.setToolTip(QStringLiteral("Close Window")));
+    QWidget *tip = tipWindows().front();
+    const QRect onWindow = button.widget()->geometry();
+
+    QTest::mouseMove(window.get(), QPoint(300, 200));
+    QTest::mouseMove(window.get(), QPoint(onWindow.left() + 4, onWindow.center().y()));
+    const QPoint rest(onWindow.right() - 4, onWindow.center().y());
+    QTest::mouseMove(window.get(), rest);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip->isVisible(); }, 2000));
+    EXPECT_EQ(tip->x(), window->mapToGlobal(rest).x());
+}
+
 TEST_F(ButtonTest, PressPutsTheTipAway)
 {
     ZephButton button = place(PropertyBag {});

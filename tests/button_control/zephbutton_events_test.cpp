@@ -80,6 +80,10 @@ public slots:
     {
         seen << QStringLiteral("MouseDown %1 %2 %3 %4").arg(Button).arg(Shift).arg(X).arg(Y);
     }
+    void onMouseMove(short &Button, short &, float &, float &)
+    {
+        seen << QStringLiteral("MouseMove %1").arg(Button);
+    }
     void onMouseUp(short &Button, short &, float &, float &)
     {
         seen << QStringLiteral("MouseUp %1").arg(Button);
@@ -107,6 +111,20 @@ TEST_F(ButtonTest, LeftPressAndReleaseRaiseMouseDownMouseUpThenClick)
     QTest::mouseClick(inner(button), Qt::LeftButton, Qt::ShiftModifier, QPoint(4, 6));
     // Shift is 1; the position is in twips.
     EXPECT_EQ(log.seen, (QStringList {"MouseDown 1 1 60 90", "MouseUp 1", "Click"}));
+}
+
+TEST_F(ButtonTest, PointerMovingOverTheButtonRaisesMouseMoveWithNoButton)
+{
+    ZephButton button = place(PropertyBag {});
+    EventLog log;
+    ASSERT_TRUE(QObject::connect(button.widget(), SIGNAL(MouseMove(short &, short &, float &, float &)), &log,
+        SLOT(onMouseMove(short &, short &, float &, float &))));
+    const QRect onWindow = button.widget()->geometry();
+    QTest::mouseMove(window.get(), QPoint(300, 200));
+    QTest::mouseMove(window.get(), onWindow.center());
+    QTest::mouseMove(window.get(), onWindow.center() + QPoint(5, 0));
+    ASSERT_FALSE(log.seen.isEmpty());
+    EXPECT_EQ(log.seen.last(), QStringLiteral("MouseMove 0"));
 }
 
 TEST_F(ButtonTest, HandlerCancelsAKeyThroughItsArgument)

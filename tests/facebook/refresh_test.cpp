@@ -147,6 +147,28 @@ TEST_F(RefreshTest, CancelWhileTheAnswerIsAwaitedStopsAfterTheFirstRow)
     EXPECT_EQ(rowsOf("user"), 1);
 }
 
+// A cancel request that no running list took up (the answer never came)
+// belongs to that refresh only: the next one stores everything.
+TEST_F(RefreshTest, CancelThatFoundNoListDoesNotStopTheNextRefresh)
+{
+    fb().useSmallDataSet();
+    server.setFault({}, "/method/fql.query", FakeFault::drop().after(200));
+    clsFacebook &client = signedInClient();
+    client.objCallerForm(&host);
+    client.GetFBUserDetailsNew(true);
+    client.blnPBCancel(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.count("AlbumUpdateCancelled") == 2; }, 10000));
+    EXPECT_EQ(rowsOf("user"), 0);
+
+    server.clearFaults();
+    events.clear();
+    client.GetFBUserDetailsNew(true);
+    ASSERT_TRUE(waitForEvent("AlbumUpdateCompleted"));
+    EXPECT_EQ(events, QStringList({"StatusChange", "StatusChange", "AlbumUpdateCompleted"}));
+    EXPECT_EQ(rowsOf("user"), 3);
+    EXPECT_EQ(rowsOf("page"), 2);
+}
+
 TEST_F(RefreshTest, WithoutAHostTheCancelRequestOnlyRaisesTheEvent)
 {
     fb().useSmallDataSet();

@@ -620,6 +620,29 @@ TEST_F(SettingsTest, ARefreshCancelledInsideTheCallAlsoGivesTheWindowBack)
     EXPECT_FALSE(w.pbr1->isVisible());
 }
 
+TEST_F(SettingsTest, ARefreshWhoseSaveFailsLeavesTheWindowOpenAndUsable)
+{
+    ASSERT_TRUE(
+        objConnection->execute(QStringLiteral("CREATE TRIGGER refuseOptions BEFORE UPDATE ON tblOption BEGIN "
+                                              "SELECT RAISE(ABORT, 'disk full'); END")));
+    frmSettings &w = open();
+    fb.onRefresh = [&] { QTimer::singleShot(0, &fb, [&] { fb.completeRefresh(); }); };
+    QString shown;
+    testsupport::ModalDriver driver;
+    driver.onModal([&](QWidget *box) {
+        shown = static_cast<QMessageBox *>(box)->text();
+        static_cast<QMessageBox *>(box)->accept();
+    });
+    shelltest::press(w.btnUpdate);
+    QTRY_COMPARE(driver.handledCount(), 1);
+    EXPECT_TRUE(shown.contains(QStringLiteral("disk full")));
+    EXPECT_TRUE(w.isVisible());
+    for (const platform::ZephButton &button : {w.btnUpdate, w.btnClose, w.cmdCancel, w.btnAction0})
+        EXPECT_TRUE(button.Enabled());
+    for (const platform::ZephButton &button : std::as_const(w.btnMode))
+        EXPECT_TRUE(button.Enabled());
+}
+
 TEST_F(SettingsTest, UpdateNowOfflineShowsTheNoticeAndDeletesNothing)
 {
     storeFriends();

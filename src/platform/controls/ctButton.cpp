@@ -273,6 +273,9 @@ ctButton::ctButton(QWidget *parent) : QWidget(parent)
     connect(m_fontOver, &StdFont::FontChanged, this, [this] { update(); });
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover, false);
+    // MouseMove comes for a pointer merely passing over the button too, and a
+    // tooltip watching the button needs those moves to know where it rests.
+    setMouseTracking(true);
     updateCursor();
 }
 
