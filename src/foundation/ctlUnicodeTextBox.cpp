@@ -54,7 +54,7 @@ void ctlUnicodeTextBox::UserControlInitialize()
         m_area->viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
         m_area->viewport()->installEventFilter(this);
         connect(m_area->document(), &QTextDocument::contentsChange, this,
-            [this](int position, int removed, int added) { limitTypedArea(position, added - removed); });
+            [this](int position, int removed, int added) { limitTypedArea(position, removed, added); });
         editor = m_area;
     } else {
         m_line = new QLineEdit(this);
@@ -246,8 +246,9 @@ void ctlUnicodeTextBox::limitTypedLine(const QString &typed)
     m_line->del();
 }
 
-void ctlUnicodeTextBox::limitTypedArea(int position, int grown)
+void ctlUnicodeTextBox::limitTypedArea(int position, int removed, int added)
 {
+    const int grown = added - removed;
     if (m_writing > 0 || !m_maxLengthWritten || m_maxLength < 0 || grown <= 0)
         return;
     QTextDocument *document = m_area->document();
@@ -255,7 +256,12 @@ void ctlUnicodeTextBox::limitTypedArea(int position, int grown)
     if (length <= m_maxLength)
         return;
     const int excess = std::min(grown, length - m_maxLength);
-    const int end = position + grown;
+    // What was typed, pasted or dropped ends where the caret now stands. The
+    // reported range cannot say it: an edit at the start is reported as the
+    // whole text removed and added again.
+    int end = m_area->textCursor().position();
+    if (end < position + excess || end > position + added)
+        end = std::min(position + added, length);
     QTextCursor cursor(document);
     cursor.setPosition(end - excess);
     cursor.setPosition(end, QTextCursor::KeepAnchor);

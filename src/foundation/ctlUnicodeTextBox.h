@@ -70,7 +70,7 @@ private:
     void layoutEditor();
     void applyAutoCompleteList();
     void limitTypedLine(const QString &typed);
-    void limitTypedArea(int position, int charsAdded);
+    void limitTypedArea(int position, int removed, int added);
     void onFocusIn(Qt::FocusReason reason);
     void onFocusOut(Qt::FocusReason reason);
 

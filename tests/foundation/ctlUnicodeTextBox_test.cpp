@@ -201,6 +201,15 @@ TEST_P(UnicodeTextBoxMaxLength, LimitsWhatTheUserTypesAndPastes)
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(box->Text(), QStringLiteral("XYab€")) << "a paste is cut to what fits, where it lands";
 
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, Qt::Key_Right);
+    QTest::keyClick(editor, Qt::Key_Right);
+    QTest::keyClick(editor, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(editor, Qt::Key_Right, Qt::ShiftModifier);
+    QApplication::clipboard()->setText(QStringLiteral("1234"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->Text(), QStringLiteral("XY12€")) << "a paste over a selection keeps its beginning";
+
     box->setText(QStringLiteral("a text the program wrote, longer than five"));
     EXPECT_EQ(box->Text(), QStringLiteral("a text the program wrote, longer than five"));
 }
