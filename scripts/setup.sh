@@ -3,15 +3,20 @@
 # Only what is missing is installed, so running it twice is cheap.
 set -euo pipefail
 
+# Names only, never virtual ones: dpkg never reports a virtual package as
+# installed, so one here would send every run to apt.
+# ca-certificates: the program checks the services' TLS certificates against
+# them. xdg-utils: opening a link or a file goes through xdg-open.
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6svg6-dev qt6-svg-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev
   qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev
   qt6-httpserver-dev qt6-websockets-dev qt6-tools-dev
   libqt6opengl6-dev
   libpugixml-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   libssl-dev libsecret-1-dev
   sqlite3 xvfb xauth x11-utils xdotool imagemagick fonts-crosextra-carlito fonts-dejavu-core
+  ca-certificates xdg-utils
 )
 
 missing=()
@@ -29,4 +34,5 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 echo "Installing: ${missing[*]}"
 $SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Through env, because sudo drops the caller's environment.
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
