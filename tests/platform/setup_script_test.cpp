@@ -33,10 +33,12 @@ TEST(SetupScript, SecondRunLeavesAptAlone)
     env.insert(QStringLiteral("PATH"), bin.path() + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
     setup.setProcessEnvironment(env);
     setup.start(QStringLiteral("bash"),
-        {QDir(QStringLiteral(RL_TEST_DATA_DIR "/../../scripts")).absoluteFilePath(QStringLiteral("setup.sh"))});
+        {QDir(QStringLiteral(RL_TEST_DATA_DIR "/../../scripts"))
+                .absoluteFilePath(QStringLiteral("setup.sh"))});
     ASSERT_TRUE(setup.waitForFinished(60000));
     EXPECT_EQ(setup.exitCode(), 0) << setup.readAllStandardError().toStdString();
-    EXPECT_FALSE(QFile::exists(log)) << "setup.sh called apt: " << setup.readAllStandardOutput().toStdString();
+    EXPECT_FALSE(QFile::exists(log)) << "setup.sh called apt: "
+                                     << setup.readAllStandardOutput().toStdString();
 }
 
 } // namespace
