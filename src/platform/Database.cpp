@@ -143,6 +143,11 @@ RecordSet Database::query(const QString &sql, const QVariantList &params, DbErro
             row << query.value(i);
         rows << std::move(row);
     }
+    // next() also ends on a step that failed; that answer is not complete.
+    if (query.lastError().isValid()) {
+        setError(error, toError(query.lastError(), QStringLiteral("SQLite")));
+        return {};
+    }
     return RecordSet(std::move(columns), std::move(rows));
 }
 

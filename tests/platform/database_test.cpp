@@ -97,6 +97,13 @@ TEST_F(DatabaseTest, FailedStatementReportsAnErrorAndAClosedRecordSet)
     EXPECT_TRUE(rs.eof());
     EXPECT_TRUE(error.isError());
     EXPECT_FALSE(db->execute("DELETE FROM tblMissing"));
+
+    // A statement that fails on a later row must not pass for a shorter answer.
+    error = {};
+    rs = db->query(
+        "WITH v(n) AS (VALUES (1), (-9223372036854775807 - 1)) SELECT abs(n) AS a FROM v", {}, &error);
+    EXPECT_FALSE(rs.isOpen());
+    EXPECT_TRUE(error.isError());
 }
 
 TEST_F(DatabaseTest, LastInsertIdIsTheAssignedKey)
