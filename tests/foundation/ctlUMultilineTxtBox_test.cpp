@@ -7,11 +7,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "TextBoxKeys.h"
 #include "support/ControlProbes.h"
 
 namespace {
-
-using testsupport::KeyRecorder;
 
 class MultilineTextBoxTest : public ::testing::Test {
 protected:
@@ -98,45 +97,24 @@ TEST_F(MultilineTextBoxTest, SelectOnFocusSelectsTheWholeText)
     EXPECT_EQ(area()->textCursor().selectedText(), QStringLiteral("line one\u2029line two"));
 }
 
-struct KeyCase {
-    const char *name;
-    Qt::Key key;
-    Qt::KeyboardModifiers modifiers;
-    int keyCode;
-    bool filtered;
-};
-
-class MultilineTextBoxKeys : public MultilineTextBoxTest, public ::testing::WithParamInterface<KeyCase> { };
+class MultilineTextBoxKeys : public MultilineTextBoxTest,
+                             public ::testing::WithParamInterface<TextBoxKeyCase> { };
 
 TEST_P(MultilineTextBoxKeys, HostHearsTheRealKeyAndTheBrowserKeysStop)
 {
-    const KeyCase &c = GetParam();
     box->UserControlInitialize();
-    KeyRecorder passedOn;
-    host.installEventFilter(&passedOn);
-    QSignalSpy down(box, &ctlUMultilineTxtBox::KeyDown);
-    QSignalSpy up(box, &ctlUMultilineTxtBox::KeyUp);
-
-    QTest::keyClick(area(), c.key, c.modifiers);
-
-    const bool ctrl = c.modifiers & Qt::ControlModifier;
-    ASSERT_FALSE(down.isEmpty());
-    ASSERT_FALSE(up.isEmpty());
-    EXPECT_EQ(down.last().at(0).toInt(), c.keyCode);
-    EXPECT_EQ(down.last().at(1).toBool(), ctrl);
-    EXPECT_EQ(up.first().at(0).toInt(), c.keyCode);
-    EXPECT_EQ(passedOn.keys.contains(c.key), !c.filtered);
+    expectKeyRoute(box, area(), host, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, MultilineTextBoxKeys,
-    ::testing::Values(KeyCase {"F5", Qt::Key_F5, Qt::NoModifier, 116, true},
-        KeyCase {"CtrlK", Qt::Key_K, Qt::ControlModifier, 75, true},
-        KeyCase {"CtrlL", Qt::Key_L, Qt::ControlModifier, 76, true},
-        KeyCase {"CtrlN", Qt::Key_N, Qt::ControlModifier, 78, true},
-        KeyCase {"CtrlO", Qt::Key_O, Qt::ControlModifier, 79, true},
-        KeyCase {"CtrlM", Qt::Key_M, Qt::ControlModifier, 77, false},
-        KeyCase {"CtrlF", Qt::Key_F, Qt::ControlModifier, 70, false},
-        KeyCase {"F6", Qt::Key_F6, Qt::NoModifier, 117, false}),
+    ::testing::Values(TextBoxKeyCase {"F5", Qt::Key_F5, Qt::NoModifier, 116, true},
+        TextBoxKeyCase {"CtrlK", Qt::Key_K, Qt::ControlModifier, 75, true},
+        TextBoxKeyCase {"CtrlL", Qt::Key_L, Qt::ControlModifier, 76, true},
+        TextBoxKeyCase {"CtrlN", Qt::Key_N, Qt::ControlModifier, 78, true},
+        TextBoxKeyCase {"CtrlO", Qt::Key_O, Qt::ControlModifier, 79, true},
+        TextBoxKeyCase {"CtrlM", Qt::Key_M, Qt::ControlModifier, 77, false},
+        TextBoxKeyCase {"CtrlF", Qt::Key_F, Qt::ControlModifier, 70, false},
+        TextBoxKeyCase {"F6", Qt::Key_F6, Qt::NoModifier, 117, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MultilineTextBoxTest, BackspaceEditsAndTabLeavesTheBox)

@@ -11,11 +11,10 @@
 #include <QStringListModel>
 #include <QTest>
 
+#include "TextBoxKeys.h"
 #include "support/ControlProbes.h"
 
 namespace {
-
-using testsupport::KeyRecorder;
 
 const QString placeholder = QStringLiteral("Enter a Album Name");
 
@@ -231,46 +230,24 @@ TEST_F(UnicodeTextBoxTest, WithoutMaxLengthTheBoxTakesLongTexts)
     EXPECT_EQ(box->Text(), typed);
 }
 
-struct KeyCase {
-    const char *name;
-    Qt::Key key;
-    Qt::KeyboardModifiers modifiers;
-    int keyCode;
-    bool filtered;
-};
-
-class UnicodeTextBoxKeys : public UnicodeTextBoxTest, public ::testing::WithParamInterface<KeyCase> { };
+class UnicodeTextBoxKeys : public UnicodeTextBoxTest,
+                           public ::testing::WithParamInterface<TextBoxKeyCase> { };
 
 TEST_P(UnicodeTextBoxKeys, HostHearsTheRealKeyAndTheBrowserKeysStop)
 {
-    const KeyCase &c = GetParam();
     box->UserControlInitialize();
-    KeyRecorder passedOn;
-    host.installEventFilter(&passedOn);
-    QSignalSpy down(box, &ctlUnicodeTextBox::KeyDown);
-    QSignalSpy up(box, &ctlUnicodeTextBox::KeyUp);
-
-    QTest::keyClick(line(), c.key, c.modifiers);
-
-    const bool ctrl = c.modifiers & Qt::ControlModifier;
-    ASSERT_FALSE(down.isEmpty());
-    ASSERT_FALSE(up.isEmpty());
-    EXPECT_EQ(down.last().at(0).toInt(), c.keyCode);
-    EXPECT_EQ(down.last().at(1).toBool(), ctrl);
-    EXPECT_EQ(up.first().at(0).toInt(), c.keyCode);
-    EXPECT_EQ(up.first().at(1).toBool(), ctrl);
-    EXPECT_EQ(passedOn.keys.contains(c.key), !c.filtered);
+    expectKeyRoute(box, line(), host, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, UnicodeTextBoxKeys,
-    ::testing::Values(KeyCase {"F5", Qt::Key_F5, Qt::NoModifier, 116, true},
-        KeyCase {"CtrlM", Qt::Key_M, Qt::ControlModifier, 77, true},
-        KeyCase {"CtrlN", Qt::Key_N, Qt::ControlModifier, 78, true},
-        KeyCase {"CtrlO", Qt::Key_O, Qt::ControlModifier, 79, true},
-        KeyCase {"CtrlL", Qt::Key_L, Qt::ControlModifier, 76, true},
-        KeyCase {"CtrlK", Qt::Key_K, Qt::ControlModifier, 75, false},
-        KeyCase {"F6", Qt::Key_F6, Qt::NoModifier, 117, false},
-        KeyCase {"Enter", Qt::Key_Return, Qt::NoModifier, 13, false}),
+    ::testing::Values(TextBoxKeyCase {"F5", Qt::Key_F5, Qt::NoModifier, 116, true},
+        TextBoxKeyCase {"CtrlM", Qt::Key_M, Qt::ControlModifier, 77, true},
+        TextBoxKeyCase {"CtrlN", Qt::Key_N, Qt::ControlModifier, 78, true},
+        TextBoxKeyCase {"CtrlO", Qt::Key_O, Qt::ControlModifier, 79, true},
+        TextBoxKeyCase {"CtrlL", Qt::Key_L, Qt::ControlModifier, 76, true},
+        TextBoxKeyCase {"CtrlK", Qt::Key_K, Qt::ControlModifier, 75, false},
+        TextBoxKeyCase {"F6", Qt::Key_F6, Qt::NoModifier, 117, false},
+        TextBoxKeyCase {"Enter", Qt::Key_Return, Qt::NoModifier, 13, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(UnicodeTextBoxTest, BackspaceEditsTheText)
