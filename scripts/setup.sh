@@ -8,7 +8,7 @@ set -euo pipefail
 # ca-certificates: the program checks the services' TLS certificates against
 # them. xdg-utils: opening a link or a file goes through xdg-open.
 packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev ccache
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev
   qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev
   qt6-httpserver-dev qt6-websockets-dev qt6-tools-dev

@@ -223,6 +223,18 @@ public:
     // meaning. A database error gives false and is handed back in `error`.
     bool ContainsBannedKeyword(const QString &sSearchText, platform::DbError *error = nullptr);
 
+    // ---- Request helpers for the album, show and collage queries ------------
+
+    // The FQL query method's address for `fql`, with the held token; the
+    // text and the token are percent-encoded.
+    QString fqlAddress(const QString &fql) const;
+    // Checks an id before it goes into a query: an owner id is ASCII digits;
+    // an owner list is such ids joined by commas; an album id is
+    // digits "_" digits.
+    static bool isUserId(const QString &id);
+    static bool isOwnerIdList(const QString &ids);
+    static bool isAlbumId(const QString &aid);
+
 signals:
     void StatusChange(const QString &status);
     void AlbumLoadComplete();
@@ -239,8 +251,6 @@ signals:
 private:
     // ---- Conventions (clsFacebook.cpp) ----
     void LoadAppClientID();
-    // The FQL query method's address for `fql`, with the held token.
-    QString fqlAddress(const QString &fql) const;
     // The Graph picture address of an id on the given base ("Facebook/GraphBase" ...).
     static QString graphPictureAddress(const QString &baseKey, const QString &id);
     // "Error <n> (<description>) in procedure <name> of Class Module clsFacebook".
@@ -253,9 +263,6 @@ private:
     bool storeProfile(
         FacebookProfileStore &store, const FacebookProfileRow &row, bool IsOwner, platform::DbError *error);
 
-    static bool isUserId(const QString &id);
-    static bool isOwnerIdList(const QString &ids);
-    static bool isAlbumId(const QString &aid);
 
     // One synchronous request on the client's own request object.
     struct SyncAnswer {

@@ -41,6 +41,9 @@ public:
     // True enables, false disables the control's and the host's buttons;
     // blnBusy becomes the opposite.
     virtual void EnableDisableControls(bool enable) = 0;
+    // As EnableDisableControls, and the Tools menu button too (the collage
+    // and local-photo jobs switch the whole control around their work).
+    virtual void EnableDisable(bool enable) = 0;
 
     // Makes the control inside parent. The main window deletes the control
     // when it goes; the control's widget is a child of parent (or the

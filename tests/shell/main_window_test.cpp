@@ -55,6 +55,7 @@ public:
     void UserControlTerminate() override { calls << QStringLiteral("UserControlTerminate"); }
     void CallCboAlbumOwnerChange(const QString &owner) override { calls << QStringLiteral("owner:") + owner; }
     void EnableDisableControls(bool enable) override { calls << QStringLiteral("enable:%1").arg(enable); }
+    void EnableDisable(bool enable) override { calls << QStringLiteral("enableAll:%1").arg(enable); }
     platform::ctMeter *ProgressBar() override { return nullptr; }
 
     QStringList calls;

@@ -1,0 +1,26 @@
+#include "album_browser/DropboxPrompt.h"
+
+namespace {
+
+DropboxPrompt::Runner &runner()
+{
+    static DropboxPrompt::Runner installed;
+    return installed;
+}
+
+} // namespace
+
+void DropboxPrompt::setRunner(Runner shown)
+{
+    runner() = std::move(shown);
+}
+
+void DropboxPrompt::show(const QString &gameFormat)
+{
+    if (runner()) {
+        runner()(gameFormat);
+        return;
+    }
+    blnUploadToDropbox = false;
+    blnShareDropboxLink = false;
+}

@@ -1,0 +1,22 @@
+#include "album_browser/PrintOrderWindow.h"
+
+namespace {
+
+PrintOrderWindow::Runner &runner()
+{
+    static PrintOrderWindow::Runner installed;
+    return installed;
+}
+
+} // namespace
+
+void PrintOrderWindow::setRunner(Runner shown)
+{
+    runner() = std::move(shown);
+}
+
+void PrintOrderWindow::show(const QString &tabFileList)
+{
+    if (runner())
+        runner()(tabFileList);
+}
