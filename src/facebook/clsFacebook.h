@@ -199,7 +199,15 @@ public:
     // Refreshes the stored friends, then the liked pages, ending with
     // AlbumUpdateCompleted or AlbumUpdateCancelled. With async false it
     // returns only after the whole refresh has run.
+    //
+    // AlbumUpdateCompleted is raised once the pages step has been handled,
+    // also when a step failed or was cancelled; its listeners ask
+    // lastRefreshComplete() whether the refresh really is whole.
     void GetFBUserDetailsNew(bool async, RefreshStore store = RefreshStore::AddOnly);
+    // True only when the latest refresh stored a whole, well-formed friends
+    // list and pages list (each a 2xx answer that parsed without error) and
+    // was not cancelled; false while one runs and after any failure.
+    bool lastRefreshComplete() const { return m_refreshComplete; }
 
     // ---- Album opening (clsFacebookAlbumOpening.cpp) --------------------------
 
@@ -291,7 +299,7 @@ private:
 
     // ---- Publishing ----
     void XMLUploadPhotoCommand_Response(
-        qint32 uploadNumber, const QString &Response, const QString &ExtraData);
+        qint32 uploadNumber, int status, const QString &Response, const QString &ExtraData);
     void uploadRefused(qint32 uploadNumber);
     // Reports an upload's outcome from the event loop.
     void answerUploadLater(qint32 uploadNumber, bool succeeded, const QString &failure);
@@ -307,11 +315,12 @@ private:
     // ---- Friends and pages ----
     enum class ProfileKind { Friends, Pages };
     // The friends answer: store them, then ask for the pages.
-    void friendsAnswer(const QString &Response, const QString &ExtraData);
+    void friendsAnswer(const QString &Response, const QString &ExtraData, int status);
     void GetFBPagesNew(bool async);
-    void LoadFriends(const QString &answer);
-    void LoadPages(const QString &answer);
-    void loadProfiles(ProfileKind kind, const QString &answer);
+    // Each true when the answer was a whole list and all of it was stored.
+    bool LoadFriends(const QString &answer, int status);
+    bool LoadPages(const QString &answer, int status);
+    bool loadProfiles(ProfileKind kind, const QString &answer, int status);
     void removeUnlisted(ProfileKind kind, const QStringList &listed);
 
     // ---- Album opening ----
@@ -340,6 +349,8 @@ private:
     bool m_blnPBCancel = false;
     bool m_blnUpdateCancelled = false;
     RefreshStore m_refreshStore = RefreshStore::AddOnly;
+    bool m_refreshComplete = false;
+    bool m_friendsWhole = false;
     // The list being stored, while it is (a cancel request stops it).
     FacebookBulkStore *m_runningStore = nullptr;
 
@@ -358,6 +369,8 @@ private:
     // Album opening: which answer is awaited, and for how long.
     enum class Opening { None, Photos, Details };
     Opening m_opening = Opening::None;
+    // The status of the photo answer being read.
+    int m_openingAnswerStatus = 0;
     QTimer m_openingTimer;
 
     // Photo uploads run side by side: each keeps its request until answered.

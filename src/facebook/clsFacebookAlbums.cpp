@@ -3,6 +3,8 @@
 
 #include <QUrl>
 
+#include <pugixml.hpp>
+
 #include "foundation/AppState.h"
 #include "platform/Database.h"
 #include "platform/Settings.h"
@@ -11,6 +13,20 @@ namespace {
 
 const QString CheckingToken = QStringLiteral("Please wait- Checking your Token with Facebook...");
 const QString FormContentType = QStringLiteral("application/x-www-form-urlencoded");
+
+// Whether the text is one whole FQL document (a list or the service's own
+// error document), not a page of some other kind or one that broke off.
+bool isFqlDocument(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    const QByteArray utf8 = text.toUtf8();
+    pugi::xml_document document;
+    if (!document.load_buffer(utf8.constData(), size_t(utf8.size())))
+        return false;
+    const QLatin1String root(document.document_element().name());
+    return root == QLatin1String("fql_query_response") || root == QLatin1String("error_response");
+}
 
 } // namespace
 
@@ -74,22 +90,33 @@ void clsFacebook::XMLGetAlbum_Response(
     const QString &Response, const QString &lastAction, FBOperation eOperation, const QString &ExtraData)
 {
     Q_UNUSED(lastAction);
+    const auto *answered = qobject_cast<const clsFBCallback *>(sender());
+    const int status = answered ? answered->status() : 0;
     switch (eOperation) {
     case opOwnerAlbums:
-        emit AlbumInfoRecieved(Response);
-        break;
     case opOwnerListAlbums:
-        emit AlbumSearchRecieved(Response);
+        // An empty text, an error page or a list cut short is no album list:
+        // the browser hears of a failed update, not of an album page.
+        if (!isFqlDocument(Response)) {
+            emit AlbumUpdateCancelled();
+            break;
+        }
+        if (eOperation == opOwnerAlbums)
+            emit AlbumInfoRecieved(Response);
+        else
+            emit AlbumSearchRecieved(Response);
         break;
     case opFriends:
-        friendsAnswer(Response, ExtraData);
+        friendsAnswer(Response, ExtraData, status);
         break;
     case opPages: {
         // Storing lets events run; a client dropped meanwhile raises nothing more.
         const QPointer<clsFacebook> self(this);
-        LoadPages(Response);
-        if (self)
-            emit AlbumUpdateCompleted();
+        const bool pagesWhole = LoadPages(Response, status);
+        if (!self)
+            break;
+        m_refreshComplete = m_friendsWhole && pagesWhole && !m_blnUpdateCancelled;
+        emit AlbumUpdateCompleted();
         break;
     }
     default:

@@ -83,6 +83,21 @@ std::optional<double> rightValue(const pugi::xml_document &document, const char 
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
+// Whether an FQL error document is the service's word on the token or its
+// rights (an invalid, expired or revoked token, no session, a permission not
+// granted), as against trouble of the service itself (unknown error, limits,
+// temporarily unavailable), which says nothing of the account.
+bool isTokenError(const pugi::xml_document &document)
+{
+    bool ok = false;
+    const int code
+        = QString::fromUtf8(document.document_element().child("error_code").child_value()).trimmed().toInt(&ok);
+    if (!ok)
+        return false;
+    return code == 10 || code == 102 || code == 104 || code == 190 || (code >= 200 && code < 300)
+        || (code >= 450 && code < 470);
+}
+
 } // namespace
 
 // ---- The client's own synchronous requests -------------------------------------
@@ -227,8 +242,13 @@ bool clsFacebook::ValidateAccessToken()
     emit StatusChange(CheckingToken);
     const SyncAnswer answer = sendSynchronous(QStringLiteral("GET"),
         graphAddress(QStringLiteral("me?access_token=")) + encoded(m_strFBAccessToken));
-    const JsonValue me = ParseJson(answer.text);
-    if (!me.isDictionary())
+    // The id counts only from a whole answer: a body cut off inside the id
+    // would otherwise give a shorter id, and a server error's body none at all.
+    if (answer.status < 200 || answer.status >= 300)
+        return false;
+    QString diagnostics;
+    const JsonValue me = ParseJson(answer.text, &diagnostics);
+    if (!me.isDictionary() || !diagnostics.isEmpty())
         return false;
     // An answer without an id (the service's error) is no account; and the
     // id goes into the profile query, so it must be the digits of one.
@@ -253,6 +273,9 @@ bool clsFacebook::GetAuthFBProfile(const QString &uid, bool IsOwner, bool IsFrie
         + QStringLiteral("family, website, email ") + QStringLiteral("FROM user where uid=") + uid;
     const SyncAnswer answer = sendSynchronous(QStringLiteral("GET"), fqlAddress(fql));
 
+    // Only a whole answer is stored as the profile.
+    if (answer.status < 200 || answer.status >= 300)
+        return false;
     const QByteArray xml = answer.text.toUtf8();
     pugi::xml_document document;
     if (!document.load_buffer(xml.constData(), size_t(xml.size())))
@@ -315,19 +338,27 @@ void clsFacebook::XMLIsAppUser_Response(
     Q_UNUSED(eOperation);
     Q_UNUSED(ExtraData);
     m_blnIsAppUser = false;
-    // No answer at all is a failure on the way, not the service's word on the token.
-    if (Response.isEmpty()) {
-        m_permissionCheck = PermissionCheck::Unreachable;
+    // Only the service's own word refuses the stored account: no answer, a
+    // server error, a page of another kind, garbage or a body cut short say
+    // nothing of the token, and the account stays.
+    m_permissionCheck = PermissionCheck::Unreachable;
+    const auto *answered = qobject_cast<const clsFBCallback *>(sender());
+    const int status = answered ? answered->status() : 0;
+    if (Response.isEmpty())
         return;
-    }
-    m_permissionCheck = PermissionCheck::Refused;
-    if (Response.contains(QLatin1String("<error_response")))
-        return;
-
     const QByteArray xml = Response.toUtf8();
     pugi::xml_document document;
     if (!document.load_buffer(xml.constData(), size_t(xml.size())))
         return;
+    const QLatin1String root(document.document_element().name());
+    if (root == QLatin1String("error_response")) {
+        if (isTokenError(document))
+            m_permissionCheck = PermissionCheck::Refused;
+        return;
+    }
+    if (root != QLatin1String("fql_query_response") || status < 200 || status >= 300)
+        return;
+
     const std::optional<double> publishStream = rightValue(document, "//publish_stream");
     if (!publishStream)
         return;

@@ -428,8 +428,10 @@ void frmMain::Form_Load()
     OptionCache.blnKLDefaultIncludeCaption = row.boolean(QStringLiteral("blnKLDefaultIncludeCaption"));
     OptionCache.blnIncludeMyPhoto = row.boolean(QStringLiteral("blnIncludeMyPhoto"));
     OptionCache.blnIncludeAlbumInfo = row.boolean(QStringLiteral("blnIncludeAlbumInfo"));
-    OptionCache.strKLDefaultCaption = HtmlDecode(row.text(QStringLiteral("strKLDefaultCaption")));
-    OptionCache.strKLDefaultCaption2 = HtmlDecode(row.text(QStringLiteral("strKLDefaultCaption2")));
+    // The titles are stored as typed (the settings window writes them so);
+    // decoding them here would change them at every start.
+    OptionCache.strKLDefaultCaption = row.text(QStringLiteral("strKLDefaultCaption"));
+    OptionCache.strKLDefaultCaption2 = row.text(QStringLiteral("strKLDefaultCaption2"));
     OptionCache.sTheme = row.text(QStringLiteral("sTheme"));
     OptionCache.SFontColor = row.text(QStringLiteral("SFontColor"));
     OptionCache.blnChessBoard = row.boolean(QStringLiteral("blnChessBoard"));

@@ -106,14 +106,16 @@ TEST_F(FacebookTest, RefusedQueryArrivesAsTheErrorDocument)
     EXPECT_TRUE(answers.first().contains("<error_code>18</error_code>"));
 }
 
-// A transport failure still ends the wait, with an empty answer for the browser to judge.
-TEST_F(FacebookTest, TransportFailureEndsTheWaitWithAnEmptyAnswer)
+// A failure still ends the browser's wait, as a failed update rather than as
+// an album list made of nothing or of an error page.
+TEST_F(FacebookTest, TransportFailureEndsTheWaitAsAFailedUpdate)
 {
     server.setFault({}, "/method/fql.query", FakeFault::drop());
     clsFacebook &client = signedInClient();
     client.GetAlbums("1,2");
-    ASSERT_TRUE(waitForEvent("AlbumSearchRecieved"));
-    EXPECT_EQ(answers, QStringList {QString()});
+    ASSERT_TRUE(waitForEvent("AlbumUpdateCancelled"));
+    EXPECT_EQ(events, QStringList({"StatusChange", "AlbumInfoQueried", "AlbumUpdateCancelled"}));
+    EXPECT_TRUE(answers.isEmpty());
 }
 
 TEST_F(FacebookTest, AlbumListEndsAWaitingRefreshAndItsLateAnswerIsIgnored)

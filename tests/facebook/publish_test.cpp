@@ -317,7 +317,13 @@ TEST_F(PublishTest, AlbumCreationSendsTheNameWholeAndTellsFailures)
     EXPECT_EQ(client.CreateAlbum(name, &failure), "");
     EXPECT_EQ(failure, "(#200) Requires extended permission: publish_stream");
 
-    server.route("POST", "/me/albums", testsupport::FakeResponse::text(500, "Internal Server Error"));
+    // A server error is no answer, whatever its body holds.
+    server.route("POST", "/me/albums", testsupport::FakeResponse::json(500, R"({"id":"123"})"));
+    EXPECT_EQ(client.CreateAlbum(name, &failure), "");
+    EXPECT_EQ(failure, "Facebook did not answer.");
+
+    // An id cut short is no id.
+    server.route("POST", "/me/albums", testsupport::FakeResponse::json(200, R"({"id":"1015)"));
     EXPECT_EQ(client.CreateAlbum(name, &failure), "");
     EXPECT_EQ(failure, "Facebook's answer could not be read.");
 

@@ -325,14 +325,38 @@ TEST_F(SignInTest, ARefusedTokenIsToldApartFromNoAnswer)
     EXPECT_TRUE(windows.calls.contains("internetNotice"));
 }
 
-TEST_F(SignInTest, AnAnswerWithoutTheRightsRevokesNothing)
+// Only the service's word on the token refuses it; anything else is no
+// answer about the account, which stays as it is.
+TEST_F(SignInTest, OnlyTheServicesWordRefusesTheAccount)
 {
+    struct Case {
+        const char *label;
+        testsupport::FakeResponse answer;
+        PermissionCheck expected;
+    };
+    const Case cases[] = {
+        {"no number", testsupport::FakeResponse::xml(200,
+             "<fql_query_response><permissions><publish_stream>yes"
+             "</publish_stream></permissions></fql_query_response>"),
+            PermissionCheck::Unreachable},
+        {"html page", testsupport::FakeResponse::text(200, QStringLiteral("<html><body>Oops</body></html>")),
+            PermissionCheck::Unreachable},
+        {"html 404", testsupport::FakeResponse::text(404, QStringLiteral("<html>Not here")),
+            PermissionCheck::Unreachable},
+        {"service trouble", testsupport::FakeResponse::xml(200,
+             "<error_response><error_code>2</error_code><error_msg>Service temporarily unavailable"
+             "</error_msg></error_response>"),
+            PermissionCheck::Unreachable},
+        {"token refused", testsupport::FakeResponse::xml(200,
+             "<error_response><error_code>190</error_code><error_msg>Invalid OAuth 2.0 Access Token"
+             "</error_msg></error_response>"),
+            PermissionCheck::Refused},
+    };
     clsFacebook &client = signedInClient();
-    server.route("GET", "/method/fql.query",
-        testsupport::FakeResponse::xml(200,
-            "<fql_query_response><permissions><publish_stream>yes"
-            "</publish_stream></permissions></fql_query_response>"));
-    EXPECT_EQ(client.checkAuthorisedUser(), PermissionCheck::Refused);
+    for (const Case &c : cases) {
+        server.route("GET", "/method/fql.query", c.answer);
+        EXPECT_EQ(client.checkAuthorisedUser(), c.expected) << c.label;
+    }
     EXPECT_TRUE(fb().revocations().isEmpty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM tblFacebook"), 1);
 }

@@ -148,7 +148,7 @@ TEST_F(SettingsTest, LoadShowsTheStoredOptionsAndTheirCachedCopies)
     EXPECT_FALSE(w.optAlbumPhoto->isChecked());
     // An empty line 1 shows the default title with the trade-mark signs.
     EXPECT_EQ(w.UCtxtDesc1->Text(), Trademarked);
-    EXPECT_EQ(w.UCtxtDesc2->Text(), QStringLiteral("Tom & Jerry"));
+    EXPECT_EQ(w.UCtxtDesc2->Text(), QStringLiteral("Tom &amp; Jerry"));
 
     EXPECT_EQ(w.size(), QSize(platform::tw(frmSettings::kWidth), platform::tw(frmSettings::kHeight)));
     const QPoint offCentre = w.frameGeometry().center() - w.screen()->geometry().center();
