@@ -43,8 +43,10 @@ enum class PermissionCheck {
     // The user withheld rights the program needs: the account has been
     // revoked and deleted and the user told.
     RightsMissing,
-    // No answer (offline, or the request failed on the way): nothing is
-    // known of the account, which stays as it is.
+    // No answer (offline, the request failed on the way, or an answer that
+    // is not the service's word on the token), or a stored account whose
+    // token cannot be read because the key store cannot be reached (the
+    // user has been told): nothing is known of the account, which stays.
     Unreachable,
 };
 
@@ -355,6 +357,12 @@ private:
     FacebookBulkStore *m_runningStore = nullptr;
 
     bool m_blnIsAppUser = false;
+    // The last look for the account found a token that cannot be read because
+    // no key can be had (not because it is another's or damaged).
+    bool m_accountLocked = false;
+    bool m_lockedAccountTold = false;
+    // The sign-in has already told the user why it stops.
+    bool m_signInToldUser = false;
     PermissionCheck m_permissionCheck = PermissionCheck::NoAccount;
     // The client's own request object for its synchronous requests.
     platform::HttpRequest *m_objXMLHTTP = nullptr;

@@ -157,7 +157,7 @@ QString graphFailure(int status, const QString &answer, QString *id = nullptr)
         return QStringLiteral("Facebook did not answer.");
     QString diagnostics;
     const JsonValue json = ParseJson(answer, &diagnostics);
-    if (!json.isDictionary() || !diagnostics.isEmpty())
+    if (!json.isDictionary() || !diagnostics.isEmpty() || !IsWholeJson(answer))
         return QStringLiteral("Facebook's answer could not be read.");
     const QString made = json.value(u"id").toText();
     if (!made.isEmpty() && status >= 200 && status < 300) {

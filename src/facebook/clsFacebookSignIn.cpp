@@ -19,6 +19,7 @@
 #include "platform/Database.h"
 #include "platform/EndProgram.h"
 #include "platform/HttpRequest.h"
+#include "platform/SecretProtector.h"
 #include "platform/Settings.h"
 
 namespace {
@@ -31,6 +32,15 @@ const QString PermissionQuery
 const QString RightsMissingMessage = QStringLiteral(
     "It seems that all the Facebook rights required to install the program have not been granted by you. "
     "Please grant all the required rights to proceed. Ravo will now exit. Please re-try.");
+
+const QString CannotCommunicate = QStringLiteral("Cannot communicate with Facebook.");
+const QString SignInNotCompleted
+    = QStringLiteral("The sign-in to Facebook was not completed. Ravo will now exit. Please re-try.");
+const QString AccountNotStored
+    = QStringLiteral("Your Facebook account could not be stored. Ravo will now exit. Please re-try.");
+const QString RevocationFailedMessage = QStringLiteral(
+    "The permissions of Ravo could not be withdrawn at Facebook. You are signed out of Ravo; you can "
+    "remove Ravo from the applications in your Facebook settings.");
 
 constexpr qint16 CustomText = 999;
 constexpr qint16 CriticalIcon = 16;
@@ -141,20 +151,38 @@ bool clsFacebook::CreateFacebookAccount()
 {
     emit StatusChange(CommunicatingWithFacebook);
     HourglassPointer hourglass;
+    m_signInToldUser = false;
 
-    if (!GetFacebookAccessToken())
+    // Every way out of a failed sign-in tells the user why before the end.
+    const auto fail = [this](const QString &why) {
+        if (!m_signInToldUser) {
+            m_signInToldUser = true;
+            FoundationWindows::instance().closeBusyWindow();
+            QString title = strAppTitle;
+            FoundationWindows::instance().funcMessageDisplay(CustomText, CriticalIcon, title, why);
+        }
         platform::EndProgram(0);
+    };
+
+    if (!GetFacebookAccessToken()) {
+        fail(m_strFBAccessToken.isEmpty() ? SignInNotCompleted : CannotCommunicate);
+    }
 
     const QString previous = clsToolsOptions().GetFBSignoutID();
     if (!previous.isEmpty() && !m_strFBUserID.isEmpty() && previous != m_strFBUserID) {
         FoundationWindows::instance().closeBusyWindow();
         if (!removeOtherAccountData())
-            platform::EndProgram(0);
+            fail(AccountNotStored);
     }
 
     // Without its stored row no account is signed in, whatever the token.
-    if (!GetAuthFBProfile(m_strFBUserID, true, false))
-        platform::EndProgram(0);
+    if (!GetAuthFBProfile(m_strFBUserID, true, false)) {
+        const QString keyProblem = platform::SecretProtector::keyProblem();
+        fail(keyProblem.isEmpty()
+                ? CannotCommunicate
+                : QStringLiteral("Your Facebook sign-in could not be stored safely: ") + keyProblem
+                    + QStringLiteral(" Ravo will now exit."));
+    }
     return true;
 }
 
@@ -178,9 +206,9 @@ bool clsFacebook::GetFacebookAccessToken()
         if (window.loadError()) {
             // The window cannot be shown (its button library is missing): the
             // user is told why the sign-in stops before the program ends.
+            m_signInToldUser = true;
             QString title = strAppTitle;
-            FoundationWindows::instance().funcMessageDisplay(
-                CustomText, CriticalIcon, title, QStringLiteral("Cannot communicate with Facebook."));
+            FoundationWindows::instance().funcMessageDisplay(CustomText, CriticalIcon, title, CannotCommunicate);
             return false;
         }
         window.setSuccessURL(loginSuccessPage());
@@ -248,7 +276,7 @@ bool clsFacebook::ValidateAccessToken()
         return false;
     QString diagnostics;
     const JsonValue me = ParseJson(answer.text, &diagnostics);
-    if (!me.isDictionary() || !diagnostics.isEmpty())
+    if (!me.isDictionary() || !diagnostics.isEmpty() || !IsWholeJson(answer.text))
         return false;
     // An answer without an id (the service's error) is no account; and the
     // id goes into the profile query, so it must be the digits of one.
@@ -311,6 +339,20 @@ PermissionCheck clsFacebook::checkAuthorisedUser()
     if (signedInAccountRow(nullptr, &error).eof()) {
         m_blnIsAppUser = false;
         m_permissionCheck = PermissionCheck::NoAccount;
+        if (m_accountLocked) {
+            // Signing in now would put another account over the stored one;
+            // it stays, and the program runs without Facebook this time.
+            m_permissionCheck = PermissionCheck::Unreachable;
+            if (!m_lockedAccountTold) {
+                m_lockedAccountTold = true;
+                FoundationWindows::instance().closeBusyWindow();
+                QString title = strAppTitle;
+                FoundationWindows::instance().funcMessageDisplay(CustomText, CriticalIcon, title,
+                    QStringLiteral("Your Facebook account is stored, but its sign-in cannot be read now: ")
+                        + platform::SecretProtector::keyProblem()
+                        + QStringLiteral(" Ravo will start without connecting to Facebook."));
+            }
+        }
         return m_permissionCheck;
     }
     IsAppUser();
@@ -407,8 +449,16 @@ void clsFacebook::Signout()
     frmAuthBrowser::ClearSignInData();
     if (!blnOnline)
         return;
-    sendSynchronous(QStringLiteral("DELETE"),
+    const SyncAnswer answer = sendSynchronous(QStringLiteral("DELETE"),
         graphAddress(QStringLiteral("me/permissions?access_token=")) + encoded(m_strFBAccessToken));
+    // The local sign-out goes on in any case; the user only has to know that
+    // the program's rights are still there at Facebook.
+    if (answer.status < 200 || answer.status >= 300) {
+        FoundationWindows::instance().closeBusyWindow();
+        QString title = strAppTitle;
+        FoundationWindows::instance().funcMessageDisplay(
+            CustomText, InformationIcon, title, RevocationFailedMessage);
+    }
 }
 
 bool clsFacebook::DeleteFacebookUser(const QString &sFB_ID)

@@ -779,6 +779,14 @@ void frmMain::btnSignOut_Click()
         }
     }
     QCoreApplication::processEvents();
+    if (objConnection) {
+        // The deleted rows may still lie in the write-ahead log: copy it into
+        // the database (whose deletes overwrite the rows) and empty it, then
+        // close the database properly before the process ends.
+        objConnection->execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        delete objConnection;
+        objConnection = nullptr;
+    }
     platform::EndProgram(0);
 }
 
