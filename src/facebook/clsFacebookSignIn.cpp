@@ -3,6 +3,9 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
 #include <QUrl>
 
 #include <pugixml.hpp>
@@ -106,6 +109,22 @@ bool isTokenError(const pugi::xml_document &document)
         return false;
     return code == 10 || code == 102 || code == 104 || code == 190 || (code >= 200 && code < 300)
         || (code >= 450 && code < 470);
+}
+
+// The Graph confirms a revocation with a 2xx answer of "true" (or, in its
+// later form, {"success":true}); a page cut short or of another kind is no
+// confirmation.
+bool revocationConfirmed(int status, const QString &answer)
+{
+    if (status < 200 || status >= 300)
+        return false;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(answer.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return false;
+    if (document.isObject())
+        return document.object().value(QLatin1String("success")).toBool();
+    return answer.trimmed() == QLatin1String("true");
 }
 
 } // namespace
@@ -453,7 +472,7 @@ void clsFacebook::Signout()
         graphAddress(QStringLiteral("me/permissions?access_token=")) + encoded(m_strFBAccessToken));
     // The local sign-out goes on in any case; the user only has to know that
     // the program's rights are still there at Facebook.
-    if (answer.status < 200 || answer.status >= 300) {
+    if (!revocationConfirmed(answer.status, answer.text)) {
         FoundationWindows::instance().closeBusyWindow();
         QString title = strAppTitle;
         FoundationWindows::instance().funcMessageDisplay(
