@@ -118,13 +118,13 @@ bool revocationConfirmed(int status, const QString &answer)
 {
     if (status < 200 || status >= 300)
         return false;
+    if (answer.trimmed() == QLatin1String("true"))
+        return true;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(answer.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError)
         return false;
-    if (document.isObject())
-        return document.object().value(QLatin1String("success")).toBool();
-    return answer.trimmed() == QLatin1String("true");
+    return document.isObject() && document.object().value(QLatin1String("success")).toBool();
 }
 
 } // namespace

@@ -102,9 +102,16 @@ protected:
         ASSERT_TRUE(objConnection->execute(sql, params));
     }
 
+    // Also after a sign-out, which closes the program's connection before it ends.
     qint64 count(const QString &table)
     {
-        const platform::RecordSet rs = objConnection->query(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+        std::unique_ptr<platform::Database> own;
+        platform::Database *db = objConnection;
+        if (!db) {
+            own = platform::Database::open(strDataPath + QStringLiteral("Data/LumoraHome.db"));
+            db = own.get();
+        }
+        const platform::RecordSet rs = db->query(QStringLiteral("SELECT COUNT(*) FROM ") + table);
         return rs.rows().first().first().toLongLong();
     }
 
