@@ -4,6 +4,7 @@
 
 #include "app/FacebookClientAdapter.h"
 #include "app/MainFormRoles.h"
+#include "album_viewer/PreviewAndWebPageParts.h"
 #include "facebook/clsFacebook.h"
 #include "foundation/FoundationDialogs.h"
 #include "shell/FacebookClient.h"
@@ -37,6 +38,7 @@ void installProgramParts()
     });
     static MainFormRoles mainForm;
     FacebookMainForm::setInstance(&mainForm);
+    installPreviewAndWebPageParts();
 }
 
 clsFacebook *programFacebookClient()
