@@ -144,11 +144,25 @@ void WebAlbumExport::ExportHTMLAlbum(const QString &sAid, const QString &sPid)
         return;
     }
 
-    XMLLoadAlbum = clsFBCallback::create();
-    connect(XMLLoadAlbum.get(), &clsFBCallback::Response, this, &WebAlbumExport::XMLLoadAlbum_Response);
-    connect(XMLLoadAlbum.get(), &clsFBCallback::Error, this, [this] { giveBack(); });
-    XMLLoadAlbum->CurrentOperation(opAlbumPhotos);
-    XMLLoadAlbum->Post(facebook->fqlAddress(fql), QString(), QStringLiteral("get"), QString(), sAid, true);
+    // The request goes out as the program's request object sends it, but the
+    // answer's status is looked at: only a whole 2xx answer counts.
+    if (!blnOnline) {
+        FoundationWindows::instance().closeBusyWindow();
+        FoundationWindows::instance().showInternetNotice();
+        giveBack();
+        return;
+    }
+    XMLLoadAlbum = std::make_unique<platform::HttpRequest>();
+    platform::HttpRequest *request = XMLLoadAlbum.get();
+    connect(request, &platform::HttpRequest::completed, this, [this, request, sAid] {
+        const int status = request->status();
+        const QString answer = status >= 200 && status <= 299 ? request->responseText() : QString();
+        XMLLoadAlbum_Response(answer, QStringLiteral("get"), opAlbumPhotos, sAid);
+    });
+    request->open(QStringLiteral("GET"), facebook->fqlAddress(fql), true);
+    request->setRequestHeader("Content-Type", "application/x-www-form-urlencoded");
+    if (!request->send())
+        XMLLoadAlbum_Response(QString(), QStringLiteral("get"), opAlbumPhotos, sAid);
 }
 
 void WebAlbumExport::XMLLoadAlbum_Response(

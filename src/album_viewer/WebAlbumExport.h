@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QObject>
 #include <QString>
 
@@ -7,9 +9,11 @@
 #include "album_browser/WebAlbumExporter.h"
 #include "album_viewer/WebAlbumPage.h"
 #include "foundation/FBOperation.h"
-#include "foundation/clsFBCallback.h"
 
 class WebAlbumExportHost;
+namespace platform {
+class HttpRequest;
+}
 
 // The album browser's export of one album, or of the photos one owner is
 // tagged in, as a web album page: it asks Facebook for the photos, asks the
@@ -54,7 +58,8 @@ private:
 
     WebAlbumExportHost &m_host;
     WebAlbumExportProperties m_properties;
-    FBCallbackHolder XMLLoadAlbum;
+    // The photo request of the export under way.
+    std::unique_ptr<platform::HttpRequest> XMLLoadAlbum;
 };
 
 // Parses an FQL photo answer into the export's photo table (the full-size
