@@ -115,6 +115,7 @@ TEST_F(ImagePreviewTest, CaptionAndHeadingShowAsText)
     EXPECT_EQ(pageText(preview, "document.querySelector('#Photo_1 img').getAttribute('src')"), photoUrl());
     EXPECT_EQ(pageText(preview, "document.body.style.border"), "1px solid rgb(255, 255, 255)");
     EXPECT_TRUE(QFile::exists(strDataPath + "HTMLText/ss.html"));
+    QTest::qWait(800);
     testsupport::shoot(&preview, "image_preview.png");
 }
 
