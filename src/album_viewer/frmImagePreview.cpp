@@ -13,6 +13,9 @@
 #include <QScreen>
 #include <QStyle>
 #include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
 
 #include "album_browser/PrintOrderWindow.h"
 #include "album_viewer/WebAlbumPage.h"
@@ -127,6 +130,8 @@ frmImagePreview::frmImagePreview()
     WBViewer->setObjectName(QStringLiteral("WBViewer"));
     // Clicks in the page do nothing; the host never shows a context menu.
     WBViewer->setCancelClicks(true);
+    // The page is a local file that shows a photo from the web.
+    WBViewer->view()->page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
 
     ctPrintMenu = new platform::ctDropMenu(this);
     ctPrintMenu->setObjectName(QStringLiteral("ctPrintMenu"));

@@ -3,6 +3,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
 
 #include "WebAlbumReadBack.h"
 #include "album_viewer/WebAlbumPage.h"
@@ -62,6 +65,8 @@ protected:
         m_input = input;
         const QString path = home.path() + "/album.html";
         ASSERT_TRUE(platform::TextFile::write(path, WebAlbumPage::compose(input)));
+        // As the user's browser shows a saved page: with its pictures from the web.
+        page.view()->page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
         page.resize(1000, 700);
         page.show();
         page.loadFile(path);

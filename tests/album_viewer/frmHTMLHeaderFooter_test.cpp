@@ -13,6 +13,7 @@
 #include "platform/controls/ctButton.h"
 #include "platform/controls/ctCheck.h"
 #include "support/ModalDriver.h"
+#include "support/Screenshots.h"
 #include "support/TestHome.h"
 
 namespace {
@@ -68,6 +69,7 @@ TEST_F(HeaderFooterTest, OpensOnItsDefaultsWhenNothingIsHandedIn)
         EXPECT_EQ(dialog.cboFooterAlign->currentText(), "Left");
         EXPECT_EQ(dialog.cboLogo->currentText(), "None");
         EXPECT_EQ(dialog.chkRemember->Value(), 0);
+        testsupport::shoot(&dialog, "frmHTMLHeaderFooter.png");
         dialog.close();
     });
     EXPECT_TRUE(parent.received.isEmpty());

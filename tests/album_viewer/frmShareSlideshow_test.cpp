@@ -15,6 +15,7 @@
 #include "platform/controls/ctButton.h"
 #include "platform/controls/ctCheck.h"
 #include "support/ModalDriver.h"
+#include "support/Screenshots.h"
 #include "support/TestHome.h"
 
 namespace {
@@ -67,6 +68,7 @@ TEST_F(ShareSlideshowTest, CreateUntouchedSavesOnTheDesktopWithEverythingInclude
         shownPath = dialog.txtPath->text();
         EXPECT_EQ(dialog.txtPath->toolTip(), shownPath);
         EXPECT_TRUE(dialog.chkComment->isHidden());
+        testsupport::shoot(&dialog, "frmShareSlideshow.png");
         dialog.cmdSend_Click();
     });
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
