@@ -27,7 +27,7 @@ using platform::tw;
 namespace {
 
 const QString CreditLine = QStringLiteral("This page was created using Ravo Lumora");
-constexpr qint32 kTextColour = 0x46;
+constexpr qint32 kTextColour = platform::Colors::rgb(59, 89, 153);
 
 frmHTMLHeaderFooter::ColourChooser &chooser()
 {

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -266,6 +267,21 @@ void frmImagePreview::LoadImagePreview(
     WritePreviewPage(strPhotoCaption, strImageURL, strImageTooltip);
     if (windowState() & Qt::WindowMinimized)
         setWindowState(windowState() & ~Qt::WindowMinimized);
+}
+
+void frmImagePreview::SaveSession()
+{
+    const std::optional<QVariant> markup = WBViewer->evaluate(QStringLiteral("document.body.parentElement.outerHTML"));
+    if (markup)
+        WriteUnicodeTextFile(strResourcePath + QStringLiteral("LastSession.html"), markup->toString());
+}
+
+bool frmImagePreview::WriteUnicodeTextFile(const QString &path, const QString &text)
+{
+    if (platform::TextFile::write(path, text))
+        return true;
+    QMessageBox::critical(this, strAppTitle, QStringLiteral("Cannot write file in frmImagePreview - WriteUnicodeTextFile."));
+    return false;
 }
 
 void frmImagePreview::RestoreWindowSize()

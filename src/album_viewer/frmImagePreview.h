@@ -42,6 +42,12 @@ public:
     void intPhotoCnt(int count);
     void LoadImagePreview(const QString &strPhotoCaption, const QString &strImageURL, const QString &strImageTooltip);
 
+    // Writes the shown page's whole markup to "LastSession.html" in the
+    // Resources folder (nothing calls it; kept for looking into a page).
+    void SaveSession();
+    // Writes the text as UTF-16, replacing the file; a failure is reported.
+    bool WriteUnicodeTextFile(const QString &path, const QString &text);
+
     // The preview page for a heading, a photo address and its caption: the
     // heading shown as text, the caption as text with its "<br/>" breaks.
     static QString PreviewPage(

@@ -13,6 +13,7 @@
 #include "foundation/ShellHelpers.h"
 #include "foundation/TimeStamp.h"
 #include "foundation/WindowHelpers.h"
+#include "platform/Colors.h"
 #include "platform/DefaultInstance.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
@@ -24,7 +25,7 @@ using platform::tw;
 
 namespace {
 
-constexpr qint32 kTextColour = 0x46;
+constexpr qint32 kTextColour = platform::Colors::rgb(59, 89, 153);
 
 platform::ctCheck *checkBox(QWidget *parent, const QString &name, const QString &caption, int left, int top,
     int width, int height)
@@ -65,8 +66,8 @@ frmShareSlideshow::frmShareSlideshow()
         QStringLiteral("Ravo offers you several options to customize the Web Page. Uncheck the items below that "
                        "you do not want to include as part of the Web Page. Click Options to modify the "
                        "Header/Footer etc."),
-        font, kTextColour, 165, 495 - 360, 5385, 630);
-    Q_UNUSED(label2);
+        platform::Fonts::calibri(8.25), kTextColour, 165, 495 - 360, 5385, 630);
+    label2->setFixedSize(tw(5385), tw(630));
     DialogChrome::plainLabel(ctFrame1, QStringLiteral("Label1"),
         QStringLiteral("Select the location to save the Web Page:"), font, kTextColour, 165, 1230 - 360);
 
