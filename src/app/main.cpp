@@ -7,6 +7,7 @@
 
 #include "app/CompositionRoot.h"
 #include "platform/DataRoot.h"
+#include "platform/WindowSystem.h"
 #include "shell/ShellIcons.h"
 #include "shell/modGeneric.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ShellIcons::applicationIcon())));
     // Every way out ends the program itself; closing a window never does.
     app.setQuitOnLastWindowClosed(false);
+    platform::WindowSystem::install();
     installProgramParts();
     Main();
     return app.exec();

@@ -231,6 +231,7 @@ void ErrorLogHost::showFatalErrorDialog(const QString &record)
 void ErrorLogHost::showLogFailure(const QString &message)
 {
     QMessageBox box(QMessageBox::NoIcon, strAppTitle, message, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
