@@ -690,6 +690,12 @@ void frmMain::btnSearchSetting_Click()
         ask(OkInformation, AlbumOpen);
         return;
     }
+    // A refresh the settings window is watching is never joined by a second one.
+    if (frmSettings::isLoaded() && frmSettings::instance().isUpdating()) {
+        frmSettings::instance().raise();
+        frmSettings::instance().activateWindow();
+        return;
+    }
     btnSearchSetting.setEnabled(false);
     SetModalDialogOpen(true);
     frmSettings::instance().exec();

@@ -21,6 +21,8 @@
 #include "platform/controls/ctFrame.h"
 #include "platform/controls/ctImage.h"
 #include "shell/frmFeaturesNew.h"
+#include "shell/frmSettings.h"
+#include "platform/DefaultInstance.h"
 #include "support/EndProgramCatcher.h"
 #include "support/ModalDriver.h"
 #include "support/TestHome.h"
@@ -531,6 +533,30 @@ TEST_F(MainWindowTest, SettingsOpensModallyWithItsOwnButtonDisabledMeanwhile)
     EXPECT_FALSE(platform::WindowSystem::isKeptOutOfTaskBar(&main));
     EXPECT_TRUE(main.btnSearchSetting.Enabled());
     EXPECT_FALSE(IsModalDialogOpen());
+}
+
+TEST_F(MainWindowTest, SettingsWhileItsRefreshRunsStartsNoSecondOne)
+{
+    frmMain &main = load();
+    main.show();
+    frmSettings &settings = frmSettings::instance();
+    settings.show();
+    shelltest::press(settings.btnUpdate);
+    ASSERT_TRUE(settings.isUpdating());
+    testsupport::ModalDriver driver;
+    driver.onModal(
+        [&](QWidget *window) {
+            fb.cancelRefresh();
+            window->close();
+        },
+        QStringLiteral("frmSettings"));
+    main.btnSearchSetting_Click();
+    QTest::qWait(50);
+    EXPECT_EQ(driver.handledCount(), 0) << "the settings window is not run a second time";
+    EXPECT_EQ(fb.refreshCalls.size(), 1);
+    EXPECT_TRUE(main.btnSearchSetting.Enabled());
+    fb.cancelRefresh();
+    platform::DefaultInstance<frmSettings>::unload();
 }
 
 TEST_F(MainWindowTest, MoreInformationShowsTheFeaturesWindowInsideTheModalFlag)
