@@ -240,9 +240,17 @@ void setSkipTaskBar(QWindow *window)
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
     if (!connection)
         return;
-    const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
-    const xcb_atom_t skipTaskBar = internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
-    const xcb_atom_t skipPager = internAtom(connection, "_NET_WM_STATE_SKIP_PAGER");
+    // Asked once per connection: every window shown would otherwise wait for three answers.
+    static xcb_connection_t *asked = nullptr;
+    static xcb_atom_t state = XCB_ATOM_NONE;
+    static xcb_atom_t skipTaskBar = XCB_ATOM_NONE;
+    static xcb_atom_t skipPager = XCB_ATOM_NONE;
+    if (asked != connection) {
+        asked = connection;
+        state = internAtom(connection, "_NET_WM_STATE");
+        skipTaskBar = internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+        skipPager = internAtom(connection, "_NET_WM_STATE_SKIP_PAGER");
+    }
     if (!state || !skipTaskBar || !skipPager)
         return;
     const auto id = xcb_window_t(window->winId());
