@@ -354,7 +354,10 @@ void frmWebSlideShow::buildControls()
     Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { border: 1px solid %1; }").arg(colour(kPageBorderColour).name()));
     WBViewer = new platform::BrowserHost(ctFrame1);
     WBViewer->setObjectName(QStringLiteral("WBViewer"));
-    connect(WBViewer, &platform::BrowserHost::documentClick, this, &frmWebSlideShow::odoc_onclick);
+    // Queued: the commands read the page back, which the engine cannot answer
+    // from inside its own report of the click.
+    connect(WBViewer, &platform::BrowserHost::documentClick, this, &frmWebSlideShow::odoc_onclick,
+        Qt::QueuedConnection);
     connect(WBViewer, &platform::BrowserHost::navigationComplete, this, [this](const QUrl &, bool mainFrame) {
         if (mainFrame)
             WBViewer_DownloadComplete();
@@ -775,6 +778,8 @@ void frmWebSlideShow::BuildThumbnailGrid()
     if (!WritePageSkeleton(true))
         return;
     blnThumbnailView = true;
+    // The title counts the album's photos once the grid is on the page.
+    BuildAlbumTitle(false);
     fraLoading->show();
     fraLoading->raise();
     pump();
@@ -928,21 +933,12 @@ void frmWebSlideShow::odoc_onclick(const QString &hidden1Value)
         FoundationWindows::instance().closeBusyWindow();
         return;
     case ViewerPage::Verb::Check: {
-        const std::optional<QVariant> state
-            = WBViewer->evaluate(ViewerPage::checkStateScript(command.index), scriptWaitMs);
-        if (!self || !state || command.index >= arrPhotos.size())
-            return;
-        const QVariantMap read = state->toMap();
-        if (read.value(QStringLiteral("checked")).toBool()) {
-            arrPhotos[command.index][5] = QStringLiteral("1");
-        } else {
-            arrPhotos[command.index][5] = QStringLiteral("0");
-            setSelectAll(0);
-        }
-        // Only the boxes on the page count: photos not shown yet do not keep
-        // Select All from being ticked.
-        if (read.value(QStringLiteral("allTicked")).toBool())
-            setSelectAll(1);
+        // The box's state is read back once the click has run its course.
+        const int index = command.index;
+        WBViewer->runScript(ViewerPage::checkStateScript(index), [self, index](const QVariant &state) {
+            if (self && !self->m_unloaded)
+                self->checkBoxRead(index, state.toMap());
+        });
         return;
     }
     case ViewerPage::Verb::Album: {
@@ -973,6 +969,22 @@ void frmWebSlideShow::odoc_onclick(const QString &hidden1Value)
             + platform::BrowserHost::jsLiteral(QStringLiteral("NewComment") + command.key) + QLatin1Char(')'));
         return;
     }
+}
+
+void frmWebSlideShow::checkBoxRead(int index, const QVariantMap &state)
+{
+    if (index < 0 || index >= arrPhotos.size())
+        return;
+    if (state.value(QStringLiteral("checked")).toBool()) {
+        arrPhotos[index][5] = QStringLiteral("1");
+    } else {
+        arrPhotos[index][5] = QStringLiteral("0");
+        setSelectAll(0);
+    }
+    // Only the boxes on the page count: photos not shown yet do not keep
+    // Select All from being ticked.
+    if (state.value(QStringLiteral("allTicked")).toBool())
+        setSelectAll(1);
 }
 
 void frmWebSlideShow::showPhotoInPreview(const QString &heading)

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <QWidget>
 
 #include "album_browser/HeaderFooterParent.h"
@@ -221,6 +222,7 @@ private:
     void setShowNextCell(const QString &content);
     void WBViewer_DownloadComplete();
     void showPhotoInPreview(const QString &heading);
+    void checkBoxRead(int index, const QVariantMap &state);
     void pump();
 
     QString m_photoId;
