@@ -315,6 +315,12 @@ void frmWebSlideShow::buildControls()
         kTextColour, 8700, 135);
     lblShowAll->setCursor(Qt::PointingHandCursor);
     lblShowAll->hide();
+    // A link that leads nowhere is drawn greyed, as a disabled label is.
+    for (QLabel *link : {lblShowNext, lblShowAll}) {
+        QPalette greyed = link->palette();
+        greyed.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xA0, 0xA0, 0xA0));
+        link->setPalette(greyed);
+    }
     lblShowAll->setEnabled(false);
 
     // Placed hidden: their commands run only when called.
