@@ -18,6 +18,9 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVariantMap>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
 
 #include "album_viewer/GalleryExport.h"
 #include "facebook/AlbumViewerWindow.h"
@@ -360,6 +363,8 @@ void frmWebSlideShow::buildControls()
     Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { border: 1px solid %1; }").arg(colour(kPageBorderColour).name()));
     WBViewer = new platform::BrowserHost(ctFrame1);
     WBViewer->setObjectName(QStringLiteral("WBViewer"));
+    // The page is written locally; its thumbnails come from the web.
+    WBViewer->view()->page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     // Queued: the commands read the page back, which the engine cannot answer
     // from inside its own report of the click.
     connect(WBViewer, &platform::BrowserHost::documentClick, this, &frmWebSlideShow::odoc_onclick,
