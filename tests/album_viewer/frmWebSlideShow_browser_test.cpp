@@ -9,6 +9,7 @@
 #include "platform/controls/ctCheck.h"
 #include "platform/controls/ctFrame.h"
 #include "platform/controls/ctMeter.h"
+#include "support/ModalDriver.h"
 #include "support/Screenshots.h"
 
 using viewertest::ViewerTest;
@@ -87,6 +88,28 @@ TEST_F(frmWebSlideShowTest, SeventyOnePhotosEndWithTheLastOne)
     EXPECT_EQ(showNextCell(), "");
     EXPECT_FALSE(viewer().lblShowNext->isEnabled());
     EXPECT_EQ(read("document.getElementById('MainTableCont').rows[10].cells.length").toInt(), 14);
+}
+
+TEST_F(frmWebSlideShowTest, CancelledShowAllGoesOnFromWhereItStopped)
+{
+    openDirect(viewertest::plainPhotos(150));
+    frmWebSlideShow &window = viewer();
+    window.blnShowAll = true;
+    window.EnableDisableControls(false);
+    // A cancel already asked for stops the batch after its first row.
+    window.blnCancelProgress = true;
+    window.LoadThumbnailSet(window.intLastShownRow);
+    window.EnableDisableControls(true);
+    window.blnShowAll = false;
+
+    EXPECT_EQ(caption(), "Showing Photos: 77 of 150");
+    EXPECT_FALSE(window.blnCancelProgress);
+    EXPECT_FALSE(window.fraProgressBar->isVisibleTo(&window));
+    EXPECT_TRUE(showNextCell().contains("value='next10'"));
+    EXPECT_EQ(window.intLastShownRow, 10);
+    EXPECT_TRUE(window.lblShowNext->isEnabled());
+    clickElement("#ShowNext span");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return caption() == "Showing Photos: 147 of 150"; }, kLimitMs));
 }
 
 TEST_F(frmWebSlideShowTest, SeventyPhotosHaveNoShowNextRow)
@@ -250,6 +273,18 @@ TEST_F(frmWebSlideShowTest, PageThatNeverCompletesLeavesTheWindowUsable)
     EXPECT_FALSE(window.blnViewerBusy);
     EXPECT_TRUE(window.chkSaveAll->isEnabled());
     EXPECT_TRUE(notices.calls.contains("closeBusy"));
+}
+
+TEST_F(frmWebSlideShowTest, PrintPreviewPaintsThePage)
+{
+    openDirect(viewertest::plainPhotos(3));
+    QSignalSpy printed(viewer().WBViewer, &platform::BrowserHost::printFinished);
+    testsupport::ModalDriver driver;
+    driver.onModal([](QWidget *window) { window->close(); }, "QPrintPreviewDialog");
+    viewer().PrintPreview();
+    EXPECT_EQ(driver.seen(), QStringList {"QPrintPreviewDialog"});
+    ASSERT_GE(printed.count(), 1);
+    EXPECT_TRUE(printed.first().first().toBool());
 }
 
 TEST_F(frmWebSlideShowTest, ProgressPanelAndItsCancel)
