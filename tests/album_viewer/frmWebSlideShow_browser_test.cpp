@@ -311,3 +311,56 @@ TEST_F(frmWebSlideShowTest, ProgressPanelAndItsCancel)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(frmWebSlideShowTest, HeaderFooterStartsFromTheViewersValuesAndTakesTheDialogsBack)
+{
+    openDirect(viewertest::plainPhotos(2), "Ann");
+    frmWebSlideShow &window = viewer();
+    EXPECT_EQ(strPageHeaderTitle, "Ann's Photos - Trip");
+    EXPECT_EQ(window.StrHeaderLine1, "Ann's Photos - Trip");
+    EXPECT_EQ(window.StrHeaderLine2, "This page was created using Ravo Brisvane");
+    EXPECT_EQ(window.strHeaderFont1, "18px");
+    EXPECT_EQ(window.StrFooterAlign, "Center");
+
+    HeaderFooterSettings seen;
+    HeaderFooterDialog::setRunner([&](HeaderFooterParent &parent, const HeaderFooterSettings &initial) {
+        seen = initial;
+        HeaderFooterSettings chosen = initial;
+        chosen.StrHeaderLine1 = "Mine";
+        chosen.lngFooterBackColor = 0x123456;
+        parent.applyHeaderFooter(chosen);
+    });
+    window.blnHeaderFooterCancel = true;
+    window.HeaderFooter();
+    HeaderFooterDialog::setRunner({});
+    EXPECT_EQ(seen.StrHeaderLine1, "Ann's Photos - Trip");
+    EXPECT_EQ(seen.lngHeaderForeColor, 0x808080);
+    EXPECT_EQ(window.StrHeaderLine1, "Mine");
+    EXPECT_EQ(window.lngFooterBackColor, 0x123456);
+    EXPECT_FALSE(window.blnHeaderFooterCancel);
+}
+
+TEST_F(frmWebSlideShowTest, CommentRowAndPhotoTagsTakeOutsideTextAsText)
+{
+    signedInClient();
+    openDirect(viewertest::plainPhotos(2));
+    frmWebSlideShow &window = viewer();
+    window.WBViewer->runScript("document.body.insertAdjacentHTML('beforeend', "
+                               "'<table id=\"PostComment_k1\"><tbody></tbody></table>')");
+    const QString comment = "<img src=x onerror=\"window.pwned=1\"> & 'quoted'";
+    window.AddCommentRow("k1", comment);
+    EXPECT_EQ(read("document.querySelectorAll('#PostComment_k1 tr').length").toInt(), 2);
+    EXPECT_EQ(read("document.querySelector('#PostComment_k1 .comment_actual_text').textContent").toString(), comment);
+    EXPECT_EQ(read("document.querySelector('#PostComment_k1 .comment_author').textContent").toString(),
+        testsupport::FacebookAccount::demo().name);
+    QTest::qWait(200);
+    EXPECT_FALSE(read("'pwned' in window").toBool());
+
+    for (const QString answer : {"", "garbage", "{}", "[1,2]", R"({"data":[{"id":"1","name":"A","x":1.5,"y":2}]})",
+             R"({"data":"not a list"})"})
+        window.ReadPhotoTags(answer);
+}
+
+} // namespace
