@@ -74,8 +74,8 @@ QList<PhotoRow> readPhotoXml(const QString &xml, const QString &photoId, qint32 
     return rows;
 }
 
-AlbumTitle buildAlbumTitle(const QString &albumXml, const QString &ownerName,
-    const std::function<QString(const QString &)> &lookup)
+AlbumTitle buildAlbumTitle(
+    const QString &albumXml, const QString &ownerName, const std::function<QString(const QString &)> &lookup)
 {
     AlbumTitle title;
     pugi::xml_document document;
@@ -88,8 +88,8 @@ AlbumTitle buildAlbumTitle(const QString &albumXml, const QString &ownerName,
         title.ownerDisplayName = lookup(title.ownerId);
     const QString name = nodeText(document, "//name");
     title.titleOnly = title.ownerDisplayName + QStringLiteral("'s Photos - ") + name;
-    title.albumTitle = title.ownerDisplayName.trimmed().isEmpty() ? QStringLiteral("Photos - ") + name
-                                                                  : title.titleOnly;
+    title.albumTitle
+        = title.ownerDisplayName.trimmed().isEmpty() ? QStringLiteral("Photos - ") + name : title.titleOnly;
     return title;
 }
 
@@ -175,17 +175,19 @@ QString skeletonText(const QString &dataPath, bool gridVariant)
         QStringLiteral("obj.style.border= \"#bdc7d8 1px solid\";"),
         QStringLiteral("}"),
         QStringLiteral("function EmbedFB(sVideoID,obj){"),
-        QStringLiteral("obj.innerHTML='<object width=\"400\" height=\"224\"><param name=\"allowfullscreen\" "
-                       "value=\"true\"></param><param name=\"movie\" "
-                       "value=\"http://www.facebook.com/v/'+sVideoID+'\"></param><embed "
-                       "src=\"http://www.facebook.com/v/'+sVideoID+'\" type=\"application/x-shockwave-flash\" "
-                       "allowfullscreen=\"true\" width=\"400\" height=\"224\"></embed></object>';"),
+        QStringLiteral(
+            "obj.innerHTML='<object width=\"400\" height=\"224\"><param name=\"allowfullscreen\" "
+            "value=\"true\"></param><param name=\"movie\" "
+            "value=\"http://www.facebook.com/v/'+sVideoID+'\"></param><embed "
+            "src=\"http://www.facebook.com/v/'+sVideoID+'\" type=\"application/x-shockwave-flash\" "
+            "allowfullscreen=\"true\" width=\"400\" height=\"224\"></embed></object>';"),
         QStringLiteral("obj.style.border= \"#bdc7d8 1px solid\";"),
         QStringLiteral("}"),
         QStringLiteral("function EmbedSWF(sVideoID,obj){"),
-        QStringLiteral("obj.innerHTML='<object width=\"400\" height=\"224\"><param name=\"movie\" "
-                       "value=\"'+sVideoID+'\"></param><embed src=\"'+sVideoID+'\" "
-                       "type=\"application/x-shockwave-flash\" width=\"400\" height=\"224\"></embed></object>';"),
+        QStringLiteral(
+            "obj.innerHTML='<object width=\"400\" height=\"224\"><param name=\"movie\" "
+            "value=\"'+sVideoID+'\"></param><embed src=\"'+sVideoID+'\" "
+            "type=\"application/x-shockwave-flash\" width=\"400\" height=\"224\"></embed></object>';"),
         QStringLiteral("obj.style.border= \"#bdc7d8 1px solid\";"),
         QStringLiteral("}"),
     };
@@ -194,11 +196,13 @@ QString skeletonText(const QString &dataPath, bool gridVariant)
         + QStringLiteral("    <script type=\"text/javascript\">") + CrLf;
     for (const QString &line : script)
         text += line + CrLf;
-    text += QStringLiteral("   </script></head><body><form action=\"\"><input id=\"Hidden1\" type=\"hidden\" />");
-    text += gridVariant ? QStringLiteral("<table id=\"MainTableCont\" class=\"style1\" style=\"margin-left: 5px\" "
-                                         "cellspacing=\"10px\"><tbody>")
-                        : QStringLiteral("<table id=\"MainTableCont\" width=\"99%\" class=\"style1\" "
-                                         "style=\"margin-left:5px\" cellspacing=\"0\"><tbody>");
+    text += QStringLiteral(
+        "   </script></head><body><form action=\"\"><input id=\"Hidden1\" type=\"hidden\" />");
+    text += gridVariant
+        ? QStringLiteral("<table id=\"MainTableCont\" class=\"style1\" style=\"margin-left: 5px\" "
+                         "cellspacing=\"10px\"><tbody>")
+        : QStringLiteral("<table id=\"MainTableCont\" width=\"99%\" class=\"style1\" "
+                         "style=\"margin-left:5px\" cellspacing=\"0\"><tbody>");
     text += QStringLiteral("</tbody></table></form><br/></body></html>");
     return text;
 }
@@ -233,7 +237,8 @@ QString gridRowHtml(const QList<PhotoRow> &photos, int row, int *shown)
             if (shown)
                 ++*shown;
         } else {
-            html += QStringLiteral("<td class=\"AlbumCheck\">&nbsp;</td><td class=\"AlbumPhoto\">&nbsp;</td>");
+            html
+                += QStringLiteral("<td class=\"AlbumCheck\">&nbsp;</td><td class=\"AlbumPhoto\">&nbsp;</td>");
         }
     }
     return html + QStringLiteral("</tr>");
@@ -241,15 +246,17 @@ QString gridRowHtml(const QList<PhotoRow> &photos, int row, int *shown)
 
 QString showNextLink(int lastRowShown)
 {
-    return QStringLiteral("<span class=\"ZephLinkBlue\" onmouseover=\"javascript:this.className='ZephLinkBlueHover'\" "
-                          "onmouseout=\"javascript:this.className='ZephLinkBlue'\" "
-                          "onclick=\"javascript:document.getElementById('Hidden1').value='next")
+    return QStringLiteral(
+               "<span class=\"ZephLinkBlue\" onmouseover=\"javascript:this.className='ZephLinkBlueHover'\" "
+               "onmouseout=\"javascript:this.className='ZephLinkBlue'\" "
+               "onclick=\"javascript:document.getElementById('Hidden1').value='next")
         + QString::number(lastRowShown) + QStringLiteral("'\">Show Next</span>");
 }
 
 QString showNextRowHtml(int lastRowShown)
 {
-    return QStringLiteral("<tr class=\"MainTr\" valign=\"top\" align=\"center\"><td colspan=\"7\" id=\"ShowNext\">")
+    return QStringLiteral(
+               "<tr class=\"MainTr\" valign=\"top\" align=\"center\"><td colspan=\"7\" id=\"ShowNext\">")
         + showNextLink(lastRowShown) + QStringLiteral("</td></tr>");
 }
 
@@ -337,9 +344,10 @@ std::optional<int> previousPhoto(int current)
 
 QString appendRowScript(const QString &rowHtml)
 {
-    return QStringLiteral("(function(h){var t=document.getElementById('MainTableCont');if(!t)return;"
-                          "var b=t.tBodies.length?t.tBodies[0]:t;var p=document.createElement('template');"
-                          "p.innerHTML=h;if(p.content.firstElementChild)b.appendChild(p.content.firstElementChild);})(")
+    return QStringLiteral(
+               "(function(h){var t=document.getElementById('MainTableCont');if(!t)return;"
+               "var b=t.tBodies.length?t.tBodies[0]:t;var p=document.createElement('template');"
+               "p.innerHTML=h;if(p.content.firstElementChild)b.appendChild(p.content.firstElementChild);})(")
         + literal(rowHtml) + QLatin1Char(')');
 }
 
@@ -376,19 +384,21 @@ QString checkStateScript(int index)
 
 QString selectAllScript(bool ticked)
 {
-    return QStringLiteral("(function(v){var out={};var boxes=document.querySelectorAll('[id^=\"checkbox_\"]');"
-                          "for(var i=0;i<boxes.length;i++){boxes[i].checked=v;"
-                          "out[boxes[i].id.substring(9)]=boxes[i].checked;}return out;})(")
+    return QStringLiteral(
+               "(function(v){var out={};var boxes=document.querySelectorAll('[id^=\"checkbox_\"]');"
+               "for(var i=0;i<boxes.length;i++){boxes[i].checked=v;"
+               "out[boxes[i].id.substring(9)]=boxes[i].checked;}return out;})(")
         + (ticked ? QStringLiteral("true") : QStringLiteral("false")) + QLatin1Char(')');
 }
 
 QString outerHtmlScript()
 {
     // A ticked box keeps its tick in the copy: the state goes into the markup first.
-    return QStringLiteral("(function(){var b=document.querySelectorAll('[id^=\"checkbox_\"]');"
-                          "for(var i=0;i<b.length;i++){if(b[i].checked)b[i].setAttribute('checked','True');"
-                          "else b[i].removeAttribute('checked');}"
-                          "return document.body&&document.body.parentNode?document.body.parentNode.outerHTML:'';})()");
+    return QStringLiteral(
+        "(function(){var b=document.querySelectorAll('[id^=\"checkbox_\"]');"
+        "for(var i=0;i<b.length;i++){if(b[i].checked)b[i].setAttribute('checked','True');"
+        "else b[i].removeAttribute('checked');}"
+        "return document.body&&document.body.parentNode?document.body.parentNode.outerHTML:'';})()");
 }
 
 } // namespace ViewerPage
@@ -398,8 +408,8 @@ QString outerHtmlScript()
 
 namespace ViewerPage {
 
-std::optional<AdjacentAlbums> adjacentAlbums(platform::Database &database, const QString &ownerId,
-    const QString &albumId)
+std::optional<AdjacentAlbums> adjacentAlbums(
+    platform::Database &database, const QString &ownerId, const QString &albumId)
 {
     const platform::RecordSet rs = database.query(
         QStringLiteral("SELECT AlbumID FROM tblAlbums WHERE AlbumOwner = ? ORDER BY Albummodified DESC"),

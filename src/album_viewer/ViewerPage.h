@@ -27,15 +27,15 @@ QList<PhotoRow> readPhotoXml(const QString &xml, const QString &photoId, qint32 
 
 // The texts of the window's title.
 struct AlbumTitle {
-    bool hasOwner = false;   // the details named an owner
+    bool hasOwner = false; // the details named an owner
     QString ownerId;
     QString ownerDisplayName;
-    QString titleOnly;      // "<owner>'s Photos - <album>", even with no owner name
-    QString albumTitle;     // strAlbumTitle: "Photos - <album>" when the owner's name is blank
+    QString titleOnly; // "<owner>'s Photos - <album>", even with no owner name
+    QString albumTitle; // strAlbumTitle: "Photos - <album>" when the owner's name is blank
 };
 // ownerName is the name the opener gave; lookup finds a stored name for an id.
-AlbumTitle buildAlbumTitle(const QString &albumXml, const QString &ownerName,
-    const std::function<QString(const QString &)> &lookup);
+AlbumTitle buildAlbumTitle(
+    const QString &albumXml, const QString &ownerName, const std::function<QString(const QString &)> &lookup);
 // The title label: "Photos - (N)" on the thumbnail page, else "Photos - k / N".
 QString titleLabel(bool thumbnailView, qint32 currentPhoto, int photoCount);
 // The buttons' tooltips, by the buttons' names.
@@ -83,8 +83,8 @@ int indexArgument(const QString &argument, int limit);
 enum class Verb { None, Next, Check, Album, Back, Thumbnails, HideComments, ShowComment };
 struct Command {
     Verb verb = Verb::None;
-    int index = -1;  // the row (Next) or the photo (Check, Album)
-    QString key;     // the comment block (HideComments, ShowComment)
+    int index = -1; // the row (Next) or the photo (Check, Album)
+    QString key; // the comment block (HideComments, ShowComment)
 };
 Command parseCommand(const QString &hidden1Value, bool busy, int lastRow, int lastPhoto);
 
@@ -118,7 +118,7 @@ struct AdjacentAlbums {
     QString previous;
     QString next;
 };
-std::optional<AdjacentAlbums> adjacentAlbums(platform::Database &database, const QString &ownerId,
-    const QString &albumId);
+std::optional<AdjacentAlbums> adjacentAlbums(
+    platform::Database &database, const QString &ownerId, const QString &albumId);
 
 } // namespace ViewerPage

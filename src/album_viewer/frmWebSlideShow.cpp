@@ -112,8 +112,8 @@ QFrame *separator(QWidget *parent, const QString &name, int x)
     return line;
 }
 
-QLabel *textLabel(QWidget *parent, const QString &name, const QString &text, const QFont &font, qint32 colourValue,
-    int left, int top)
+QLabel *textLabel(QWidget *parent, const QString &name, const QString &text, const QFont &font,
+    qint32 colourValue, int left, int top)
 {
     QLabel *label = DialogChrome::plainLabel(parent, name, text, font, colourValue, left, top);
     label->adjustSize();
@@ -287,21 +287,21 @@ void frmWebSlideShow::buildControls()
         btnMinimize.onClick(this, [this] { showMinimized(); });
 
     fraHC = DialogChrome::band(this, QStringLiteral("fraHC"), 0, kHintTop, width, kHintHeight, kHintColour);
-    lblHC = DialogChrome::wrappedLabel(
-        fraHC, QStringLiteral("lblHC"), HintText, platform::Fonts::calibri(9), kTextColour, 165, 120, width - 330, 400);
+    lblHC = DialogChrome::wrappedLabel(fraHC, QStringLiteral("lblHC"), HintText, platform::Fonts::calibri(9),
+        kTextColour, 165, 120, width - 330, 400);
 
     fraBottom = DialogChrome::band(
         this, QStringLiteral("fraBottom"), 0, kToolbarTop, width, kToolbarHeight, kToolbarColour);
     chkSaveAll = new platform::ctCheck(fraBottom);
     chkSaveAll->setObjectName(QStringLiteral("chkSaveAll"));
     chkSaveAll->setToolTip(QStringLiteral("Select All"));
-    place(chkSaveAll, 120, 165, 195, 195);
-    chkSaveAll->setGeometry(tw(120), tw(150), tw(240), tw(240));
+    // A little larger than designed: the platform's box would be clipped.
+    place(chkSaveAll, 120, 150, 240, 240);
 
-    btnDownload = makeButton(fraBottom, QStringLiteral("btnDownload"), pictureButtonBag(printPicture()), 390, 30,
-        kButtonSize, kButtonHeight);
-    btnRefresh = makeButton(fraBottom, QStringLiteral("btnRefresh"), pictureButtonBag(refreshPicture()), 885, 30,
-        kButtonSize, kButtonHeight);
+    btnDownload = makeButton(fraBottom, QStringLiteral("btnDownload"), pictureButtonBag(printPicture()), 390,
+        30, kButtonSize, kButtonHeight);
+    btnRefresh = makeButton(fraBottom, QStringLiteral("btnRefresh"), pictureButtonBag(refreshPicture()), 885,
+        30, kButtonSize, kButtonHeight);
     Line2_1 = separator(fraBottom, QStringLiteral("Line2(1)"), 855);
     Line2_7 = separator(fraBottom, QStringLiteral("Line2(7)"), 1350);
 
@@ -360,11 +360,13 @@ void frmWebSlideShow::buildControls()
     Shape1 = new QFrame(ctFrame1);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setFrameShape(QFrame::Box);
-    Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { border: 1px solid %1; }").arg(colour(kPageBorderColour).name()));
+    Shape1->setStyleSheet(
+        QStringLiteral("QFrame#Shape1 { border: 1px solid %1; }").arg(colour(kPageBorderColour).name()));
     WBViewer = new platform::BrowserHost(ctFrame1);
     WBViewer->setObjectName(QStringLiteral("WBViewer"));
     // The page is written locally; its thumbnails come from the web.
-    WBViewer->view()->page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+    WBViewer->view()->page()->settings()->setAttribute(
+        QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     // Queued: the commands read the page back, which the engine cannot answer
     // from inside its own report of the click.
     connect(WBViewer, &platform::BrowserHost::documentClick, this, &frmWebSlideShow::odoc_onclick,
@@ -399,7 +401,8 @@ void frmWebSlideShow::buildControls()
         btnProgressClose.widget()->hide();
     if (!btnProgressClose.isNull())
         btnProgressClose.onClick(this, [this] { btnProgressClose_Click(); });
-    fraPbMisc = DialogChrome::band(fraProgressBar, QStringLiteral("fraPbMisc"), 0, 390, kProgressWidth, 660, 0xFFFFFF);
+    fraPbMisc = DialogChrome::band(
+        fraProgressBar, QStringLiteral("fraPbMisc"), 0, 390, kProgressWidth, 660, 0xFFFFFF);
     pbr1 = new platform::ctMeter(fraPbMisc);
     pbr1->setObjectName(QStringLiteral("pbr1"));
     place(pbr1, 150, 165, 5880, 330);
@@ -449,9 +452,11 @@ void frmWebSlideShow::Form_Load()
     CenterForm(this);
     oClsGetTags = clsFBCallback::create();
     connect(oClsGetTags.get(), &clsFBCallback::Response, this,
-        [this](const QString &answer, const QString &, FBOperation, const QString &) { ReadPhotoTags(answer); });
+        [this](
+            const QString &answer, const QString &, FBOperation, const QString &) { ReadPhotoTags(answer); });
 
-    gifPleaseWait = new QMovie(strResourcePath + QStringLiteral("Images/Loading.gif"), QByteArray(), fraLoading);
+    gifPleaseWait
+        = new QMovie(strResourcePath + QStringLiteral("Images/Loading.gif"), QByteArray(), fraLoading);
     fraLoading->setMovie(gifPleaseWait);
     gifPleaseWait->start();
     const QSize animation = gifPleaseWait->currentPixmap().size();
@@ -588,8 +593,8 @@ void frmWebSlideShow::btnMaximize_Click()
 void frmWebSlideShow::EnableDisableControls(bool enable)
 {
     chkSaveAll->setEnabled(enable);
-    for (const platform::ZephButton *button :
-        {&btnUpdate, &btnDownload, &btnClose, &btnMaximize, &btnMinimize, &btnRefresh, &btnNextAlbum, &btnPrevAlbum}) {
+    for (const platform::ZephButton *button : {&btnUpdate, &btnDownload, &btnClose, &btnMaximize,
+             &btnMinimize, &btnRefresh, &btnNextAlbum, &btnPrevAlbum}) {
         if (!button->isNull())
             button->setEnabled(enable);
     }
@@ -666,7 +671,8 @@ void frmWebSlideShow::layoutControls()
         }
     }
     if (!btnMaximize.isNull())
-        btnMaximize.setToolTip(intMaximized == 1 ? QStringLiteral("Restore Down") : QStringLiteral("Maximize"));
+        btnMaximize.setToolTip(
+            intMaximized == 1 ? QStringLiteral("Restore Down") : QStringLiteral("Maximize"));
 }
 
 void frmWebSlideShow::lblPhotoCount_Change()
@@ -740,7 +746,8 @@ void frmWebSlideShow::hideProgressPanel()
 void frmWebSlideShow::btnProgressCancel_Click()
 {
     QString title = strAppTitle;
-    if (FoundationWindows::instance().funcMessageDisplay(999, 4 + 32, title, QStringLiteral("Are you sure?")) != IDYES)
+    if (FoundationWindows::instance().funcMessageDisplay(999, 4 + 32, title, QStringLiteral("Are you sure?"))
+        != IDYES)
         return;
     blnCancelProgress = true;
     hideProgressPanel();
@@ -769,8 +776,8 @@ bool frmWebSlideShow::WritePageSkeleton(bool gridVariant)
     const QString folder = strDataPath + QStringLiteral("HTMLText/");
     QDir().mkpath(folder);
     const QString path = folder + (gridVariant ? QStringLiteral("album.html") : QStringLiteral("ss.html"));
-    if (!platform::TextFile::write(path, ViewerPage::skeletonText(strDataPath, gridVariant),
-            platform::TextFile::Encoding::Utf8))
+    if (!platform::TextFile::write(
+            path, ViewerPage::skeletonText(strDataPath, gridVariant), platform::TextFile::Encoding::Utf8))
         return false;
     WBViewer->loadFile(path);
     const bool complete = WBViewer->waitUntilComplete(pageWaitMs);
@@ -820,8 +827,8 @@ void frmWebSlideShow::BuildThumbnailGrid()
         intLastShownRow = qint16(lastShown);
         setShowLabelsEnabled(true);
     }
-    WBViewer->runScript(
-        ViewerPage::appendRowScript(ViewerPage::dateRowHtml(UnixTimeToText(ViewerPage::albumCreated(AlbumXML)))));
+    WBViewer->runScript(ViewerPage::appendRowScript(
+        ViewerPage::dateRowHtml(UnixTimeToText(ViewerPage::albumCreated(AlbumXML)))));
     pump();
     if (!self || m_unloaded)
         return;
@@ -976,8 +983,10 @@ void frmWebSlideShow::odoc_onclick(const QString &hidden1Value)
     case ViewerPage::Verb::ShowComment:
         WBViewer->setElementStyle(QStringLiteral("NewCommentTR") + command.key, QStringLiteral("display"),
             QStringLiteral("inline"));
-        WBViewer->runScript(QStringLiteral("(function(id){var e=document.getElementById(id);if(e)e.focus();})(")
-            + platform::BrowserHost::jsLiteral(QStringLiteral("NewComment") + command.key) + QLatin1Char(')'));
+        WBViewer->runScript(
+            QStringLiteral("(function(id){var e=document.getElementById(id);if(e)e.focus();})(")
+            + platform::BrowserHost::jsLiteral(QStringLiteral("NewComment") + command.key)
+            + QLatin1Char(')'));
         return;
     }
 }
@@ -1062,10 +1071,12 @@ void frmWebSlideShow::AddCommentRow(const QString &key, const QString &commentTe
     if (account.eof() || account.columns().size() < 2)
         return;
     const QString authorId = account.rows().first().value(1).toString();
-    const QUrl profile(platform::Settings::value(QStringLiteral("Facebook/WebBase"), QStringLiteral("https://www.facebook.com"))
+    const QUrl profile(platform::Settings::value(
+                           QStringLiteral("Facebook/WebBase"), QStringLiteral("https://www.facebook.com"))
         + QStringLiteral("/profile.php?id=") + QString::fromLatin1(QUrl::toPercentEncoding(authorId)));
-    const QString row = QStringLiteral("<tr class=\"commentItem\" style=\"display:inline\"><td width=\"45px\">"
-                                       "<img height=\"40px\" width=\"40px\" alt=\"\" src=\"")
+    const QString row
+        = QStringLiteral("<tr class=\"commentItem\" style=\"display:inline\"><td width=\"45px\">"
+                         "<img height=\"40px\" width=\"40px\" alt=\"\" src=\"")
         + ViewerPage::attributeText(oFacebook->GetFBAccountPhotoURL(authorId))
         + QStringLiteral("\" /></td><td><a class=\"comment_author\" href=\"")
         + ViewerPage::attributeText(profile.toString()) + QStringLiteral("\">")

@@ -33,7 +33,10 @@ class ctMeter;
 // The album viewer: one Facebook album as a page of thumbnails, with the
 // selection that printing and ordering prints use. One default instance; the
 // Facebook client sets its members, then shows it, which loads it.
-class frmWebSlideShow : public QWidget, public ImagePreviewParent, public HeaderFooterParent, public ProgressHost {
+class frmWebSlideShow : public QWidget,
+                        public ImagePreviewParent,
+                        public HeaderFooterParent,
+                        public ProgressHost {
     Q_OBJECT
 
 public:

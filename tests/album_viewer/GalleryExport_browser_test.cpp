@@ -120,7 +120,8 @@ TEST_F(GalleryExportTest, MissingPlayerIsReportedAfterTheFilesAreWritten)
     playerPresent = false;
     viewer().ctDropMenu2_ItemClick(GalleryExport::ItemAll);
     EXPECT_EQ(bytesOf(dataFile()), golden("gallery_all.xml"));
-    EXPECT_EQ(notices.calls.filter(QRegularExpression("^(done|completion)")), QStringList({"done", "completion:1"}));
+    EXPECT_EQ(notices.calls.filter(QRegularExpression("^(done|completion)")),
+        QStringList({"done", "completion:1"}));
 }
 
 TEST(GalleryExport, PlayerCopyNameStaysInTheFolder)

@@ -60,7 +60,8 @@ struct TestPhoto {
 // A photo answer as the FQL query gives it.
 inline QString photoAnswer(const QList<TestPhoto> &photos)
 {
-    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><fql_query_response list=\"true\">");
+    QString xml
+        = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><fql_query_response list=\"true\">");
     int k = 0;
     for (const TestPhoto &p : photos) {
         ++k;
@@ -75,9 +76,10 @@ inline QString photoAnswer(const QList<TestPhoto> &photos)
 
 inline QString albumDetails(const QString &owner, const QString &name)
 {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><fql_query_response list=\"true\"><album>"
-                          "<owner>%1</owner><name>%2</name><created>1300000000</created>"
-                          "<object_id>555</object_id></album></fql_query_response>")
+    return QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><fql_query_response list=\"true\"><album>"
+        "<owner>%1</owner><name>%2</name><created>1300000000</created>"
+        "<object_id>555</object_id></album></fql_query_response>")
         .arg(owner, name.toHtmlEscaped());
 }
 
@@ -151,7 +153,9 @@ protected:
     {
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
-                return read(QStringLiteral("Array.prototype.every.call(document.images, function(i){return i.complete;})"))
+                return read(
+                    QStringLiteral(
+                        "Array.prototype.every.call(document.images, function(i){return i.complete;})"))
                     .toBool();
             },
             kLimitMs));
@@ -164,7 +168,10 @@ protected:
         return value.value_or(QVariant());
     }
 
-    int thumbnails() { return read(QStringLiteral("document.querySelectorAll('td.AlbumPhoto img').length")).toInt(); }
+    int thumbnails()
+    {
+        return read(QStringLiteral("document.querySelectorAll('td.AlbumPhoto img').length")).toInt();
+    }
     bool ticked(int index)
     {
         return read(QStringLiteral("document.getElementById('checkbox_%1').checked").arg(index)).toBool();
@@ -174,11 +181,11 @@ protected:
     void clickElement(const QString &selector)
     {
         waitForPictures();
-        const QVariantList box
-            = read(QStringLiteral("(function(){var e=document.querySelector(%1);if(!e)return [];e.scrollIntoView();"
-                                  "var r=e.getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()")
-                       .arg(platform::BrowserHost::jsLiteral(selector)))
-                  .toList();
+        const QVariantList box = read(
+            QStringLiteral("(function(){var e=document.querySelector(%1);if(!e)return [];e.scrollIntoView();"
+                           "var r=e.getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()")
+                .arg(platform::BrowserHost::jsLiteral(selector)))
+                                     .toList();
         ASSERT_EQ(box.size(), 2) << selector.toStdString();
         const QPoint at(int(box.at(0).toDouble()), int(box.at(1).toDouble()));
         QWidget *target = input();

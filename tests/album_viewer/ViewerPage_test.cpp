@@ -11,7 +11,8 @@ namespace {
 
 QString photoXml(const QList<QStringList> &photos)
 {
-    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><fql_query_response list=\"true\">");
+    QString xml
+        = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><fql_query_response list=\"true\">");
     for (const QStringList &p : photos) {
         xml += QStringLiteral("<photo><pid>%1</pid><src_big>%2</src_big><src>%3</src><caption>%4</caption>"
                               "<object_id>%5</object_id><created>%6</created><link>%7</link></photo>")
@@ -40,7 +41,8 @@ TEST(PhotoXML, ReadsEveryColumnAndFindsTheCurrentPhoto)
     }
     qint32 current = 0;
     const QList<PhotoRow> rows = ViewerPage::readPhotoXml(ThreePhotos, QString(), current);
-    EXPECT_EQ(rows[0], (PhotoRow {"http://x/big1.jpg", "one", "o1", "100", "http://x/s1.jpg", "0", "http://fb/p1"}));
+    EXPECT_EQ(rows[0],
+        (PhotoRow {"http://x/big1.jpg", "one", "o1", "100", "http://x/s1.jpg", "0", "http://fb/p1"}));
     EXPECT_EQ(rows[1][1], "two<br/>lines") << "CR LF is one break";
     EXPECT_EQ(rows[2][1], "a<br/>b<br/>c") << "a lone CR and a lone LF are one break each";
     EXPECT_TRUE(ViewerPage::readPhotoXml("not xml", {}, current).isEmpty());
@@ -57,11 +59,11 @@ TEST(BuildAlbumTitle, OwnerNameFromTheOpenerTheLookupOrNone)
     EXPECT_EQ(given.titleOnly, "Renée's Photos - Summer & Sea");
     EXPECT_EQ(given.albumTitle, "Renée's Photos - Summer & Sea");
 
-    EXPECT_EQ(ViewerPage::buildAlbumTitle(details, "", lookup).albumTitle, "Stored Name's Photos - Summer & Sea");
+    EXPECT_EQ(
+        ViewerPage::buildAlbumTitle(details, "", lookup).albumTitle, "Stored Name's Photos - Summer & Sea");
 
-    const ViewerPage::AlbumTitle nameless = ViewerPage::buildAlbumTitle(details, "", [](const QString &) {
-        return QString();
-    });
+    const ViewerPage::AlbumTitle nameless
+        = ViewerPage::buildAlbumTitle(details, "", [](const QString &) { return QString(); });
     EXPECT_EQ(nameless.albumTitle, "Photos - Summer & Sea");
     EXPECT_EQ(nameless.titleOnly, "'s Photos - Summer & Sea");
 
@@ -75,10 +77,11 @@ TEST(SetToolTips, NameTheOwnerOnTheAlbumButtons)
 {
     const auto tips = ViewerPage::toolTips("Ann");
     const QList<std::pair<QString, QString>> expected {{"btnClose", "Close"}, {"btnRefresh", "Refresh"},
-        {"btnAlbum", "View as Thumbnails"}, {"btnUpdate", "Update Album"}, {"btnDownload", "Order via Orvanto"},
-        {"btnPrint", "Print Preview"}, {"btnGallery", "Share as Collage"},
-        {"btnPrevAlbum", "Show Previous Album by Ann"}, {"btnNextAlbum", "Show Next Album by Ann"},
-        {"btnMinimize", "Minimize"}, {"btnMaximize", "Restore Down"}};
+        {"btnAlbum", "View as Thumbnails"}, {"btnUpdate", "Update Album"},
+        {"btnDownload", "Order via Orvanto"}, {"btnPrint", "Print Preview"},
+        {"btnGallery", "Share as Collage"}, {"btnPrevAlbum", "Show Previous Album by Ann"},
+        {"btnNextAlbum", "Show Next Album by Ann"}, {"btnMinimize", "Minimize"},
+        {"btnMaximize", "Restore Down"}};
     EXPECT_EQ(tips, expected);
     EXPECT_EQ(ViewerPage::toolTips("").at(7).second, "Show Previous Album by ");
 }
@@ -88,8 +91,9 @@ TEST(WritePageSkeleton, GridAndSinglePhotoSkeletons)
     const QString grid = ViewerPage::skeletonText("/home/u/.local/share/Q/R/", true);
     const QStringList lines = grid.split("\r\n");
     ASSERT_EQ(lines.size(), 21);
-    EXPECT_EQ(lines[0], "<html><head><LINK href=\"/home/u/.local/share/Q/R/Resources/LiveBase.css\" "
-                        "rel=\"stylesheet\" type=\"text/css\">    <script type=\"text/javascript\">");
+    EXPECT_EQ(lines[0],
+        "<html><head><LINK href=\"/home/u/.local/share/Q/R/Resources/LiveBase.css\" "
+        "rel=\"stylesheet\" type=\"text/css\">    <script type=\"text/javascript\">");
     EXPECT_EQ(lines.mid(1, 7),
         QStringList({"function loopThroughTable(id) {",
             "   rows=document.getElementById(id).getElementsByTagName(\"TR\");",
@@ -106,28 +110,35 @@ TEST(WritePageSkeleton, GridAndSinglePhotoSkeletons)
 
     const QString single = ViewerPage::skeletonText("C:\\Data\\", false);
     EXPECT_TRUE(single.startsWith("<html><head><LINK href=\"C:/Data/Resources/LiveBase.css\""));
-    EXPECT_TRUE(single.endsWith("<table id=\"MainTableCont\" width=\"99%\" class=\"style1\" "
-                                "style=\"margin-left:5px\" cellspacing=\"0\"><tbody></tbody></table></form><br/>"
-                                "</body></html>"));
+    EXPECT_TRUE(
+        single.endsWith("<table id=\"MainTableCont\" width=\"99%\" class=\"style1\" "
+                        "style=\"margin-left:5px\" cellspacing=\"0\"><tbody></tbody></table></form><br/>"
+                        "</body></html>"));
 }
 
 TEST(BuildThumbnailGrid, CellTexts)
 {
-    const QString span = "<span class=\"ZephLinkNormal\" onmouseover=\"javascript:this.className='ZephLinkHover'\" "
-                         "onmouseout=\"javascript:this.className='ZephLinkNormal'\" ";
+    const QString span
+        = "<span class=\"ZephLinkNormal\" onmouseover=\"javascript:this.className='ZephLinkHover'\" "
+          "onmouseout=\"javascript:this.className='ZephLinkNormal'\" ";
     EXPECT_EQ(ViewerPage::checkCellContent(12, false),
-        span + "onclick=\"javascript:document.getElementById('Hidden1').value='chec12'\">"
-               "<input id=\"checkbox_12\" type=\"checkbox\" /></span>");
+        span
+            + "onclick=\"javascript:document.getElementById('Hidden1').value='chec12'\">"
+              "<input id=\"checkbox_12\" type=\"checkbox\" /></span>");
     EXPECT_EQ(ViewerPage::checkCellContent(0, true),
-        span + "onclick=\"javascript:document.getElementById('Hidden1').value='chec0'\">"
-               "<input id=\"checkbox_0\" type=\"checkbox\" checked=\"True\"/></span>");
+        span
+            + "onclick=\"javascript:document.getElementById('Hidden1').value='chec0'\">"
+              "<input id=\"checkbox_0\" type=\"checkbox\" checked=\"True\"/></span>");
     EXPECT_EQ(ViewerPage::photoCellContent(3, "http://x/a.jpg?w=1&h=2"),
-        span + "onclick=\"javascript:document.getElementById('Hidden1').value='albu3'\">"
-               "<img style=\"width:100px;\" src=\"http://x/a.jpg?w=1&amp;h=2\" /></span>");
+        span
+            + "onclick=\"javascript:document.getElementById('Hidden1').value='albu3'\">"
+              "<img style=\"width:100px;\" src=\"http://x/a.jpg?w=1&amp;h=2\" /></span>");
     // An address that tries to leave its attribute stays inside it.
     EXPECT_EQ(ViewerPage::photoCellContent(0, "x\"'><script>alert(1)</script>"),
-        span + "onclick=\"javascript:document.getElementById('Hidden1').value='albu0'\">"
-               "<img style=\"width:100px;\" src=\"x&quot;&#39;&gt;&lt;script&gt;alert(1)&lt;/script&gt;\" /></span>");
+        span
+            + "onclick=\"javascript:document.getElementById('Hidden1').value='albu0'\">"
+              "<img style=\"width:100px;\" src=\"x&quot;&#39;&gt;&lt;script&gt;alert(1)&lt;/script&gt;\" "
+              "/></span>");
     EXPECT_EQ(ViewerPage::showNextLink(19),
         "<span class=\"ZephLinkBlue\" onmouseover=\"javascript:this.className='ZephLinkBlueHover'\" "
         "onmouseout=\"javascript:this.className='ZephLinkBlue'\" "
@@ -235,8 +246,9 @@ protected:
         setConnection();
         ASSERT_NE(objConnection, nullptr);
         // Owner 1's albums, most recently changed first: a3, a1, a2.
-        for (const auto &[aid, owner, modified] : {std::tuple {"1_a1", "1", 200}, std::tuple {"1_a2", "1", 100},
-                 std::tuple {"1_a3", "1", 300}, std::tuple {"2_b1", "2", 500}}) {
+        for (const auto &[aid, owner, modified] :
+            {std::tuple {"1_a1", "1", 200}, std::tuple {"1_a2", "1", 100}, std::tuple {"1_a3", "1", 300},
+                std::tuple {"2_b1", "2", 500}}) {
             ASSERT_TRUE(objConnection->execute(
                 "INSERT INTO tblAlbums (AlbumID, AlbumOwner, Albummodified) VALUES (?, ?, ?)",
                 {aid, owner, modified}));

@@ -33,7 +33,8 @@ protected:
         blnAlbumLoadDone = false;
         facebook.LoadAlbum(albums.first().aid, QString(), QString());
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return blnAlbumLoadDone && frmWebSlideShow::isLoaded() && viewer().isVisible(); }, kLimitMs));
+            [&] { return blnAlbumLoadDone && frmWebSlideShow::isLoaded() && viewer().isVisible(); },
+            kLimitMs));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer()));
     }
 
@@ -173,8 +174,9 @@ TEST_F(frmWebSlideShowTest, ClickWhileBusyIsDroppedAndTheBoxKeepsItsState)
 
 TEST_F(frmWebSlideShowTest, HostileThumbnailAddressBreaksNothingAndRunsNothing)
 {
-    const QString hostile = "http://127.0.0.1:9/a.jpg\"'><script>window.pwned=1</script>"
-                            "<img src=x onerror=\"window.pwned=2;document.getElementById('Hidden1').value='albu0'\">";
+    const QString hostile
+        = "http://127.0.0.1:9/a.jpg\"'><script>window.pwned=1</script>"
+          "<img src=x onerror=\"window.pwned=2;document.getElementById('Hidden1').value='albu0'\">";
     QList<viewertest::TestPhoto> photos = viewertest::plainPhotos(2);
     photos[0].thumb = hostile;
     openDirect(photos);
@@ -352,14 +354,15 @@ TEST_F(frmWebSlideShowTest, CommentRowAndPhotoTagsTakeOutsideTextAsText)
     const QString comment = "<img src=x onerror=\"window.pwned=1\"> & 'quoted'";
     window.AddCommentRow("k1", comment);
     EXPECT_EQ(read("document.querySelectorAll('#PostComment_k1 tr').length").toInt(), 2);
-    EXPECT_EQ(read("document.querySelector('#PostComment_k1 .comment_actual_text').textContent").toString(), comment);
+    EXPECT_EQ(read("document.querySelector('#PostComment_k1 .comment_actual_text').textContent").toString(),
+        comment);
     EXPECT_EQ(read("document.querySelector('#PostComment_k1 .comment_author').textContent").toString(),
         testsupport::FacebookAccount::demo().name);
     QTest::qWait(200);
     EXPECT_FALSE(read("'pwned' in window").toBool());
 
-    for (const QString answer : {"", "garbage", "{}", "[1,2]", R"({"data":[{"id":"1","name":"A","x":1.5,"y":2}]})",
-             R"({"data":"not a list"})"})
+    for (const QString answer : {"", "garbage", "{}", "[1,2]",
+             R"({"data":[{"id":"1","name":"A","x":1.5,"y":2}]})", R"({"data":"not a list"})"})
         window.ReadPhotoTags(answer);
 }
 

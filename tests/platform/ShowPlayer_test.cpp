@@ -43,10 +43,12 @@ TEST(ShowPlayer, StartsOurPlayerOnTheCopyAndNeverTheCopyItself)
     PathScope path(bin.path().toUtf8());
     EXPECT_EQ(platform::ShowPlayer::playerProgram(), bin.filePath("ravo-lumora-player"));
     ASSERT_TRUE(platform::ShowPlayer::start(copy));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        QFile file(seen);
-        return file.open(QIODevice::ReadOnly) && file.readAll().count('\n') == 2;
-    }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile file(seen);
+            return file.open(QIODevice::ReadOnly) && file.readAll().count('\n') == 2;
+        },
+        10000));
     QFile file(seen);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()), show.path() + "\n" + copy + "\n");
