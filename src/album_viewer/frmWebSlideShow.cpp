@@ -938,6 +938,10 @@ void frmWebSlideShow::odoc_onclick(const QString &hidden1Value)
     case ViewerPage::Verb::None:
         return;
     case ViewerPage::Verb::Next:
+        // Only the link the page shows now: a second click of a double-click
+        // queued behind the first would add the same rows again.
+        if (!hasShowNextCell || showNextCellContent.isEmpty() || command.index != intLastShownRow)
+            return;
         FoundationWindows::instance().showBusyWindow(QStringLiteral("Please wait..."));
         pump();
         if (!self)

@@ -89,6 +89,11 @@ TEST_F(frmWebSlideShowTest, SeventyOnePhotosEndWithTheLastOne)
     EXPECT_EQ(showNextCell(), "");
     EXPECT_FALSE(viewer().lblShowNext->isEnabled());
     EXPECT_EQ(read("document.getElementById('MainTableCont').rows[10].cells.length").toInt(), 14);
+
+    // A late second click of the same link adds nothing.
+    viewer().odoc_onclick("next9");
+    EXPECT_EQ(thumbnails(), 71);
+    EXPECT_EQ(read("document.getElementById('MainTableCont').rows.length").toInt(), 11 + 2);
 }
 
 TEST_F(frmWebSlideShowTest, CancelledShowAllGoesOnFromWhereItStopped)
