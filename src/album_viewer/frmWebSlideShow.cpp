@@ -213,6 +213,9 @@ frmWebSlideShow::frmWebSlideShow() : QWidget(nullptr, Qt::Window | Qt::Frameless
 
 frmWebSlideShow::~frmWebSlideShow()
 {
+    // The client must not report progress to a window that is gone.
+    if (oFacebook && oFacebook->objCallerForm() == this)
+        oFacebook->objCallerForm(nullptr);
     if (current() == this)
         current() = nullptr;
 }
@@ -536,7 +539,7 @@ void frmWebSlideShow::pump()
 
 QString frmWebSlideShow::BuildAlbumTitle(bool titleOnly)
 {
-    clsFacebook *client = oFacebook;
+    clsFacebook *client = oFacebook.data();
     const ViewerPage::AlbumTitle title
         = ViewerPage::buildAlbumTitle(AlbumXML, OwnerName, [client](const QString &id) {
               if (!client)

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 #include <QWidget>
@@ -11,6 +12,7 @@
 #include "album_browser/HeaderFooterParent.h"
 #include "album_viewer/ImagePreview.h"
 #include "album_viewer/ViewerPage.h"
+#include "facebook/clsFacebook.h"
 #include "foundation/ProgressHost.h"
 #include "foundation/clsFBCallback.h"
 #include "platform/CreateControl.h"
@@ -20,7 +22,6 @@ class AlbumViewerWindow;
 class QFrame;
 class QLabel;
 class QMovie;
-class clsFacebook;
 
 namespace platform {
 class BrowserHost;
@@ -59,7 +60,7 @@ public:
     QString AlbumId;
     QString OwnerName;
     QString AlbumXML;
-    clsFacebook *oFacebook = nullptr;
+    QPointer<clsFacebook> oFacebook;
     QString SaveLocation;
     void setPhotoID(const QString &pid) { m_photoId = pid; }
     QString PhotoID() const { return m_photoId; }
