@@ -84,6 +84,15 @@ TEST_F(frmWebSlideShowTest, SeventyOnePhotosEndWithTheLastOne)
     openDirect(viewertest::plainPhotos(71));
     EXPECT_EQ(caption(), "Showing Photos: 70 of 71");
     EXPECT_TRUE(showNextCell().contains("value='next9'"));
+
+    // Offline the next batch shows the notice and leaves the page as it was.
+    blnOnline = false;
+    viewer().odoc_onclick("next9");
+    EXPECT_TRUE(notices.calls.contains("internetNotice"));
+    EXPECT_EQ(caption(), "Showing Photos: 70 of 71");
+    EXPECT_FALSE(viewer().blnViewerBusy);
+    blnOnline = true;
+
     clickElement("#ShowNext span");
     ASSERT_TRUE(QTest::qWaitFor([&] { return caption() == "Showing Photos: 71 of 71"; }, kLimitMs));
     EXPECT_EQ(showNextCell(), "");
