@@ -1,5 +1,6 @@
 #include "platform/HttpRequest.h"
 
+#include <atomic>
 #include <memory>
 #include <utility>
 
@@ -138,6 +139,13 @@ Answer timedOut(int milliseconds)
     return answer;
 }
 
+std::atomic<int> g_limitDivisor {1};
+
+int effectiveLimit(int milliseconds)
+{
+    return qMax(1, milliseconds / g_limitDivisor.load());
+}
+
 // The synchronous mode: the whole exchange runs on a worker thread with a
 // manager of its own while the calling thread waits in QThread::wait(), which
 // runs none of the caller's events.
@@ -157,7 +165,7 @@ Answer runBlocking(const Exchange &exchange)
             loop.quit();
         });
         if (exchange.timeout > 0)
-            limit.start(exchange.timeout);
+            limit.start(effectiveLimit(exchange.timeout));
         if (!reply->isFinished())
             loop.exec();
         if (expired && !reply->isFinished()) {
@@ -387,7 +395,7 @@ HttpRequest::HttpRequest(QObject *parent) : QObject(parent), d(new Private(this)
 {
     d->limit->setSingleShot(true);
     connect(d->limit, &QTimer::timeout, this, [this] {
-        const int limit = d->limit->interval();
+        const int limit = cappedTimeout(d->timeout);
         d->stopRunning();
         d->complete(timedOut(limit));
     });
@@ -433,6 +441,11 @@ void HttpRequest::setTimeout(int milliseconds)
 int HttpRequest::timeout() const
 {
     return d->timeout;
+}
+
+void HttpRequest::setTimeLimitDivisorForTesting(int divisor)
+{
+    g_limitDivisor = qMax(1, divisor);
 }
 
 bool HttpRequest::send(const QByteArray &body)
@@ -486,7 +499,7 @@ bool HttpRequest::send(const QByteArray &body)
         d->complete(std::move(answer));
     });
     if (limit > 0)
-        d->limit->start(limit);
+        d->limit->start(effectiveLimit(limit));
     d->state = Sent;
     emit readyStateChanged();
     return true;
