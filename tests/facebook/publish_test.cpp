@@ -349,4 +349,23 @@ TEST_F(PublishTest, AlbumListHoldsTheAlbumsThatTakeUploads)
     EXPECT_FALSE(answered);
 }
 
+// An album id becomes a path segment of the upload's address: only ids go.
+TEST_F(PublishTest, AnUploadToAnAlbumThatIsNoIdSendsNothing)
+{
+    clsFacebook &client = signedInClient();
+    const QString picture = strDataPath + "Temp/p.jpg";
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("jpeg");
+    file.close();
+    QSignalSpy answered(&client, &clsFacebook::PhotoUploadAnswered);
+    for (const QString album : {"..", ".", "../feed", "me/feed", "12a"}) {
+        client.startPhotoUpload(picture, "x", QString(), 0, QString(), QString(), album, QString());
+    }
+    QTRY_COMPARE(answered.size(), 5);
+    for (const QList<QVariant> &answer : std::as_const(answered))
+        EXPECT_FALSE(answer.at(1).toBool());
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
 } // namespace

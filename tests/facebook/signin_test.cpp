@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "facebook/frmAuthBrowser.h"
@@ -196,6 +197,12 @@ TEST_P(FailedSignIn, EndsTheProgramWithNothingStored)
     EXPECT_TRUE(ended);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tblFacebook"), 0);
     EXPECT_EQ(clsToolsOptions().GetFBSignoutID(), "");
+    // The user is told why before the end, once.
+    ASSERT_EQ(windows.texts.size(), 1);
+    EXPECT_TRUE(windows.texts.first()
+            == QStringLiteral("The sign-in to Facebook was not completed. Ravo will now exit. Please re-try.")
+        || windows.texts.first() == QStringLiteral("Cannot communicate with Facebook."))
+        << windows.texts.first().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, FailedSignIn,
@@ -226,6 +233,30 @@ TEST_F(SignInTest, AProfileThatCannotBeFetchedIsNoSignIn)
     EXPECT_FALSE(signInWith(client, grantedAddress(FacebookService::demoToken())));
     EXPECT_TRUE(ended);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tblFacebook"), 0);
+    EXPECT_EQ(windows.texts, QStringList {QStringLiteral("Cannot communicate with Facebook.")});
+}
+
+// No key can be had (the key store chosen before does not answer in this
+// session): the token is never stored, and the user is told why.
+TEST_F(SignInTest, ATokenThatCannotBeProtectedIsNeverStoredAndTheUserIsTold)
+{
+    const QString folder
+        = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Quorvel/RavoLumora";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile choice(folder + "/keystore");
+    ASSERT_TRUE(choice.open(QIODevice::WriteOnly));
+    choice.write("secret-service\n");
+    choice.close();
+    platform::SecretProtector::resetForTesting();
+
+    clsFacebook &client = makeClient();
+    EXPECT_FALSE(signInWith(client, grantedAddress(FacebookService::demoToken())));
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tblFacebook WHERE strAccessToken <> ''"), 0);
+    ASSERT_EQ(windows.texts.size(), 1);
+    EXPECT_TRUE(windows.texts.first().startsWith("Your Facebook sign-in could not be stored safely: "
+                                                 "The desktop's key store (Secret Service) cannot be reached"))
+        << windows.texts.first().toStdString();
 }
 
 TEST_F(SignInTest, ATokenHeldFromTheStoredAccountSurvivesAFailedWindow)
