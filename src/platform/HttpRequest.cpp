@@ -213,10 +213,10 @@ class StaleInputFilter : public QObject {
 public:
     static void arm()
     {
-        static StaleInputFilter *filter = nullptr;
+        // Owned by the application object; made again should a later one need it.
+        static QPointer<StaleInputFilter> filter;
         if (!filter) {
             filter = new StaleInputFilter;
-            // The application deletes it; it goes when the application goes.
             filter->setParent(QCoreApplication::instance());
         }
         filter->start();
