@@ -4,8 +4,12 @@
 
 #include "app/FacebookClientAdapter.h"
 #include "app/MainFormRoles.h"
+#include "album_browser/DropboxPrompt.h"
+#include "album_browser/UploadService.h"
 #include "facebook/clsFacebook.h"
 #include "foundation/FoundationDialogs.h"
+#include "sharing/clsDropbox.h"
+#include "sharing/frmShareOnDropbox.h"
 #include "shell/FacebookClient.h"
 
 namespace {
@@ -37,6 +41,8 @@ void installProgramParts()
     });
     static MainFormRoles mainForm;
     FacebookMainForm::setInstance(&mainForm);
+    UploadService::setFactory([] { return std::make_unique<clsDropbox>(); });
+    DropboxPrompt::setRunner(&frmShareOnDropbox::run);
 }
 
 clsFacebook *programFacebookClient()
