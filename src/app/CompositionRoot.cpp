@@ -5,10 +5,12 @@
 #include "app/FacebookClientAdapter.h"
 #include "app/MainFormRoles.h"
 #include "album_browser/DropboxPrompt.h"
+#include "album_browser/ShareDialog.h"
 #include "album_browser/UploadService.h"
 #include "facebook/clsFacebook.h"
 #include "foundation/FoundationDialogs.h"
 #include "sharing/clsDropbox.h"
+#include "sharing/frmShare.h"
 #include "sharing/frmShareOnDropbox.h"
 #include "shell/FacebookClient.h"
 
@@ -43,6 +45,7 @@ void installProgramParts()
     FacebookMainForm::setInstance(&mainForm);
     UploadService::setFactory([] { return std::make_unique<clsDropbox>(); });
     DropboxPrompt::setRunner(&frmShareOnDropbox::run);
+    ShareDialog::setRunner(&frmShare::run);
 }
 
 clsFacebook *programFacebookClient()
