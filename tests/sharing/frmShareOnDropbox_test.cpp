@@ -6,6 +6,7 @@
 #include "album_browser/DropboxPrompt.h"
 #include "platform/controls/ctCheck.h"
 #include "sharing/frmShareOnDropbox.h"
+#include "support/Screenshots.h"
 
 using sharingtest::clickZeph;
 using testsupport::ModalDriver;
@@ -89,6 +90,7 @@ TEST_F(ShareOnDropboxTest, OfflineYesIsRefusedAndThePromptStaysOpen)
     ModalDriver driver;
     bool stillOpen = false;
     driver.onModal([&](QWidget *window) {
+        testsupport::shoot(window, "frmShareOnDropbox.png").save("/tmp/i20-frmShareOnDropbox.png");
         clickZeph(window, "btnYes");
         clickZeph(window, "btnNo");
         stillOpen = window->isVisible();
