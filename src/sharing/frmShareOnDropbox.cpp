@@ -46,17 +46,17 @@ frmShareOnDropbox::frmShareOnDropbox()
                        "you want Ravo to obtain a Link from Dropbox for you to Share it on (1) Facebook (2) Twitter "
                        "(3) LinkedIn (4) Skype ?  Click Yes to Upload and Share. Click No to Upload only to Dropbox. "
                        "Click Cancel, to abort the Upload operation."),
-        body, kTextColour, 240, 510, kWidth - 480);
+        body, kTextColour, 240, 480, kWidth - 480);
 
     chkDropboxMediaFiles = new platform::ctCheck(this);
     chkDropboxMediaFiles->setObjectName(QStringLiteral("chkDropboxMediaFiles"));
     chkDropboxMediaFiles->setCaption(QStringLiteral("Include Media files"));
     chkDropboxMediaFiles->setFont(body);
     chkDropboxMediaFiles->setForeColor(kTextColour);
-    chkDropboxMediaFiles->setGeometry(platform::tw(240), platform::tw(1560), platform::tw(3000), platform::tw(285));
+    chkDropboxMediaFiles->setGeometry(platform::tw(240), platform::tw(1815), platform::tw(3000), platform::tw(285));
     chkDropboxMediaFiles->setValue(1);
 
-    Label1 = DialogChrome::wrappedLabel(this, QStringLiteral("Label1"), QString(), body, kTextColour, 240, 1935, kWidth - 480, 400);
+    Label1 = DialogChrome::wrappedLabel(this, QStringLiteral("Label1"), QString(), body, kTextColour, 240, 2115, kWidth - 480, 400);
 
     chkShareDropBox = new platform::ctCheck(this);
     chkShareDropBox->setObjectName(QStringLiteral("chkShareDropBox"));
