@@ -304,7 +304,8 @@ QByteArray clsGoogle::attachmentBody(
 
 QString clsGoogle::CreateFolder(const QString &pageName)
 {
-    GetGoogleSites();
+    if (GetGoogleSites().isEmpty())
+        return {};
     const QByteArray body = folderEntry(pageName);
     const Answer answer = send(QStringLiteral("POST"), sitesFeed(),
         {{"Content-Type", "application/atom+xml"}, {"Authorization", "OAuth " + m_accessToken.toUtf8()},
@@ -317,7 +318,10 @@ QString clsGoogle::UploadFolder(const QString &tabFileList)
 {
     const QString pageName = QStringLiteral("Ravo-") + TimeStamp();
     emit StatusChange(QStringLiteral("Creating folder..."));
-    UploadFilesToPage(CreateFolder(pageName), tabFileList);
+    // Without a page the attachments would have no parent to go to.
+    const QString pageId = CreateFolder(pageName);
+    if (!pageId.isEmpty())
+        UploadFilesToPage(pageId, tabFileList);
     return {};
 }
 

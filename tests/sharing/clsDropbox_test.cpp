@@ -298,3 +298,34 @@ TEST(DropboxSetBytes, FormatsSizes)
     for (const auto &c : cases)
         EXPECT_EQ(clsDropbox::SetBytes(c.bytes), c.text) << c.bytes;
 }
+
+TEST_F(DropboxTest, TokenCallFaultsEndNotAuthorisedWithNothingStored)
+{
+    const FakeFault faults[] = {FakeFault::httpStatus(500, "oauth_token_secret=a&oauth_token=b&uid=1"),
+        FakeFault::cutOff(), FakeFault::garbage(), FakeFault::stall(), FakeFault::drop()};
+    for (const char *path : {"/1/oauth/request_token", "/1/oauth/access_token"}) {
+        for (const FakeFault &fault : faults) {
+            SCOPED_TRACE(std::string(path) + " " + std::to_string(int(fault.kind)));
+            server.setFault({}, path, fault);
+            auto client = makeClient();
+            ModalDriver driver;
+            answerWith(driver, "frmAuthorize", "cmdAuthorize");
+            answerWith(driver, "frmCompleteAuthorization", "cmdCompleteAuthorization");
+            EXPECT_EQ(client->CreateAccount(), 0);
+            EXPECT_EQ(dropboxRows(), 0);
+            // The prompts appear only once a request token came.
+            EXPECT_EQ(driver.handledCount(), QString(path).endsWith("access_token") ? 2 : 0);
+            server.clearFaults();
+        }
+    }
+}
+
+TEST_F(DropboxTest, OfflineAuthorisationShowsTheInternetNotice)
+{
+    auto client = makeClient();
+    server.setRefusingConnections(true);
+    blnOnline = false;
+    EXPECT_EQ(client->CreateAccount(), 0);
+    EXPECT_EQ(windows.calls, QStringList({"internetNotice"}));
+    server.setRefusingConnections(false);
+}

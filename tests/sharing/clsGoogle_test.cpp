@@ -100,3 +100,40 @@ TEST_F(GoogleTest, PageAndAttachmentBodiesMatchByteForByte)
     EXPECT_EQ(attachment.header("Content-Type"), "multipart/related; boundary=END_OF_PART");
     EXPECT_EQ(attachment.body, golden("google_attachment.bin"));
 }
+
+TEST_F(GoogleTest, WebFaultsFailTheirRoad)
+{
+    signIn("Success code=4/fakecode");
+    const testsupport::FakeFault faults[] = {testsupport::FakeFault::httpStatus(500, "{\"access_token\":\"x\"}"),
+        testsupport::FakeFault::cutOff(), testsupport::FakeFault::garbage(), testsupport::FakeFault::drop()};
+    for (const auto &fault : faults) {
+        SCOPED_TRACE(int(fault.kind));
+        // Renewal: the stored token stays and the creation reports it.
+        const QString before = objConnection->query("SELECT AccessToken FROM tblGoogle").text("AccessToken");
+        server.setFault({}, "/o/oauth2/token", fault);
+        windows.calls.clear();
+        {
+            clsGoogle client;
+            EXPECT_EQ(windows.calls, QStringList({"message:999:0"}));
+            EXPECT_EQ(objConnection->query("SELECT AccessToken FROM tblGoogle").text("AccessToken"), before);
+        }
+        server.clearFaults();
+
+        // The site feed: no page is made and nothing is attached.
+        clsGoogle client;
+        server.setFault({}, "/feeds/site/site", fault);
+        server.clearRequests();
+        EXPECT_EQ(client.CreateFolder("x"), "");
+        EXPECT_EQ(client.UploadFolder(writeFile("a.jpg", "a")), "");
+        EXPECT_TRUE(server.requestsTo("/feeds/content/site/my site/x").isEmpty());
+        server.clearFaults();
+
+        // The user information: the sign-in fails with its message.
+        server.setFault({}, "/oauth2/v1/userinfo", fault);
+        windows.calls.clear();
+        testsupport::EndProgramCatcher catcher;
+        EXPECT_THROW(signIn("Success code=4/fakecode"), testsupport::ProgramEnded);
+        EXPECT_TRUE(windows.calls.contains("message:999:16"));
+        server.clearFaults();
+    }
+}
