@@ -7,6 +7,9 @@
 #include "album_browser/DropboxPrompt.h"
 #include "album_browser/ShareDialog.h"
 #include "album_browser/UploadService.h"
+#include "album_viewer/PreviewAndWebPageParts.h"
+#include "album_viewer/frmWebSlideShow.h"
+#include "facebook/AlbumViewerWindow.h"
 #include "facebook/clsFacebook.h"
 #include "foundation/FoundationDialogs.h"
 #include "sharing/clsDropbox.h"
@@ -46,6 +49,8 @@ void installProgramParts()
     UploadService::setFactory([] { return std::make_unique<clsDropbox>(); });
     DropboxPrompt::setRunner(&frmShareOnDropbox::run);
     ShareDialog::setRunner(&frmShare::run);
+    installPreviewAndWebPageParts();
+    AlbumViewerWindow::setInstance(&frmWebSlideShow::viewerWindow());
 }
 
 clsFacebook *programFacebookClient()
