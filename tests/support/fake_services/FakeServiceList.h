@@ -6,3 +6,4 @@
 FAKE_SERVICE(Graph)
 FAKE_SERVICE(Facebook)
 FAKE_SERVICE(Shortener)
+FAKE_SERVICE(PrintService)
