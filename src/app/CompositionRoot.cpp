@@ -4,8 +4,10 @@
 
 #include "app/FacebookClientAdapter.h"
 #include "app/MainFormRoles.h"
+#include "album_browser/PrintOrderWindow.h"
 #include "facebook/clsFacebook.h"
 #include "foundation/FoundationDialogs.h"
+#include "sharing/frmOrvanto.h"
 #include "shell/FacebookClient.h"
 
 namespace {
@@ -37,6 +39,7 @@ void installProgramParts()
     });
     static MainFormRoles mainForm;
     FacebookMainForm::setInstance(&mainForm);
+    PrintOrderWindow::setRunner(&frmOrvanto::showOrder);
 }
 
 clsFacebook *programFacebookClient()

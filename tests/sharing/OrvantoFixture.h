@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
+#include "platform/Database.h"
 #include "platform/Settings.h"
 #include "sharing/OrvantoCancel.h"
 #include "support/TestFiles.h"
@@ -49,6 +51,10 @@ protected:
         home.setSetting(QStringLiteral("PrintService/PartnerPassword"), QStringLiteral("tplw#8652"));
         home.setSetting(QStringLiteral("PrintService/PartnerSourceId"), QStringLiteral("305"));
         FoundationWindows::setInstance(&windows);
+        strDataPath = home.dataRoot();
+        strResourcePath = home.resourcePath();
+        setConnection();
+        ASSERT_NE(objConnection, nullptr);
         strAppTitle = QStringLiteral("Ravo Lumora Deru - Vare - Orvanto");
         blnOnline = true;
         QDir(home.path()).mkpath(QStringLiteral("photos"));
@@ -57,6 +63,9 @@ protected:
     void TearDown() override
     {
         FoundationWindows::setInstance(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete objConnection;
+        objConnection = nullptr;
         blnOnline = true;
         FakeServicesTest::TearDown();
     }
