@@ -239,6 +239,11 @@ struct FormFault {
     FakeFault fault;
 };
 
+void PrintTo(const FormFault &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class SessionFailure : public OrvantoClientTest, public ::testing::WithParamInterface<FormFault> { };
 
 TEST_P(SessionFailure, EveryFormOperationFailsQuietly)
