@@ -6,4 +6,6 @@
 FAKE_SERVICE(Graph)
 FAKE_SERVICE(Facebook)
 FAKE_SERVICE(Shortener)
+FAKE_SERVICE(Dropbox)
+FAKE_SERVICE(Google)
 FAKE_SERVICE(PrintService)
