@@ -7,6 +7,7 @@
 #include "facebook/clsFacebook.h"
 #include "foundation/FoundationDialogs.h"
 #include "shell/FacebookClient.h"
+#include "shows_and_collage/InstallCollage.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ void installProgramParts()
     });
     static MainFormRoles mainForm;
     FacebookMainForm::setInstance(&mainForm);
+    installCollageParts([] { return programFacebookClient(); });
 }
 
 clsFacebook *programFacebookClient()
