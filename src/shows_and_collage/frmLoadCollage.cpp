@@ -295,9 +295,12 @@ void frmLoadCollage::SaveImage(const QString &sFilename)
         mailFile = strResourcePath + QStringLiteral("MSOutlook.BMP");
 
     QSet<QString> written;
-    const auto save = [&written](const QImage &image, const QString &path) {
-        if (!path.isEmpty() && image.save(path, "BMP"))
-            written.insert(path);
+    const auto save = [this, &written](const QImage &image, const QString &path) {
+        if (path.isEmpty() || !image.save(path, "BMP"))
+            return;
+        written.insert(path);
+        if (m_outputs.bitmapWritten)
+            m_outputs.bitmapWritten(path, image);
     };
 
     if (pbLogo.isNull() && m_logo)

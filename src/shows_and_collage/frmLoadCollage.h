@@ -40,6 +40,8 @@ public:
         std::function<bool(const QString &path)> setWallpaper;
         // Shows the print preview of the file modally.
         std::function<void(const QString &path)> printPreview;
+        // Told of each bitmap written, with its picture (may stay empty).
+        std::function<void(const QString &bitmap, const QImage &picture)> bitmapWritten;
     };
 
     frmLoadCollage();
