@@ -368,6 +368,7 @@ void frmCollageAddText::Form_Load()
         "Ravo offers you the utility of creating wonderful Photo Collages. Personalize them by adding some text "
         "(max. 50 cha.). Decide the number of Photos, select the color options, and check if you want to set it "
         "as a Wallpaper."));
+    lblHC->setFixedHeight(tw(840));
     WBCollage->setMaxLength(50);
     FillThemeCombo();
 
