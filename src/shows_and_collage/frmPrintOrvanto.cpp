@@ -122,12 +122,13 @@ void frmPrintOrvanto::buildPage(const QString &toolTip)
         QImageReader reader(&file);
         m_picture = reader.read();
     }
-    const int height = WBPreview->viewport()->height();
+    // The page's height: the whole preview area (the viewport may not be laid out yet).
+    const int height = WBPreview->height();
     QPixmap shown;
     if (!m_picture.isNull()) {
         shown = QPixmap::fromImage(m_picture.scaledToHeight(height, Qt::SmoothTransformation));
         // The picture fills the page's height; a wider one scrolls across.
-        if (shown.width() > WBPreview->viewport()->width())
+        if (shown.width() > WBPreview->width())
             shown = QPixmap::fromImage(m_picture.scaledToHeight(
                 height - WBPreview->horizontalScrollBar()->sizeHint().height(), Qt::SmoothTransformation));
     }

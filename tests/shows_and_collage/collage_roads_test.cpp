@@ -71,6 +71,11 @@ TEST_P(CollageOutputs, AlbumCollageEndsWithTheJpegsOfTheChosenOutputs)
     EXPECT_TRUE(calls.contains(QStringLiteral("EnableDisable:1")));
     EXPECT_FALSE(frmProgressBar::isLoaded());
     EXPECT_EQ(maker->objCollageList().count(), 4);
+    if (bitmaps.contains(QStringLiteral("Orvanto.BMP"))) {
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        bitmaps.value(QStringLiteral("Orvanto.BMP")).save(folder + QStringLiteral("/collage_album.png"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, CollageOutputs,
