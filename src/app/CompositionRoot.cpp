@@ -4,6 +4,8 @@
 
 #include "app/FacebookClientAdapter.h"
 #include "app/MainFormRoles.h"
+#include "album_viewer/frmWebSlideShow.h"
+#include "facebook/AlbumViewerWindow.h"
 #include "facebook/clsFacebook.h"
 #include "foundation/FoundationDialogs.h"
 #include "shell/FacebookClient.h"
@@ -38,6 +40,7 @@ void installProgramParts()
     });
     static MainFormRoles mainForm;
     FacebookMainForm::setInstance(&mainForm);
+    AlbumViewerWindow::setInstance(&frmWebSlideShow::viewerWindow());
     installCollageParts([] { return programFacebookClient(); });
 }
 
