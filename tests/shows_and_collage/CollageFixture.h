@@ -284,6 +284,7 @@ protected:
     std::optional<ShareRequest> shared;
     platform::Shell::OpenHandler previousOpen;
     QString desktop;
+    QString previewed;
 };
 
 } // namespace collagetest
