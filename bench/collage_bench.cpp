@@ -10,7 +10,8 @@
 // Collage_36: 36 photos, the photo number given to the model directly (the
 // options window offers at most 16).
 // Montage_16 / Montage_36: `montage` tiling the same files 4 x 4 and 6 x 6
-// into a JPEG of about the same size (640 pixels across).
+// into a JPEG of about the same size (640 pixels across); the _SizeHint
+// variants let its JPEG reader decode at a reduced size too.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -96,14 +97,18 @@ void collage(benchmark::State &state, int count)
     CollageCallers::setHooks({});
 }
 
-void montage(benchmark::State &state, int count, int side)
+void montage(benchmark::State &state, int count, int side, bool sizeHint = false)
 {
     const QStringList set = photos.mid(0, count);
     const QString out = workDir->filePath(QStringLiteral("montage.jpg"));
     const int tile = 640 / side - 8;
     for (auto _ : state) {
         QProcess process;
-        QStringList arguments = set;
+        QStringList arguments;
+        // The hint lets the JPEG reader decode smaller, as the collage's loader does.
+        if (sizeHint)
+            arguments << QStringLiteral("-define") << QStringLiteral("jpeg:size=%1x%1").arg(2 * tile);
+        arguments << set;
         arguments << QStringLiteral("-tile") << QStringLiteral("%1x%1").arg(side) << QStringLiteral("-geometry")
                   << QStringLiteral("%1x%1+4+4").arg(tile) << QStringLiteral("-background")
                   << QStringLiteral("#000080") << out;
@@ -119,11 +124,15 @@ void Collage_16(benchmark::State &state) { collage(state, 16); }
 void Collage_36(benchmark::State &state) { collage(state, 36); }
 void Montage_16(benchmark::State &state) { montage(state, 16, 4); }
 void Montage_36(benchmark::State &state) { montage(state, 36, 6); }
+void Montage_16_SizeHint(benchmark::State &state) { montage(state, 16, 4, true); }
+void Montage_36_SizeHint(benchmark::State &state) { montage(state, 36, 6, true); }
 
 BENCHMARK(Collage_16)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Montage_16)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Collage_36)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Montage_36)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Montage_16_SizeHint)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Montage_36_SizeHint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
