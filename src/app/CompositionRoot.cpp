@@ -4,6 +4,7 @@
 
 #include "app/FacebookClientAdapter.h"
 #include "app/MainFormRoles.h"
+#include "album_viewer/PreviewAndWebPageParts.h"
 #include "album_viewer/frmWebSlideShow.h"
 #include "facebook/AlbumViewerWindow.h"
 #include "facebook/clsFacebook.h"
@@ -40,6 +41,7 @@ void installProgramParts()
     });
     static MainFormRoles mainForm;
     FacebookMainForm::setInstance(&mainForm);
+    installPreviewAndWebPageParts();
     AlbumViewerWindow::setInstance(&frmWebSlideShow::viewerWindow());
     installCollageParts([] { return programFacebookClient(); });
 }
