@@ -18,6 +18,7 @@
 #include "sharing/frmShareOnDropbox.h"
 #include "sharing/frmOrvanto.h"
 #include "shell/FacebookClient.h"
+#include "shows_and_collage/InstallCollage.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ void installProgramParts()
     ShareDialog::setRunner(&frmShare::run);
     installPreviewAndWebPageParts();
     AlbumViewerWindow::setInstance(&frmWebSlideShow::viewerWindow());
+    installCollageParts([] { return programFacebookClient(); });
     PrintOrderWindow::setRunner(&frmOrvanto::showOrder);
 }
 
