@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "album_browser/ctlFriendAlbum.h"
 #include "app/FacebookClientAdapter.h"
 #include "app/MainFormRoles.h"
 #include "facebook/clsFacebook.h"
@@ -37,6 +38,8 @@ void installProgramParts()
     });
     static MainFormRoles mainForm;
     FacebookMainForm::setInstance(&mainForm);
+    AlbumBrowserControl::setFactory(
+        [](QWidget *parent) -> AlbumBrowserControl * { return new ctlFriendAlbum(parent, &programFacebookClient); });
 }
 
 clsFacebook *programFacebookClient()
