@@ -252,7 +252,7 @@ public:
     // The Dropbox client, made at set-up while online (nullptr without a maker).
     std::unique_ptr<UploadService> oUploadService;
     qint32 lngViewType = 0;
-    QString strCurrentOwner;
+    QString strCurrentOwner = QStringLiteral("Friends");
     quint8 byteSortOrder = 2;
     AlbumPage::State page;
     bool blnMoreAvailable = false;

@@ -465,8 +465,10 @@ QString ctlFriendAlbum::BuildFriendsSelectHtml()
     if (foundIndex >= 0) {
         UCCboFriendsList->setListIndex(foundIndex);
     } else {
-        lngOwnerListIndex = UCCboFriendsList->ListIndex();
+        // The page puts lngOwnerListIndex back into the combo when it is
+        // drawn: it must name the entry listed, not the last one added.
         UCCboFriendsList->setListIndex(0);
+        lngOwnerListIndex = 0;
         strOwnerFilter = UCCboFriendsList->ListCargo(0);
         CallCboAlbumOwnerChange(strOwnerFilter);
     }
