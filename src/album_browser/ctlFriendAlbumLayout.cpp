@@ -8,6 +8,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
 
 #include "album_browser/FriendsGrid.h"
 #include "foundation/AppState.h"
@@ -156,6 +159,9 @@ void ctlFriendAlbum::buildLayout()
     vwrSocialMessages = new platform::BrowserHost(this);
     vwrSocialMessages->setObjectName(QStringLiteral("vwrSocialMessages"));
     vwrSocialMessages->setCancelledKeys(refusedKeys());
+    // The page is a local file whose covers and owner pictures come from Facebook.
+    vwrSocialMessages->view()->page()->settings()->setAttribute(
+        QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     connect(vwrSocialMessages, &platform::BrowserHost::documentClick, this,
         [this](const QString &value) { odoc_onclick(value); });
     connect(vwrSocialMessages, &platform::BrowserHost::contextMenu, this,
@@ -200,6 +206,12 @@ void ctlFriendAlbum::buildLayout()
     lnCount = line(fraLiveCaption, QStringLiteral("lnCount"), 10740, 660, 270, SeparatorColour);
     lblShowNext = linkLabel(fraLiveCaption, QStringLiteral("lblShowNext"), QStringLiteral("More"), 10905, 675);
     lblShowNext->installEventFilter(this);
+    {
+        // A "More" with nothing more to fetch reads grey.
+        QPalette greyed = lblShowNext->palette();
+        greyed.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xA0, 0xA0, 0xA0));
+        lblShowNext->setPalette(greyed);
+    }
     lblSubject = label(fraLiveCaption, QStringLiteral("lblSubject"), QStringLiteral("Subjects"),
         platform::Fonts::calibri(9), CountColour, 9300, 120);
     UCCboSubjectList = new ctlUnicodeCombo(fraLiveCaption);
