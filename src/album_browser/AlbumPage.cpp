@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <pugixml.hpp>
 
@@ -49,10 +50,25 @@ bool isColourTheme(const QString &theme)
     return upper == QLatin1String("VIVID") || upper == QLatin1String("PASTEL") || upper == QLatin1String("EARTH");
 }
 
+// The engine reads a bgcolor attribute by the legacy rules, which know no
+// rgb() notation: the palette's rgb() colours go in as #RRGGBB.
+QString bgcolor(const QString &colour)
+{
+    static const QRegularExpression rgb(
+        QStringLiteral("^\\s*rgb\\(\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*\\)\\s*$"));
+    const QRegularExpressionMatch match = rgb.match(colour);
+    if (!match.hasMatch())
+        return attributeEscape(colour);
+    QString hex = QStringLiteral("#");
+    for (int i = 1; i <= 3; ++i)
+        hex += QStringLiteral("%1").arg(std::min(match.captured(i).toInt(), 255), 2, 16, QLatin1Char('0')).toUpper();
+    return hex;
+}
+
 QString colouredOpening(const QString &tableStyle, const QString &colour, const QString &fontColour)
 {
     return QStringLiteral("<table style=\"") + tableStyle + QStringLiteral("\"") + QStringLiteral(" bgcolor=\"")
-        + attributeEscape(colour) + QStringLiteral("\"><tr><td style=\"text-align: center;\"> <font color=\"")
+        + bgcolor(colour) + QStringLiteral("\"><tr><td style=\"text-align: center;\"> <font color=\"")
         + attributeEscape(fontColour) + QStringLiteral("\">");
 }
 
@@ -265,7 +281,7 @@ QString albumCellHtml(const CellLook &look, const QString &colour, const AlbumEn
 {
     QString html;
     if (look.coloured()) {
-        html = QStringLiteral("<table style=\"height:100%; width:100%;\"  bgcolor=\"") + attributeEscape(colour)
+        html = QStringLiteral("<table style=\"height:100%; width:100%;\"  bgcolor=\"") + bgcolor(colour)
             + QStringLiteral("\"><tr><td style=\"text-align: center;\"> <font color=\"")
             + attributeEscape(look.fontColour) + QStringLiteral("\">") + QStringLiteral("<img ");
     } else {

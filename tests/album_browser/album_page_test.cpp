@@ -154,8 +154,14 @@ TEST_P(ThemePalette, ColoursEachCellInTurn)
     for (auto it = bg.globalMatch(page); it.hasNext();)
         seen << it.next().captured(1);
     ASSERT_EQ(seen.size(), 15);
+    // The engine reads bgcolor without rgb(): the colours go in as #RRGGBB.
+    const auto hex = [](const QString &rgb) {
+        const QStringList parts = rgb.mid(4, rgb.size() - 5).split(QLatin1Char(','));
+        return QStringLiteral("#%1%2%3").arg(parts.at(0).toInt(), 2, 16, QLatin1Char('0'))
+            .arg(parts.at(1).toInt(), 2, 16, QLatin1Char('0')).arg(parts.at(2).toInt(), 2, 16, QLatin1Char('0')).toUpper();
+    };
     for (int i = 0; i < 15; ++i)
-        EXPECT_EQ(seen.at(i), colours[size_t(i % 14)]) << i;
+        EXPECT_EQ(seen.at(i), hex(colours[size_t(i % 14)])) << i;
     EXPECT_TRUE(page.contains(QStringLiteral("print_white.png")));
     expectGolden(QStringLiteral("palette_") + theme.toLower(), page);
 }
