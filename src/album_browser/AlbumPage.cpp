@@ -1,10 +1,8 @@
 #include "album_browser/AlbumPage.h"
 
+#include <cstring>
 #include <sstream>
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 
 #include <pugixml.hpp>
@@ -22,6 +20,27 @@ constexpr int CellsPerAnswer = 50;
 QString childText(const pugi::xml_node &node, const char *name)
 {
     return QString::fromUtf8(node.child(name).text().get());
+}
+
+// The element's XML as the answer wrote it (album elements hold no album).
+QString rawElement(const QByteArray &source, const pugi::xml_node &node)
+{
+    const ptrdiff_t offset = node.offset_debug();
+    if (offset >= 0 && offset < source.size()) {
+        // offset_debug points at the name, after the "<".
+        const qsizetype start = source.lastIndexOf('<', offset);
+        const qsizetype tagEnd = source.indexOf('>', offset);
+        qsizetype end = -1;
+        if (tagEnd > 0 && source.at(tagEnd - 1) == '/')
+            end = tagEnd + 1;
+        else if ((end = source.indexOf("</album>", offset)) >= 0)
+            end += 8;
+        if (start >= 0 && end > start)
+            return QString::fromUtf8(source.constData() + start, end - start);
+    }
+    std::ostringstream out;
+    node.print(out, "", pugi::format_raw);
+    return QString::fromStdString(out.str());
 }
 
 const Palette &themePalette(const QString &upperTheme)
@@ -87,21 +106,72 @@ Cell messageCell(const QString &html)
     return cell;
 }
 
-QJsonObject cellJson(const Cell &cell)
+// A text as a JSON string literal, written straight into the script.
+void appendJson(QString &out, const QString &text)
 {
-    QJsonObject o;
-    if (!cell.id.isEmpty())
-        o.insert(QStringLiteral("i"), cell.id);
-    if (!cell.className.isEmpty())
-        o.insert(QStringLiteral("k"), cell.className);
+    // Characters below 128 that need an escape.
+    static const std::array<bool, 128> special = [] {
+        std::array<bool, 128> table {};
+        for (int i = 0; i < 0x20; ++i)
+            table[size_t(i)] = true;
+        table['"'] = table['\\'] = true;
+        return table;
+    }();
+    const auto needs = [](char16_t u) { return u < 128 ? special[u] : (u == 0x2028 || u == 0x2029); };
+    const char16_t *const begin = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *const end = begin + text.size();
+    qsizetype length = text.size() + 2;
+    for (const char16_t *c = begin; c != end; ++c) {
+        if (needs(*c))
+            length += (*c == '"' || *c == '\\') ? 1 : 5;
+    }
+    const qsizetype old = out.size();
+    out.resize(old + length);
+    char16_t *w = reinterpret_cast<char16_t *>(out.data()) + old;
+    static const char hex[] = "0123456789abcdef";
+    *w++ = '"';
+    for (const char16_t *c = begin; c != end; ++c) {
+        const char16_t u = *c;
+        if (!needs(u)) {
+            *w++ = u;
+            continue;
+        }
+        *w++ = '\\';
+        if (u == '"' || u == '\\') {
+            *w++ = u;
+            continue;
+        }
+        *w++ = 'u';
+        *w++ = char16_t(hex[(u >> 12) & 0xF]);
+        *w++ = char16_t(hex[(u >> 8) & 0xF]);
+        *w++ = char16_t(hex[(u >> 4) & 0xF]);
+        *w++ = char16_t(hex[u & 0xF]);
+    }
+    *w++ = '"';
+}
+
+void appendCellJson(QString &out, const Cell &cell)
+{
+    out += QLatin1Char('{');
+    if (!cell.id.isEmpty()) {
+        out += QLatin1String("\"i\":");
+        appendJson(out, cell.id);
+        out += QLatin1Char(',');
+    }
+    if (!cell.className.isEmpty()) {
+        out += QLatin1String("\"k\":");
+        appendJson(out, cell.className);
+        out += QLatin1Char(',');
+    }
     if (cell.padding)
-        o.insert(QStringLiteral("p"), true);
+        out += QLatin1String("\"p\":1,");
     if (cell.fill)
-        o.insert(QStringLiteral("f"), true);
+        out += QLatin1String("\"f\":1,");
     if (cell.colSpan > 0)
-        o.insert(QStringLiteral("s"), cell.colSpan);
-    o.insert(QStringLiteral("x"), cell.html);
-    return o;
+        out += QLatin1String("\"s\":") + QString::number(cell.colSpan) + QLatin1Char(',');
+    out += QLatin1String("\"x\":");
+    appendJson(out, cell.html);
+    out += QLatin1Char('}');
 }
 
 QString cellMarkup(const Cell &cell)
@@ -138,7 +208,9 @@ AlbumAnswer parseAlbumAnswer(const QString &xml)
         if (code == QLatin1String("18") || code == QLatin1String("1"))
             answer.errorFlag = true;
     }
-    for (const pugi::xpath_node &hit : doc.select_nodes("//album")) {
+    const pugi::xpath_node_set albums = doc.select_nodes("//album");
+    answer.albums.reserve(qsizetype(albums.size()));
+    for (const pugi::xpath_node &hit : albums) {
         const pugi::xml_node node = hit.node();
         AlbumEntry entry;
         entry.aid = childText(node, "aid");
@@ -148,9 +220,7 @@ AlbumAnswer parseAlbumAnswer(const QString &xml)
         entry.photoCount = childText(node, "photo_count");
         entry.link = childText(node, "link");
         entry.description = childText(node, "description");
-        std::ostringstream out;
-        node.print(out, "", pugi::format_raw);
-        entry.xml = QString::fromStdString(out.str());
+        entry.xml = rawElement(utf8, node);
         answer.albums.append(entry);
     }
     return answer;
@@ -197,36 +267,95 @@ bool CellLook::classicClosing() const
     return !isColourTheme(theme);
 }
 
+namespace {
+
+// The replacements of one kind of escape, by character.
+struct Escapes {
+    std::array<const char *, 128> ascii {};
+    char16_t wide = 0; // one character above 127 with a replacement (0: none)
+    const char *wideWith = nullptr;
+
+    const char *of(char16_t u) const { return u < 128 ? ascii[u] : (u == wide && wide ? wideWith : nullptr); }
+};
+
+const Escapes &textEscapes()
+{
+    static const Escapes escapes = [] {
+        Escapes e;
+        e.ascii['&'] = "&amp;";
+        e.ascii['<'] = "&lt;";
+        e.ascii['>'] = "&gt;";
+        e.ascii['"'] = "&quot;";
+        return e;
+    }();
+    return escapes;
+}
+
+const Escapes &attributeEscapes()
+{
+    static const Escapes escapes = [] {
+        Escapes e = textEscapes();
+        e.ascii['\''] = "&#39;";
+        return e;
+    }();
+    return escapes;
+}
+
+// HtmlEncode's replacements, made in one pass.
+const Escapes &htmlEncodeEscapes()
+{
+    static const Escapes escapes = [] {
+        Escapes e = textEscapes();
+        e.ascii[' '] = "&nbsp;";
+        e.ascii['\''] = "&apos;";
+        e.wide = 0x2122;
+        e.wideWith = "&trade;";
+        return e;
+    }();
+    return escapes;
+}
+
+// Copies text into out with the escapes made. The length is counted first
+// and the text written straight into the string's buffer: pages of
+// thousands of cells pass through here.
+void appendEscaped(QString &out, const QString &text, const Escapes &escapes)
+{
+    const char16_t *const begin = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *const end = begin + text.size();
+    qsizetype length = text.size();
+    for (const char16_t *c = begin; c != end; ++c) {
+        if (const char *with = escapes.of(*c))
+            length += qsizetype(std::strlen(with)) - 1;
+    }
+    const qsizetype old = out.size();
+    out.resize(old + length);
+    char16_t *w = reinterpret_cast<char16_t *>(out.data()) + old;
+    for (const char16_t *c = begin; c != end; ++c) {
+        const char *with = escapes.of(*c);
+        if (!with) {
+            *w++ = *c;
+            continue;
+        }
+        while (*with)
+            *w++ = char16_t(uchar(*with++));
+    }
+}
+
+} // namespace
+
 QString textEscape(const QString &value)
 {
     QString out;
-    out.reserve(value.size());
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case '&': out += QStringLiteral("&amp;"); break;
-        case '<': out += QStringLiteral("&lt;"); break;
-        case '>': out += QStringLiteral("&gt;"); break;
-        case '"': out += QStringLiteral("&quot;"); break;
-        default: out += c;
-        }
-    }
+    out.reserve(value.size() + 16);
+    appendEscaped(out, value, textEscapes());
     return out;
 }
 
 QString attributeEscape(const QString &value)
 {
     QString out;
-    out.reserve(value.size());
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case '&': out += QStringLiteral("&amp;"); break;
-        case '<': out += QStringLiteral("&lt;"); break;
-        case '>': out += QStringLiteral("&gt;"); break;
-        case '"': out += QStringLiteral("&quot;"); break;
-        case '\'': out += QStringLiteral("&#39;"); break;
-        default: out += c;
-        }
-    }
+    out.reserve(value.size() + 16);
+    appendEscaped(out, value, attributeEscapes());
     return out;
 }
 
@@ -280,41 +409,68 @@ QString albumCellHtml(const CellLook &look, const QString &colour, const AlbumEn
     const QString &ownerName, const QString &coverAddress)
 {
     QString html;
+    html.reserve(1600 + 2 * album.xml.size() + 3 * album.link.size() + 8 * album.aid.size() + 3 * ownerName.size()
+        + 2 * album.name.size() + coverAddress.size());
+    const auto text = [&html](const QString &value) { appendEscaped(html, value, textEscapes()); };
+    const auto attribute = [&html](const QString &value) { appendEscaped(html, value, attributeEscapes()); };
+    const auto command = [&html, &album](QLatin1String verb) {
+        html += Hidden1Write;
+        html += verb;
+        html += scriptInAttribute(album.link);
+        html += QLatin1String("||");
+        html += scriptInAttribute(album.aid);
+    };
+    const auto hiddenSpan = [&](QLatin1String prefix, const QString &inner) {
+        html += QLatin1String("<span id = \"");
+        html += prefix;
+        attribute(album.aid);
+        html += QLatin1String("\" style=\"display:none\">");
+        text(inner);
+        html += QLatin1String("</span>");
+    };
+
     if (look.coloured()) {
-        html = QStringLiteral("<table style=\"height:100%; width:100%;\"  bgcolor=\"") + bgcolor(colour)
-            + QStringLiteral("\"><tr><td style=\"text-align: center;\"> <font color=\"")
-            + attributeEscape(look.fontColour) + QStringLiteral("\">") + QStringLiteral("<img ");
+        html += QLatin1String("<table style=\"height:100%; width:100%;\"  bgcolor=\"");
+        html += bgcolor(colour);
+        html += QLatin1String("\"><tr><td style=\"text-align: center;\"> <font color=\"");
+        attribute(look.fontColour);
+        html += QLatin1String("\"><img ");
     } else {
-        html = QStringLiteral("<table style=\"height:100%; width:100%;\" ><tr><td style=\"text-align: center;\">")
-            + QStringLiteral("<img ");
+        html += QLatin1String("<table style=\"height:100%; width:100%;\" ><tr><td style=\"text-align: center;\"><img ");
     }
-    const QString actn = command(QStringLiteral("actn"), album.link, album.aid);
-    html += QStringLiteral("alt=\"") + attributeEscape(album.photoCount)
-        + (leadingNumber(album.photoCount) == 1 ? QStringLiteral(" Photo\"") : QStringLiteral(" Photos\""));
-    html += QStringLiteral(" onclick=\"") + actn + QStringLiteral("'\" oncontextmenu=\"") + actn
-        + QStringLiteral("'\" src=\"") + attributeEscape(coverAddress) + QStringLiteral("\" /><br/>");
-    const QString owner = textEscape(ownerName);
-    const QString name = textEscape(album.name);
-    const QString aid = attributeEscape(album.aid);
-    html += name + QStringLiteral(" (") + textEscape(album.photoCount) + QStringLiteral(") by ") + owner;
-    html += QStringLiteral("<span id = \"Ownerid") + aid + QStringLiteral("\" style=\"display:none\">") + owner
-        + QStringLiteral("</span> ");
-    html += QStringLiteral("<span id = \"aid") + aid + QStringLiteral("\" style=\"display:none\">")
-        + HtmlEncode(album.xml) + QStringLiteral("</span>");
-    html += QStringLiteral("<span id = \"xmlowner") + aid + QStringLiteral("\" style=\"display:none\">") + owner
-        + QStringLiteral("</span>");
-    html += QStringLiteral("<span id = \"xmlalbumname") + aid + QStringLiteral("\" style=\"display:none\">")
-        + name + QStringLiteral("</span>");
-    html += QStringLiteral("<span id = \"xmlownerid") + aid + QStringLiteral("\" style=\"display:none\">")
-        + textEscape(album.owner) + QStringLiteral("</span>");
-    const QString prnt = command(QStringLiteral("prnt"), album.link, album.aid);
-    const QString printRow = QStringLiteral("</td></tr> <tr><td style=\"text-align: right; vertical-align:bottom;\">"
-                                            "<img title=\"Order Prints On Orvanto\" style=\"cursor:hand;\" onclick=\"")
-        + prnt + QStringLiteral("'\" src=\"") + attributeEscape(look.resourcePath);
-    if (look.classicClosing())
-        html += printRow + QStringLiteral("print.png\"/></td></tr> ");
-    else
-        html += QStringLiteral("</font> ") + printRow + QStringLiteral("print_white.png\"/></td></tr>");
+    html += QLatin1String("alt=\"");
+    attribute(album.photoCount);
+    html += leadingNumber(album.photoCount) == 1 ? QLatin1String(" Photo\"") : QLatin1String(" Photos\"");
+    html += QLatin1String(" onclick=\"");
+    command(QLatin1String("actn"));
+    html += QLatin1String("'\" oncontextmenu=\"");
+    command(QLatin1String("actn"));
+    html += QLatin1String("'\" src=\"");
+    attribute(coverAddress);
+    html += QLatin1String("\" /><br/>");
+    text(album.name);
+    html += QLatin1String(" (");
+    text(album.photoCount);
+    html += QLatin1String(") by ");
+    text(ownerName);
+    hiddenSpan(QLatin1String("Ownerid"), ownerName);
+    html += QLatin1Char(' ');
+    html += QLatin1String("<span id = \"aid");
+    attribute(album.aid);
+    html += QLatin1String("\" style=\"display:none\">");
+    appendEscaped(html, album.xml, htmlEncodeEscapes());
+    html += QLatin1String("</span>");
+    hiddenSpan(QLatin1String("xmlowner"), ownerName);
+    hiddenSpan(QLatin1String("xmlalbumname"), album.name);
+    hiddenSpan(QLatin1String("xmlownerid"), album.owner);
+    if (!look.classicClosing())
+        html += QLatin1String("</font> ");
+    html += QLatin1String("</td></tr> <tr><td style=\"text-align: right; vertical-align:bottom;\">"
+                          "<img title=\"Order Prints On Orvanto\" style=\"cursor:hand;\" onclick=\"");
+    command(QLatin1String("prnt"));
+    html += QLatin1String("'\" src=\"");
+    attribute(look.resourcePath);
+    html += look.classicClosing() ? QLatin1String("print.png\"/></td></tr> ") : QLatin1String("print_white.png\"/></td></tr>");
     return html;
 }
 
@@ -352,24 +508,35 @@ qint64 leadingNumber(const QString &text)
 
 QString batchScript(const Batch &batch)
 {
-    QJsonArray rows;
+    qsizetype size = 1024;
     for (const Row &row : batch.rows) {
-        QJsonObject o;
-        o.insert(QStringLiteral("id"), row.id);
-        if (row.isNew)
-            o.insert(QStringLiteral("n"), true);
-        if (row.fullHeight)
-            o.insert(QStringLiteral("h"), true);
-        QJsonArray cells;
         for (const Cell &cell : row.cells)
-            cells.append(cellJson(cell));
-        o.insert(QStringLiteral("c"), cells);
-        rows.append(o);
+            size += cell.html.size() + 64;
     }
-    QJsonObject data;
-    data.insert(QStringLiteral("r"), rows);
-    data.insert(QStringLiteral("s"), batch.scrollRowId);
-    const QString json = QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact));
+    QString json;
+    json.reserve(size + size / 4 + 1024);
+    json += QLatin1String("{\"r\":[");
+    for (int i = 0; i < batch.rows.size(); ++i) {
+        const Row &row = batch.rows.at(i);
+        if (i > 0)
+            json += QLatin1Char(',');
+        json += QLatin1String("{\"id\":");
+        appendJson(json, row.id);
+        if (row.isNew)
+            json += QLatin1String(",\"n\":1");
+        if (row.fullHeight)
+            json += QLatin1String(",\"h\":1");
+        json += QLatin1String(",\"c\":[");
+        for (int j = 0; j < row.cells.size(); ++j) {
+            if (j > 0)
+                json += QLatin1Char(',');
+            appendCellJson(json, row.cells.at(j));
+        }
+        json += QLatin1String("]}");
+    }
+    json += QLatin1String("],\"s\":");
+    appendJson(json, batch.scrollRowId);
+    json += QLatin1Char('}');
     return QStringLiteral(
                "(function(d){var t=document.getElementById('MainTableCont');if(!t)return false;"
                "var b=t.tBodies.length?t.tBodies[0]:t;"
@@ -381,7 +548,7 @@ QString batchScript(const Batch &batch)
                "if(c.i)e.id=c.i;if(c.k)e.className=c.k;if(c.p)e.style.padding='2px 2px 2px 2px';"
                "if(c.s)e.colSpan=c.s;if(c.f){e.style.height='100%';e.style.width='100%';}"
                "e.innerHTML=c.x;}}"
-               "if(d.s){var s=document.getElementById(d.s);if(s)s.scrollIntoView(true);}"
+               "if(d.s){var s=document.getElementById(d.s);if(s)setTimeout(function(){s.scrollIntoView(true);},0);}"
                "else if(document.body){document.body.style.borderWidth='0';}"
                "return true;})(")
         + json + QStringLiteral(")");
