@@ -268,7 +268,7 @@ void zephButton::WriteProperties(platform::PropertyBag &stored) const
             break;
         }
         case Stored::Enabled:
-            if (!m_button->isEnabled())
+            if (!m_button->isOwnEnabled())
                 stored.write(key, false);
             break;
         case Stored::Font:
@@ -388,7 +388,9 @@ void zephButton::letstate(bool New_state)
 
 bool zephButton::Enabled() const
 {
-    return m_button->isEnabled();
+    // Its own setting only: a host window disabled for a while (the toolbar
+    // while an album loads) leaves it as it is.
+    return m_button->isOwnEnabled();
 }
 
 void zephButton::letEnabled(bool New_Enabled)

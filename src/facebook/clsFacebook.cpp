@@ -68,21 +68,38 @@ void clsFacebook::LoadAppClientID()
 {
     const QString path = strResourcePath + QStringLiteral("auth.txt");
     QFile file(path);
+    QString id;
+    QString source;
     if (!file.exists()) {
-        m_strAppClientID = platform::Settings::value(QStringLiteral("Facebook/AppId"));
+        id = platform::Settings::value(QStringLiteral("Facebook/AppId"));
+        source = QStringLiteral("the setting Facebook/AppId");
+    } else {
+        if (!file.open(QIODevice::ReadOnly)) {
+            showErrorBox(QStringLiteral("Class_Initialize"), 53, QStringLiteral("File not found"));
+            return;
+        }
+        const QString content = QString::fromUtf8(file.readAll());
+        // An empty file holds no field at all.
+        if (content.isEmpty()) {
+            showErrorBox(QStringLiteral("Class_Initialize"), 9, QStringLiteral("Subscript out of range"));
+            return;
+        }
+        id = content.section(QLatin1Char('\t'), 0, 0);
+        source = path;
+    }
+    // The id goes into the sign-in address as it stands: blanks or a line
+    // break around it are dropped, and anything but digits is refused rather
+    // than sent as a sign-in the service cannot answer.
+    id = id.trimmed();
+    if (!isAsciiDigits(id)) {
+        QString title = strAppTitle;
+        FoundationWindows::instance().funcMessageDisplay(999, 16, title,
+            QStringLiteral("The Facebook application id in %1 is not valid: it must be a number. "
+                           "Signing in to Facebook is not possible until it is corrected.")
+                .arg(source));
         return;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        showErrorBox(QStringLiteral("Class_Initialize"), 53, QStringLiteral("File not found"));
-        return;
-    }
-    const QString content = QString::fromUtf8(file.readAll());
-    // An empty file holds no field at all; a line break inside the first field stays part of the id.
-    if (content.isEmpty()) {
-        showErrorBox(QStringLiteral("Class_Initialize"), 9, QStringLiteral("Subscript out of range"));
-        return;
-    }
-    m_strAppClientID = content.section(QLatin1Char('\t'), 0, 0);
+    m_strAppClientID = id;
 }
 
 QString clsFacebook::fqlAddress(const QString &fql) const

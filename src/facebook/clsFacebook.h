@@ -235,6 +235,10 @@ public:
     static bool isOwnerIdList(const QString &ids);
     static bool isAlbumId(const QString &aid);
 
+    // The application id the sign-in address carries: digits only, empty
+    // when none could be read.
+    const QString &appClientID() const { return m_strAppClientID; }
+
 signals:
     void StatusChange(const QString &status);
     void AlbumLoadComplete();

@@ -145,28 +145,21 @@ void Downloader::onFinished(const QString &saveFile)
     transfer->download->deleteLater();
     transfer->download = nullptr;
 
-    if (!result.ok) {
+    const qint64 size = result.ok ? QFileInfo(partPath).size() : 0;
+    if (size == 0 || !putInPlace(partPath, saveFile)) {
         QFile::remove(partPath);
-        emit DownloadError(saveFile);
-        // An answer that came whole but could not be written is no completed transfer.
-        const bool answered = result.status >= 200 && result.status <= 299;
-        if (!answered)
-            emit DownloadComplete(0, saveFile);
-        return;
-    }
-    const qint64 size = QFileInfo(partPath).size();
-    if (size == 0) {
-        QFile::remove(partPath);
-        emit DownloadError(saveFile);
-        emit DownloadComplete(0, saveFile);
-        return;
-    }
-    if (!putInPlace(partPath, saveFile)) {
-        QFile::remove(partPath);
-        emit DownloadError(saveFile);
+        fail(saveFile);
         return;
     }
     emit DownloadComplete(to32(size), saveFile);
+}
+
+void Downloader::fail(const QString &saveFile)
+{
+    // Every failure is told alike, so that a host counting completions is
+    // never left waiting for one.
+    emit DownloadError(saveFile);
+    emit DownloadComplete(0, saveFile);
 }
 
 void Downloader::failUnstarted(const QString &saveFile, quint64 id)
@@ -176,5 +169,5 @@ void Downloader::failUnstarted(const QString &saveFile, quint64 id)
         return;
     m_pending.erase(found);
     // Nothing can be written where the file should go.
-    emit DownloadError(saveFile);
+    fail(saveFile);
 }

@@ -43,9 +43,10 @@ signals:
     void DownloadProgress(qint32 CurBytes, qint32 MaxBytes, const QString &saveFile);
     // A transfer ended without a file: nothing came (an HTTP error, a dropped
     // connection, an empty answer) or what came could not be written.
+    // DownloadComplete with MaxBytes 0 always follows it.
     void DownloadError(const QString &saveFile);
-    // A transfer ended; MaxBytes is 0 when nothing came. Not raised when what
-    // came could not be written: that is reported by DownloadError alone.
+    // A transfer ended, whether or not it failed; MaxBytes is the size of the
+    // file put in place, 0 after a failure.
     void DownloadComplete(qint32 MaxBytes, const QString &saveFile);
 
 private:
@@ -54,6 +55,7 @@ private:
     void onProgress(const QString &saveFile, qint64 received, qint64 total);
     void onFinished(const QString &saveFile);
     void failUnstarted(const QString &saveFile, quint64 id);
+    void fail(const QString &saveFile);
     std::unique_ptr<Transfer> take(const QString &saveFile);
 
     // Pending transfers by destination path.

@@ -231,6 +231,7 @@ void ErrorLogHost::showFatalErrorDialog(const QString &record)
 void ErrorLogHost::showLogFailure(const QString &message)
 {
     QMessageBox box(QMessageBox::NoIcon, strAppTitle, message, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -341,7 +342,13 @@ void LogFatalError(const QString &area, const QString &module, const QString &pr
         }
     }
     if (failure) {
-        host().showLogFailure(QString::number(failure->number) + QStringLiteral("  ") + failure->description);
+        // The error to be logged would otherwise be lost with the log: the
+        // box names it below the log's own failure.
+        host().showLogFailure(QString::number(failure->number) + QStringLiteral("  ") + failure->description
+            + QStringLiteral("\n\nThe error that could not be written to the log:\n") + QStringLiteral("Option: ")
+            + area + QStringLiteral("\nModule: ") + module + QStringLiteral("\nProcedure: ") + procedure
+            + QStringLiteral("\nError No: ") + QString::number(number) + QStringLiteral("\nDescription: ")
+            + description + QStringLiteral("\nSource: ") + source);
         return;
     }
     host().showFatalErrorDialog(record);

@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "platform/Twips.h"
+#include "platform/WindowSystem.h"
 #include "platform/controls/ctDropMenu.h"
 
 namespace {
@@ -88,7 +89,8 @@ bool MakeWindowTopmost(QWidget *window)
 {
     if (!window)
         return false;
-    setWindowFlagKeepingPlace(window->window(), Qt::WindowStaysOnTopHint, true);
+    // An open message box or fatal-error dialog keeps it below until it closes.
+    platform::WindowSystem::makeTopmost(window);
     return true;
 }
 

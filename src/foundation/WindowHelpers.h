@@ -11,7 +11,8 @@ class ctDropMenu;
 
 // Asks the window system to draw the window's shadow.
 void AddDropShadow(QWidget *window);
-// Keeps the window above the others, without moving or resizing it.
+// Keeps the window above the others, without moving or resizing it; while a
+// message box or the fatal-error dialog is open, only once that has closed.
 bool MakeWindowTopmost(QWidget *window);
 // Centres the window on the primary screen's work area, 150 twips above the
 // vertical centre; its size is not changed.

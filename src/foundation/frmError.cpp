@@ -10,6 +10,7 @@
 
 #include "platform/EndProgram.h"
 #include "platform/Twips.h"
+#include "platform/WindowSystem.h"
 
 using platform::tw;
 
@@ -31,6 +32,8 @@ frmError::frmError(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmError"));
+    // Nothing of the program may cover the last thing the user sees of it.
+    platform::WindowSystem::markAlert(this);
     setWindowTitle(QStringLiteral("Ravo Lumora"));
     setSizeGripEnabled(false);
 

@@ -13,12 +13,14 @@
 #include "platform/Twips.h"
 #include "platform/controls/ctFrame.h"
 #include "platform/controls/ctImage.h"
+#include "platform/WindowSystem.h"
 
 using platform::tw;
 
 frmInternetConnection::frmInternetConnection()
 {
     setObjectName(QStringLiteral("frmInternetConnection"));
+    platform::WindowSystem::markAlert(this);
     setAttribute(Qt::WA_DeleteOnClose);
     DialogChrome::shapeWindow(this, kWidth, kHeight);
 

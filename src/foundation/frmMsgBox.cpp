@@ -9,6 +9,7 @@
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 #include "platform/controls/ctFrame.h"
+#include "platform/WindowSystem.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ constexpr int kCancelLeft = 2505;
 frmMsgBox::frmMsgBox()
 {
     setObjectName(QStringLiteral("frmMsgBox"));
+    platform::WindowSystem::markAlert(this);
     setAttribute(Qt::WA_DeleteOnClose);
     DialogChrome::shapeWindow(this, kWidth, kHeight);
 

@@ -17,6 +17,7 @@
 #include "platform/Twips.h"
 #include "platform/controls/ctFrame.h"
 #include "platform/controls/ctMeter.h"
+#include "platform/WindowSystem.h"
 
 using platform::tw;
 
@@ -45,6 +46,8 @@ frmProgressBar::frmProgressBar(QWidget *parent) : QWidget(parent, Qt::Window | Q
 {
     setObjectName(QStringLiteral("frmProgressBar"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // With the main window, the one window that has a task-bar entry.
+    platform::WindowSystem::showInTaskBar(this);
     setFixedSize(tw(kWidthTwips), tw(kHeightTwips));
 
     fraProgressbar = new platform::ctFrame(this);

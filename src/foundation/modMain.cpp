@@ -66,13 +66,22 @@ bool isAsciiLetterOrDigit(char16_t ch)
     return (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z') || (ch >= u'0' && ch <= u'9');
 }
 
-void appendEscape(QString &out, char16_t ch)
+void appendByteEscape(QString &out, uchar code)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    const uchar code = ansiCode(ch);
     out += QLatin1Char('%');
     out += QLatin1Char(kHex[code >> 4]);
     out += QLatin1Char(kHex[code & 0xF]);
+}
+
+void appendEscape(QString &out, char16_t ch)
+{
+    appendByteEscape(out, ansiCode(ch));
+}
+
+bool hasSingleByteCode(char16_t ch)
+{
+    return ansiCode(ch) != '?' || ch == u'?';
 }
 
 QString afterLastOf(const QString &text, qsizetype separator)
@@ -112,14 +121,23 @@ QString UrlEncode(const QString &text)
 {
     QString out;
     out.reserve(text.size() * 3);
-    for (const QChar ch : text) {
-        const char16_t code = ch.unicode();
-        if (isAsciiLetterOrDigit(code))
-            out += ch;
-        else if (code == u' ')
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t code = text.at(i).unicode();
+        if (isAsciiLetterOrDigit(code)) {
+            out += text.at(i);
+        } else if (code == u' ') {
             out += QLatin1Char('+');
-        else
+        } else if (hasSingleByteCode(code)) {
             appendEscape(out, code);
+        } else {
+            // No single-byte code: the character's UTF-8 bytes, a surrogate
+            // pair taken whole, so that nothing turns into a question mark.
+            const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size()
+                    && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+            for (const char byte : QStringView(text).mid(i, length).toUtf8())
+                appendByteEscape(out, uchar(byte));
+            i += length - 1;
+        }
     }
     return out;
 }

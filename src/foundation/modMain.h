@@ -29,11 +29,14 @@ bool sameTextNoCase(QStringView a, QStringView b);
 bool containsTextNoCase(QStringView text, QStringView part);
 
 // URL text. Each escape is "%" and two upper-case hexadecimal digits of the
-// character's code in Windows code page 1252 ("%3F", a question mark, for a
-// character outside it).
+// character's code in Windows code page 1252.
 // Form encoding of a query value: letters and digits stay, a blank becomes "+".
+// A character outside code page 1252 is written as its UTF-8 bytes, one escape
+// each, rather than lost as a question mark; the code-page characters keep
+// their one escape, which ToUtf8ByteString relies on.
 QString UrlEncode(const QString &text);
-// OAuth 1.0 signing: letters, digits and ".-_" stay; blank is %20, "~" is %7E.
+// OAuth 1.0 signing: letters, digits and ".-_" stay; blank is %20, "~" is %7E;
+// a character outside code page 1252 gives "%3F".
 QString OAuthUrlEncode(const QString &text);
 // The text's UTF-8 bytes, one character per byte (the code-page-1252
 // character for that byte), so that UrlEncode then escapes every byte.

@@ -1,9 +1,12 @@
 #include "platform/DataRoot.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -112,6 +115,44 @@ bool buildDatabase(const QString &schemaPath, const QString &dbPath, QString *er
     return true;
 }
 
+// One argument of an entry's Exec key: quoted when it holds a character the
+// key reserves, with the quoting's own escapes; then the escapes every string
+// value of the file takes.
+QString execArgument(const QString &argument)
+{
+    static const QString reserved = QStringLiteral(" \t\"'\\><~|&;$*?#()`");
+    QString quoted = argument;
+    bool needsQuotes = false;
+    for (const QChar c : argument)
+        needsQuotes = needsQuotes || reserved.contains(c);
+    if (needsQuotes) {
+        quoted.clear();
+        for (const QChar c : argument) {
+            if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+                quoted += QLatin1Char('\\');
+            quoted += c;
+        }
+        quoted = QLatin1Char('"') + quoted + QLatin1Char('"');
+    }
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    quoted.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    return quoted;
+}
+
+bool writeWhole(const QString &target, const QByteArray &bytes, QString *error)
+{
+    if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
+        *error = QStringLiteral("Could not create %1.").arg(QFileInfo(target).absolutePath());
+        return false;
+    }
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        *error = QStringLiteral("Could not write %1.").arg(target);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString path()
@@ -177,6 +218,57 @@ InstallResult install(const QString &resourcesSource)
             return result;
         result.databaseCreated = true;
     }
+    result.ok = true;
+    return result;
+}
+
+QString desktopEntryPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/applications/")
+        + QLatin1String(DesktopFileName) + QStringLiteral(".desktop");
+}
+
+QString desktopIconPath(int size)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/icons/hicolor/%1x%1/apps/").arg(size) + QLatin1String(DesktopFileName)
+        + QStringLiteral(".png");
+}
+
+InstallResult installDesktopEntry(const QString &programPath, const QImage &icon)
+{
+    InstallResult result;
+    if (programPath.contains(QLatin1Char('\n')) || programPath.contains(QLatin1Char('\r'))) {
+        result.error = QStringLiteral("The program's path cannot stand in a desktop entry.");
+        return result;
+    }
+    if (icon.isNull() || icon.width() != icon.height()) {
+        result.error = QStringLiteral("The program's icon is not a square picture.");
+        return result;
+    }
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        icon.save(&buffer, "PNG");
+    }
+    if (!writeWhole(desktopIconPath(icon.width()), png, &result.error))
+        return result;
+
+    const QString entry = QStringLiteral("[Desktop Entry]\n"
+                                         "Type=Application\n"
+                                         "Name=Ravo Lumora Orvanto\n"
+                                         "GenericName=Photo Albums\n"
+                                         "Comment=Your Facebook photo albums on the desktop\n"
+                                         "Exec=%1\n"
+                                         "Icon=%2\n"
+                                         "Terminal=false\n"
+                                         "Categories=Graphics;Photography;\n"
+                                         "StartupWMClass=%2\n")
+                              .arg(execArgument(QFileInfo(programPath).absoluteFilePath()),
+                                  QLatin1String(DesktopFileName));
+    if (!writeWhole(desktopEntryPath(), entry.toUtf8(), &result.error))
+        return result;
     result.ok = true;
     return result;
 }

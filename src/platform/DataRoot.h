@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QImage;
+
 namespace platform {
 
 // The program's data root under the user's application-data folder, and the
@@ -27,6 +29,20 @@ struct InstallResult {
 // Data/LumoraHome.db from schema.sql. An existing database is never touched;
 // resources are refreshed.
 InstallResult install(const QString &resourcesSource = defaultResourcesSource());
+
+// The name the desktop knows the program by: its desktop entry is
+// DesktopFileName + ".desktop" and its icon DesktopFileName + ".png".
+inline constexpr char DesktopFileName[] = "ravo-lumora";
+
+// Where the entry and the icon go: the user's data home's applications/ and
+// icons/hicolor/<size>/apps/.
+QString desktopEntryPath();
+QString desktopIconPath(int size);
+
+// Puts the program in the desktop's menu for this user: an XDG desktop entry
+// that starts programPath, and the program's icon (a square picture). Both
+// are replaced when they exist. An existing file is never half-written.
+InstallResult installDesktopEntry(const QString &programPath, const QImage &icon);
 
 } // namespace DataRoot
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/HttpRequest.h"
 
+#include <atomic>
 #include <memory>
 #include <utility>
 
@@ -125,6 +126,13 @@ Answer timedOut(int milliseconds)
     return answer;
 }
 
+std::atomic<int> g_limitDivisor {1};
+
+int effectiveLimit(int milliseconds)
+{
+    return qMax(1, milliseconds / g_limitDivisor.load());
+}
+
 // The synchronous mode: the whole exchange runs on a worker thread with a
 // manager of its own while the calling thread waits in QThread::wait(), which
 // runs none of the caller's events.
@@ -144,7 +152,7 @@ Answer runBlocking(const Exchange &exchange)
             loop.quit();
         });
         if (exchange.timeout > 0)
-            limit.start(exchange.timeout);
+            limit.start(effectiveLimit(exchange.timeout));
         if (!reply->isFinished())
             loop.exec();
         if (expired && !reply->isFinished()) {
@@ -295,6 +303,11 @@ int HttpRequest::timeout() const
     return d->timeout;
 }
 
+void HttpRequest::setTimeLimitDivisorForTesting(int divisor)
+{
+    g_limitDivisor = qMax(1, divisor);
+}
+
 bool HttpRequest::send(const QByteArray &body)
 {
     if (d->state == Uninitialized || !isToken(d->method))
@@ -340,7 +353,7 @@ bool HttpRequest::send(const QByteArray &body)
         d->complete(std::move(answer));
     });
     if (d->timeout > 0)
-        d->limit->start(d->timeout);
+        d->limit->start(effectiveLimit(d->timeout));
     d->state = Sent;
     emit readyStateChanged();
     return true;

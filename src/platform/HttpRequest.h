@@ -48,6 +48,9 @@ public:
     // The time limit of the whole exchange; 0 means none. Default 60000 ms.
     void setTimeout(int milliseconds);
     int timeout() const;
+    // Tests run every limit divided by `divisor` (1 restores real time), so
+    // that the limits a caller sets can be seen to apply without waiting minutes.
+    static void setTimeLimitDivisorForTesting(int divisor);
 
     // Starts the opened request; a body given with GET or HEAD is not sent. A
     // second send() aborts the first exchange and starts it again. False when

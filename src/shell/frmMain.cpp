@@ -27,6 +27,7 @@
 #include "platform/Settings.h"
 #include "platform/Shell.h"
 #include "platform/Twips.h"
+#include "platform/WindowSystem.h"
 #include "platform/controls/ctFrame.h"
 #include "platform/controls/ctImage.h"
 #include "shell/AlbumBrowserControl.h"
@@ -172,41 +173,26 @@ public:
 
 // ---- Work area ------------------------------------------------------------------------
 
-TaskbarState TaskbarState::fromWorkArea(const QRect &screen, const QRect &workArea)
+namespace {
+
+std::function<QRect(const QScreen *)> &workAreaSource()
 {
-    TaskbarState taskbar;
-    const QRect work = workArea.translated(-screen.topLeft());
-    const int width = screen.width();
-    const int height = screen.height();
-    if (work.bottom() < height - 1)
-        taskbar = {false, 0, work.bottom() + 1, width, height};
-    else if (work.top() > 0)
-        taskbar = {false, 0, 0, width, work.top()};
-    else if (work.left() > 0)
-        taskbar = {false, 0, 0, work.left(), height};
-    else if (work.right() < width - 1)
-        taskbar = {false, work.right() + 1, 0, width, height};
-    else
-        taskbar.autoHide = true;
-    return taskbar;
+    static std::function<QRect(const QScreen *)> source;
+    return source;
 }
 
-QRect workAreaTwips(const TaskbarState &taskbar, const QSize &screenPixels)
+} // namespace
+
+void frmMain::setWorkAreaSource(std::function<QRect(const QScreen *)> source)
 {
-    const int width = twipsOf(screenPixels.width());
-    const int height = twipsOf(screenPixels.height());
-    if (taskbar.autoHide)
-        return {0, 0, width, height};
-    if (taskbar.top != 0)
-        return {0, 0, width, height - twipsOf(taskbar.bottom - taskbar.top)};
-    if (taskbar.left != 0)
-        return {0, 0, width - twipsOf(taskbar.right - taskbar.left), height};
-    if (taskbar.right < taskbar.bottom) {
-        const int thickness = twipsOf(taskbar.right - taskbar.left);
-        return {thickness, 0, width - thickness, height};
-    }
-    const int thickness = twipsOf(taskbar.bottom - taskbar.top);
-    return {0, thickness, width, height - thickness};
+    workAreaSource() = std::move(source);
+}
+
+QRect frmMain::workArea(const QScreen *screen)
+{
+    if (workAreaSource())
+        return workAreaSource()(screen);
+    return screen->availableGeometry();
 }
 
 // ---- Window -----------------------------------------------------------------------------
@@ -215,6 +201,7 @@ frmMain::frmMain()
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    platform::WindowSystem::showInTaskBar(this);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -460,7 +447,12 @@ void frmMain::Form_Load()
 
 void frmMain::showUserName()
 {
-    wbUser->setText(objFacebook ? objFacebook->GetAuthFBAccountName() : QString());
+    // One line in the bar, whatever the name holds.
+    QString userName = objFacebook ? objFacebook->GetAuthFBAccountName() : QString();
+    userName.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (const QChar lineBreak : {QChar(u'\r'), QChar(u'\n'), QChar(u'\v'), QChar(u'\f'), QChar(0x2028), QChar(0x2029), QChar(0x85)})
+        userName.replace(lineBreak, QLatin1Char(' '));
+    wbUser->setText(userName);
 }
 
 void frmMain::SetToolTips()
@@ -556,10 +548,9 @@ void frmMain::FitToWorkArea()
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect whole = screen->geometry();
-    const QRect area
-        = workAreaTwips(TaskbarState::fromWorkArea(whole, screen->availableGeometry()), whole.size());
-    setGeometry(whole.x() + tw(area.x()), whole.y() + tw(area.y()), tw(area.width()), tw(area.height()));
+    // The desktop's own work area: every panel on every edge is left free,
+    // and an auto-hidden one gives the whole screen.
+    setGeometry(workArea(screen));
     QCoreApplication::processEvents();
 }
 
@@ -594,9 +585,12 @@ void frmMain::resizeEvent(QResizeEvent *event)
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
-    // Closing the window is its unload, with the exit clean-up.
+    // A close from the window manager (Alt+F4, the task bar's menu) takes the
+    // Exit button's road: it asks first, and not while that button is off.
     event->ignore();
-    Form_Unload();
+    if (!btnExit.isNull() && !btnExit.Enabled())
+        return;
+    btnExit_Click();
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
@@ -694,6 +688,12 @@ void frmMain::btnSearchSetting_Click()
 {
     if (IsWebSlideShowOpen()) {
         ask(OkInformation, AlbumOpen);
+        return;
+    }
+    // A refresh the settings window is watching is never joined by a second one.
+    if (frmSettings::isLoaded() && frmSettings::instance().isUpdating()) {
+        frmSettings::instance().raise();
+        frmSettings::instance().activateWindow();
         return;
     }
     btnSearchSetting.setEnabled(false);

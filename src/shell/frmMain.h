@@ -1,9 +1,13 @@
 #pragma once
 
+#include <functional>
+
 #include <QLabel>
 #include <QRect>
 #include <QStringList>
 #include <QWidget>
+
+class QScreen;
 
 #include "foundation/MainWindow.h"
 #include "foundation/ProgressHost.h"
@@ -17,24 +21,6 @@ namespace platform {
 class ctFrame;
 class ctImage;
 } // namespace platform
-
-// The screen's taskbar as the main window sees it: the strip of the screen
-// that the work area leaves out, in pixels from the screen's top-left corner
-// (right and bottom one past the last pixel), or auto-hide when the work area
-// is the whole screen.
-struct TaskbarState {
-    bool autoHide = false;
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-
-    static TaskbarState fromWorkArea(const QRect &screen, const QRect &workArea);
-};
-
-// Where the main window goes to fill the work area, in twips from the
-// screen's top-left corner, for a screen of that size in pixels.
-QRect workAreaTwips(const TaskbarState &taskbar, const QSize &screenPixels);
 
 // The main window: a borderless window filling the work area, with its own
 // title bar of picture buttons, a help line, a status bar and, between them,
@@ -87,6 +73,11 @@ public:
     void LocalKalido();
     // Fits the window to the screen's work area (also on a double-click of the title bar).
     void FitToWorkArea();
+    // The work area of a screen: the desktop's available geometry, the panels
+    // on every edge left out. Tests stand in a desktop's panels through the
+    // source; an empty one restores the desktop's own.
+    static QRect workArea(const QScreen *screen);
+    static void setWorkAreaSource(std::function<QRect(const QScreen *)> source);
     // Shows the status box with that text in that colour (a Windows colour value).
     void showInternetStatus(const QString &text, qint32 colour);
 

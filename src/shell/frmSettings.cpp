@@ -128,6 +128,19 @@ void frmSettings::setVisible(bool visible)
     QDialog::setVisible(visible);
 }
 
+bool frmSettings::isUpdating() const
+{
+    return pbr1 && !pbr1->isHidden();
+}
+
+void frmSettings::reject()
+{
+    // Esc and a window-manager close arrive here; both wait for the refresh.
+    if (isUpdating())
+        return;
+    QDialog::reject();
+}
+
 // ---- Layout -----------------------------------------------------------------
 
 platform::ZephButton frmSettings::commandButton(

@@ -78,6 +78,12 @@ public:
     int exec() override;
     void setVisible(bool visible) override;
 
+    // From "Update Now" until the client's update event: the meter is shown
+    // and no way out (Esc, the close box, the window manager) closes the
+    // window, so the refresh is always watched to its end.
+    bool isUpdating() const;
+    void reject() override;
+
     // Title bar and bottom bar.
     platform::ctFrame *fraTitleBar = nullptr;
     QLabel *lblCaption = nullptr;

@@ -173,6 +173,32 @@ TEST_F(ButtonTest, DisabledButtonGivesNoClickAndItsFrameStaysEnabled)
     EXPECT_TRUE(button.widget()->isEnabled());
 }
 
+// The toolbar greys while an album loads only where its buttons were switched off.
+TEST_F(ButtonTest, AButtonInADisabledWindowKeepsItsOwnEnabledAndLookButTakesNoInput)
+{
+    ZephButton button = place(PropertyBag {{"Caption", "Refresh"}, {"DisableColor", 0x0000FF}});
+    QTest::mouseClick(inner(button), Qt::LeftButton, {}, QPoint(5, 5));
+    QSignalSpy clicks(button.widget(), SIGNAL(Click()));
+    const QImage enabledLook = inner(button)->grab().toImage();
+
+    window->setEnabled(false);
+    EXPECT_TRUE(button.Enabled());
+    EXPECT_FALSE(save(button).contains("Enabled")) << "saved as enabled (the default)";
+    EXPECT_EQ(inner(button)->grab().toImage(), enabledLook);
+    QTest::mouseClick(inner(button), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(clicks.isEmpty()) << "the disabled window keeps input away";
+
+    // Its own setting still gives the disabled look, inside the disabled window too.
+    ASSERT_FALSE(button.setEnabled(false));
+    EXPECT_FALSE(button.Enabled());
+    EXPECT_EQ(save(button).read("Enabled"), QVariant(false));
+    const QImage disabledLook = inner(button)->grab().toImage();
+    EXPECT_NE(disabledLook, enabledLook);
+    window->setEnabled(true);
+    EXPECT_FALSE(button.Enabled());
+    EXPECT_EQ(inner(button)->grab().toImage(), disabledLook);
+}
+
 TEST_F(ButtonTest, ToggleButtonChangesItsStateOnEachClick)
 {
     ZephButton button = place(PropertyBag {{"Toggle", true}});

@@ -175,6 +175,50 @@ TEST_F(FacebookTest, EmptyAuthFileStopsTheSetUpWithTheErrorBox)
     EXPECT_EQ(client.AccessToken(), QString()) << "the stored account is not loaded";
 }
 
+// The id goes into the sign-in address unencoded: only digits get there.
+TEST_F(FacebookTest, ApplicationIdIsTrimmedAndMustBeDigits)
+{
+    struct IdCase {
+        const char *content;
+        const char *id; // nullptr: refused with the message
+    };
+    const IdCase cases[] = {
+        {"12345\tsecond field\tthird", "12345"},
+        {"  12345 \r\n", "12345"},
+        {"12345\r\n\tmore", "12345"},
+        {"12 345", nullptr},
+        {"12345&redirect_uri=https://elsewhere.example", nullptr},
+        {"abc", nullptr},
+        {"\r\n", nullptr},
+    };
+    QFile auth(strResourcePath + "auth.txt");
+    for (const IdCase &c : cases) {
+        SCOPED_TRACE(c.content);
+        windows.calls.clear();
+        windows.texts.clear();
+        ASSERT_TRUE(auth.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        auth.write(c.content);
+        auth.close();
+        client.reset();
+        clsFacebook &made = makeClient();
+        if (c.id) {
+            EXPECT_EQ(made.appClientID(), QString::fromLatin1(c.id));
+            EXPECT_TRUE(windows.calls.isEmpty());
+        } else {
+            EXPECT_EQ(made.appClientID(), QString());
+            EXPECT_EQ(windows.calls, QStringList {"message:999:16"});
+            EXPECT_EQ(windows.texts,
+                QStringList {"The Facebook application id in " + strResourcePath
+                    + "auth.txt is not valid: it must be a number. Signing in to Facebook is not possible "
+                      "until it is corrected."});
+        }
+    }
+    auth.remove();
+    client.reset();
+    EXPECT_EQ(makeClient().appClientID(), platform::Settings::value("Facebook/AppId"))
+        << "without the file the setting's id is used";
+}
+
 TEST_F(FacebookTest, CallerFormThatIsDestroyedIsForgotten)
 {
     clsFacebook &client = makeClient();

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <random>
 
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QWidget>
 
@@ -255,7 +254,9 @@ TEST_F(ShapedWindows, ReleasingTheObjectUnshapesItsWindowsAndADeletedWindowIsSki
     EXPECT_TRUE(first.mask().isEmpty());
 }
 
-TEST(cDIBSectionRegion, SplashSizedPictureShapesQuickly)
+// How long this takes is measured in bench/widgets_bench.cpp; here, that the
+// splash-sized shape is exact and held in few bands.
+TEST(cDIBSectionRegion, SplashSizedPictureShapesIntoFewBands)
 {
     QImage picture(800, 554, QImage::Format_RGB32);
     picture.fill(magenta);
@@ -269,13 +270,7 @@ TEST(cDIBSectionRegion, SplashSizedPictureShapesQuickly)
     cDIBSection dib;
     dib.CreateFromPicture(picture);
     cDIBSectionRegion shape;
-    QElapsedTimer clock;
-    clock.start();
     shape.Create(dib, Magenta);
-    const qint64 micros = clock.nsecsElapsed() / 1000;
-    std::printf("[ figure   ] 800x554 region: %lld us, %d rectangles\n", static_cast<long long>(micros),
-        int(shape.region().rectCount()));
-    EXPECT_LT(micros, 100000);
     expectRegionIsTheOpaquePixels(shape.region(), picture);
     EXPECT_EQ(shape.region().boundingRect(), QRect(10, 10, 780, 534));
     EXPECT_TRUE(shape.region().contains(QPoint(400, 277)));

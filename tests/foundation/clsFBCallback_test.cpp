@@ -13,6 +13,7 @@
 
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
+#include "platform/HttpRequest.h"
 #include "platform/Settings.h"
 #include "support/TestFiles.h"
 #include "support/fake_services/FakeServicesTest.h"
@@ -372,6 +373,35 @@ TEST_P(FBCallbackBothModes, TransportFailureAnswersWithEmptyText)
 
 INSTANTIATE_TEST_SUITE_P(Modes, FBCallbackBothModes, ::testing::Bool(),
     [](const auto &info) { return info.param ? "Async" : "Sync"; });
+
+// Each request carries its own time limit: a minute for a query, ten for a
+// photo upload, run here two hundred times faster (0.3 s and 3 s). Only the
+// order is asserted, and waits that a slow machine can only lengthen.
+TEST_F(FBCallbackTest, AStalledQueryGivesUpAtItsLimitWhileAnUploadWaitsForItsLongerOne)
+{
+    platform::HttpRequest::setTimeLimitDivisorForTesting(200);
+    server.setFault("GET", "/me/friends", FakeFault::stall());
+    server.setFault("POST", "/me/photos", FakeFault::stall());
+    FBCallbackHolder upload = makeHolder(opPhotoUpload);
+    upload->Post(graphUrl(QStringLiteral("/me/photos")), QStringLiteral("photo"), QStringLiteral("POST"),
+        QString(), QStringLiteral("upload"), true);
+    FBCallbackHolder query = makeHolder(opFriends);
+    query->Post(graphUrl(QStringLiteral("/me/friends")), QString(), QStringLiteral("GET"), QString(),
+        QStringLiteral("query"), true);
+
+    ASSERT_TRUE(waitForAnswers(1, 30000)) << "the query's limit applies";
+    EXPECT_EQ(answers.constFirst().extraData, QStringLiteral("query"));
+    EXPECT_TRUE(answers.constFirst().text.isEmpty());
+    // Five query limits later the upload still waits: its limit is its own.
+    QTest::qWait(1500);
+    EXPECT_TRUE(upload->isRunning());
+    EXPECT_EQ(answers.size(), 1);
+
+    ASSERT_TRUE(waitForAnswers(2, 30000)) << "the upload's limit applies";
+    EXPECT_EQ(answers.at(1).extraData, QStringLiteral("upload"));
+    EXPECT_TRUE(answers.at(1).text.isEmpty());
+    platform::HttpRequest::setTimeLimitDivisorForTesting(1);
+}
 
 // Synchronous callers read what their handler stored right after Post; the
 // friends handler sends the pages request through the same holder.

@@ -389,7 +389,9 @@ TEST_F(UnicodeComboTest, PropertyWritesAreAnnouncedByName)
             "ListIndex", "ListCargo", "ListText", "Enabled", "Style", "ForeColor", "Text", "NoOfRows"}));
 }
 
-TEST_F(UnicodeComboTest, AThousandItemsFillWellUnder100ms)
+// How long this takes is measured in bench/widgets_bench.cpp; here, that a
+// thousand mixed-script items come out whole, sorted and selected.
+TEST_F(UnicodeComboTest, AThousandItemsFillSortAndSelectInBothStyles)
 {
     QStringList texts;
     for (int i = 0; i < 1000; ++i)
@@ -398,20 +400,14 @@ TEST_F(UnicodeComboTest, AThousandItemsFillWellUnder100ms)
     for (const int style : {0, 1}) {
         combo->setStyle(style);
         combo->UserControlInitialize();
-        QElapsedTimer clock;
-        clock.start();
         combo->ClearList();
         for (int i = 0; i < texts.size(); ++i)
             combo->setListCargo(combo->AddItem(texts[i]), QString::number(100000 + i));
         combo->Sort();
         combo->setListIndex(0);
         QApplication::processEvents(); // the list lays itself out and paints
-        const qint64 micros = clock.nsecsElapsed() / 1000;
-        std::printf("[ figure   ] style %d: 1000-item fill, sort, select and paint: %lld us\n", style,
-            static_cast<long long>(micros));
 
-        EXPECT_LT(micros, 100000) << "style " << style;
-        ASSERT_EQ(combo->ListCount(), 1000);
+        ASSERT_EQ(combo->ListCount(), 1000) << "style " << style;
         EXPECT_EQ(combo->ListText(0), texts.last());
         EXPECT_EQ(combo->ListCargo(0), QStringLiteral("100999"));
     }

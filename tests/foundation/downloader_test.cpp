@@ -91,7 +91,6 @@ struct FailureCase {
     const char *name;
     const char *path;
     FakeFault fault;
-    bool completes; // DownloadComplete follows the error
 };
 
 class DownloaderFailure : public DownloaderTest, public ::testing::WithParamInterface<FailureCase> { };
@@ -105,23 +104,21 @@ TEST_P(DownloaderFailure, ReportsAnErrorAndLeavesTheOldFileAsItWas)
 
     download(QString::fromLatin1(c.path), target);
 
-    QStringList wanted {QStringLiteral("error photo.jpg")};
-    if (c.completes)
-        wanted << QStringLiteral("complete 0 photo.jpg");
-    EXPECT_EQ(events, wanted);
+    EXPECT_EQ(events, (QStringList {QStringLiteral("error photo.jpg"), QStringLiteral("complete 0 photo.jpg")}));
     EXPECT_EQ(contentOf(target), QByteArray("old photo"));
     EXPECT_EQ(filesInFolder(), QStringList {QStringLiteral("photo.jpg")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DownloaderFailure,
-    ::testing::Values(FailureCase {"NotFound", "/missing.jpg", FakeFault::none(), true},
-        FailureCase {"DroppedConnection", "/photo.jpg", FakeFault::drop(), true},
-        FailureCase {"CutOff", "/photo.jpg", FakeFault::cutOff(), true},
-        FailureCase {"EmptyAnswer", "/empty.jpg", FakeFault::none(), true}),
+    ::testing::Values(FailureCase {"NotFound", "/missing.jpg", FakeFault::none()},
+        FailureCase {"ServerErrorWithBody", "/photo.jpg", FakeFault::httpStatus(503, "busy, try later")},
+        FailureCase {"DroppedConnection", "/photo.jpg", FakeFault::drop()},
+        FailureCase {"CutOff", "/photo.jpg", FakeFault::cutOff()},
+        FailureCase {"EmptyAnswer", "/empty.jpg", FakeFault::none()}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// What came could not be written: an error, never a completed transfer.
-TEST_F(DownloaderTest, UnwritableTargetIsAnErrorAndNoCompletion)
+// What came could not be written: told as every other failure is.
+TEST_F(DownloaderTest, UnwritableTargetIsAnErrorThenAnEmptyCompletion)
 {
     struct Unwritable {
         const char *name;
@@ -139,7 +136,8 @@ TEST_F(DownloaderTest, UnwritableTargetIsAnErrorAndNoCompletion)
         events.clear();
         target = c.saveFile;
         download(QStringLiteral("/photo.jpg"), c.saveFile);
-        EXPECT_EQ(events, QStringList {QStringLiteral("error ") + QFileInfo(c.saveFile).fileName()});
+        const QString name = QFileInfo(c.saveFile).fileName();
+        EXPECT_EQ(events, (QStringList {QStringLiteral("error ") + name, QStringLiteral("complete 0 ") + name}));
         EXPECT_EQ(filesInFolder(), (QStringList {QStringLiteral("album"), QStringLiteral("notes")}));
         EXPECT_TRUE(QDir(folder + QStringLiteral("/album")).isEmpty());
         EXPECT_EQ(contentOf(folder + QStringLiteral("/notes")), QByteArray("a file, not a folder"));

@@ -148,7 +148,9 @@ TEST_F(ErrorLogTest, UnwritableLogShowsTheMessageBoxInsteadOfTheDialog)
 
     LogFatalError("Mod Main", "modGeneric", "Main", 5, "lost", "x");
 
-    EXPECT_EQ(text, "75  Path/File access error");
+    EXPECT_EQ(text, "75  Path/File access error\n\nThe error that could not be written to the log:\n"
+                    "Option: Mod Main\nModule: modGeneric\nProcedure: Main\nError No: 5\nDescription: lost\n"
+                    "Source: x");
     EXPECT_EQ(title, strAppTitle);
     EXPECT_TRUE(host.dialogs.isEmpty());
     EXPECT_EQ(driver.handledCount(), 1);
@@ -159,7 +161,8 @@ TEST_F(ErrorLogTest, MissingDataRootIsReportedNotCreated)
     strDataPath = home.path() + "/nowhere/";
     LogFatalError("Mod Main", "modGeneric", "Main", 5, "lost", "x");
     ASSERT_EQ(host.failures.size(), 1);
-    EXPECT_EQ(host.failures.first(), "76  Path not found");
+    EXPECT_TRUE(host.failures.first().startsWith("76  Path not found\n\n"));
+    EXPECT_TRUE(host.failures.first().contains("\nError No: 5\nDescription: lost\n"));
     EXPECT_FALSE(QDir(strDataPath).exists());
     EXPECT_TRUE(host.dialogs.isEmpty());
 }

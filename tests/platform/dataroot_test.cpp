@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 namespace {
 
@@ -68,6 +69,57 @@ TEST(DataRoot, RowsGetAnIntUserIdWithoutTheProgramWritingIt)
     auto db = platform::Database::open(platform::DataRoot::databasePath());
     ASSERT_TRUE(db->execute("INSERT INTO tblFacebook (strFaceBookID) VALUES ('1')"));
     EXPECT_FALSE(db->query("SELECT intUserID FROM tblFacebook").field("intUserID").isNull());
+}
+
+} // namespace
+
+namespace {
+
+QString fileText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+TEST(DataRoot, DesktopEntryStartsTheProgramWithItsIcon)
+{
+    testsupport::TestHome home(false);
+    QImage icon(64, 64, QImage::Format_ARGB32);
+    icon.fill(QColor(255, 140, 0));
+
+    struct PathCase {
+        const char *program;
+        const char *exec; // as the Exec key must hold it
+    };
+    const PathCase cases[] = {
+        {"/opt/ravo/ravo-lumora", "/opt/ravo/ravo-lumora"},
+        {"/home/ann/My Programs/100% \"Ravo\"/ravo-lumora",
+            "\"/home/ann/My Programs/100%% \\\\\"Ravo\\\\\"/ravo-lumora\""},
+        {"/srv/$HOME`x`/ravo-lumora", "\"/srv/\\\\$HOME\\\\`x\\\\`/ravo-lumora\""},
+    };
+    for (const PathCase &c : cases) {
+        SCOPED_TRACE(c.program);
+        const auto result = platform::DataRoot::installDesktopEntry(QString::fromUtf8(c.program), icon);
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        const QString entry = fileText(platform::DataRoot::desktopEntryPath());
+        EXPECT_TRUE(entry.startsWith("[Desktop Entry]\n"));
+        EXPECT_TRUE(entry.contains("\nType=Application\n"));
+        EXPECT_TRUE(entry.contains("\nName=Ravo Lumora Orvanto\n"));
+        EXPECT_TRUE(entry.contains("\nExec=" + QString::fromUtf8(c.exec) + "\n")) << entry.toStdString();
+        EXPECT_TRUE(entry.contains("\nIcon=ravo-lumora\n"));
+    }
+    EXPECT_EQ(platform::DataRoot::desktopEntryPath(),
+        QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + "/applications/ravo-lumora.desktop");
+    const QString iconPath = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"))
+        + "/icons/hicolor/64x64/apps/ravo-lumora.png";
+    const QImage installed(iconPath);
+    ASSERT_FALSE(installed.isNull());
+    EXPECT_EQ(installed.size(), QSize(64, 64));
+    EXPECT_EQ(installed.pixelColor(10, 10), QColor(255, 140, 0));
+
+    const auto refused = platform::DataRoot::installDesktopEntry("/tmp/a\nExec=evil", icon);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_FALSE(fileText(platform::DataRoot::desktopEntryPath()).contains("evil"));
 }
 
 } // namespace

@@ -15,11 +15,14 @@
 #include "foundation/ModalDialog.h"
 #include "platform/Database.h"
 #include "platform/Settings.h"
+#include "platform/WindowSystem.h"
 #include "platform/Shell.h"
 #include "platform/Twips.h"
 #include "platform/controls/ctFrame.h"
 #include "platform/controls/ctImage.h"
 #include "shell/frmFeaturesNew.h"
+#include "shell/frmSettings.h"
+#include "platform/DefaultInstance.h"
 #include "support/EndProgramCatcher.h"
 #include "support/ModalDriver.h"
 #include "support/TestHome.h"
@@ -146,48 +149,33 @@ private:
 
 // ---- Work area --------------------------------------------------------------------------
 
-struct WorkAreaCase {
-    const char *name;
-    QRect workArea; // of a 1280 x 1024 screen, in pixels
-    QRect expected; // in twips
-    friend void PrintTo(const WorkAreaCase &c, std::ostream *os) { *os << c.name; }
-};
-
-class WorkAreaFit : public ::testing::TestWithParam<WorkAreaCase> { };
-
-TEST_P(WorkAreaFit, TheWindowCoversTheScreenLessTheTaskbar)
+// Panels anywhere on the screen, as the desktop reports its work area.
+TEST_F(MainWindowTest, ItFillsTheWorkAreaLeftByPanelsOnAnyEdgesAndADoubleClickFitsItAgain)
 {
-    const QRect screen(0, 0, 1280, 1024);
-    const TaskbarState taskbar = TaskbarState::fromWorkArea(screen, GetParam().workArea);
-    EXPECT_EQ(workAreaTwips(taskbar, screen.size()), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Shell, WorkAreaFit,
-    ::testing::Values(WorkAreaCase {"Bottom40", {0, 0, 1280, 984}, {0, 0, 19200, 15360 - 600}},
-        WorkAreaCase {"Top30", {0, 30, 1280, 994}, {0, 450, 19200, 15360 - 450}},
-        WorkAreaCase {"Left60", {60, 0, 1220, 1024}, {900, 0, 19200 - 900, 15360}},
-        WorkAreaCase {"Right50", {0, 0, 1230, 1024}, {0, 0, 19200 - 750, 15360}},
-        WorkAreaCase {"AutoHide", {0, 0, 1280, 1024}, {0, 0, 19200, 15360}}),
-    [](const auto &info) { return std::string(info.param.name); });
-
-TEST(WorkAreaFit, ATaskbarOnASecondScreenIsMeasuredFromThatScreensCorner)
-{
-    const QRect screen(1920, 0, 1280, 1024);
-    const TaskbarState taskbar = TaskbarState::fromWorkArea(screen, QRect(1920, 0, 1280, 984));
-    EXPECT_FALSE(taskbar.autoHide);
-    EXPECT_EQ(taskbar.top, 984);
-    EXPECT_EQ(taskbar.bottom, 1024);
-}
-
-TEST_F(MainWindowTest, ItFillsTheWorkAreaAndADoubleClickOnTheTitleBarFitsItAgain)
-{
+    struct Desktop {
+        const char *name;
+        QRect workArea;
+    };
+    const Desktop desktops[] = {
+        {"a panel at the bottom", {0, 0, 1280, 984}},
+        {"panels at the top and the bottom", {0, 28, 1280, 952}},
+        {"panels at the left and the right", {48, 0, 1184, 1024}},
+        {"panels on all four edges", {40, 24, 1200, 960}},
+        {"an auto-hidden panel", {0, 0, 1280, 1024}},
+    };
+    QRect area = desktops[0].workArea;
+    frmMain::setWorkAreaSource([&area](const QScreen *) { return area; });
     frmMain &main = load();
-    const QScreen *screen = main.screen();
-    ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(main.geometry(), screen->availableGeometry());
-    main.setGeometry(10, 10, 500, 400);
+    EXPECT_EQ(main.geometry(), area) << "at load";
+    for (const Desktop &desktop : desktops) {
+        SCOPED_TRACE(desktop.name);
+        area = desktop.workArea;
+        QTest::mouseDClick(main.fraTitleBar, Qt::LeftButton, {}, QPoint(400, 20));
+        EXPECT_EQ(main.geometry(), area);
+    }
+    frmMain::setWorkAreaSource({});
     QTest::mouseDClick(main.fraTitleBar, Qt::LeftButton, {}, QPoint(400, 20));
-    EXPECT_EQ(main.geometry(), screen->availableGeometry());
+    EXPECT_EQ(main.geometry(), main.screen()->availableGeometry()) << "the desktop's own work area";
 }
 
 // ---- Layout and look -------------------------------------------------------------------
@@ -449,6 +437,13 @@ TEST_F(MainWindowTest, TheUserNameIsShownAsPlainText)
     EXPECT_EQ(main.wbUser->palette().color(QPalette::Window), QColor(0x20, 0x37, 0x6B));
 }
 
+TEST_F(MainWindowTest, TheUserNameStaysOnOneLine)
+{
+    fb.accountName = QStringLiteral("Ann\r\nMarie\nLee\rSmith\u2028Jr");
+    frmMain &main = load();
+    EXPECT_EQ(main.wbUser->text(), QStringLiteral("Ann Marie Lee Smith Jr"));
+}
+
 struct ProfileCase {
     const char *name;
     QString id;
@@ -520,11 +515,13 @@ TEST_F(MainWindowTest, SettingsOpensModallyWithItsOwnButtonDisabledMeanwhile)
     main.show();
     bool disabledWhileOpen = false;
     bool flagUp = false;
+    bool outOfTaskBar = false;
     testsupport::ModalDriver driver;
     driver.onModal(
         [&](QWidget *window) {
             disabledWhileOpen = !main.btnSearchSetting.Enabled();
             flagUp = IsModalDialogOpen();
+            outOfTaskBar = platform::WindowSystem::isKeptOutOfTaskBar(window);
             window->close();
         },
         QStringLiteral("frmSettings"));
@@ -532,8 +529,34 @@ TEST_F(MainWindowTest, SettingsOpensModallyWithItsOwnButtonDisabledMeanwhile)
     EXPECT_EQ(driver.handledCount(), 1);
     EXPECT_TRUE(disabledWhileOpen);
     EXPECT_TRUE(flagUp);
+    EXPECT_TRUE(outOfTaskBar) << "only the main window has a task-bar entry";
+    EXPECT_FALSE(platform::WindowSystem::isKeptOutOfTaskBar(&main));
     EXPECT_TRUE(main.btnSearchSetting.Enabled());
     EXPECT_FALSE(IsModalDialogOpen());
+}
+
+TEST_F(MainWindowTest, SettingsWhileItsRefreshRunsStartsNoSecondOne)
+{
+    frmMain &main = load();
+    main.show();
+    frmSettings &settings = frmSettings::instance();
+    settings.show();
+    shelltest::press(settings.btnUpdate);
+    ASSERT_TRUE(settings.isUpdating());
+    testsupport::ModalDriver driver;
+    driver.onModal(
+        [&](QWidget *window) {
+            fb.cancelRefresh();
+            window->close();
+        },
+        QStringLiteral("frmSettings"));
+    main.btnSearchSetting_Click();
+    QTest::qWait(50);
+    EXPECT_EQ(driver.handledCount(), 0) << "the settings window is not run a second time";
+    EXPECT_EQ(fb.refreshCalls.size(), 1);
+    EXPECT_TRUE(main.btnSearchSetting.Enabled());
+    fb.cancelRefresh();
+    platform::DefaultInstance<frmSettings>::unload();
 }
 
 TEST_F(MainWindowTest, MoreInformationShowsTheFeaturesWindowInsideTheModalFlag)
@@ -541,16 +564,19 @@ TEST_F(MainWindowTest, MoreInformationShowsTheFeaturesWindowInsideTheModalFlag)
     frmMain &main = load();
     main.show();
     bool flagUp = false;
+    bool outOfTaskBar = false;
     testsupport::ModalDriver driver;
     driver.onModal(
         [&](QWidget *window) {
             flagUp = IsModalDialogOpen();
+            outOfTaskBar = platform::WindowSystem::isKeptOutOfTaskBar(window);
             window->close();
         },
         QStringLiteral("frmFeaturesNew"));
     main.btnMoreInfo_Click();
     EXPECT_EQ(driver.handledCount(), 1);
     EXPECT_TRUE(flagUp);
+    EXPECT_TRUE(outOfTaskBar);
     EXPECT_FALSE(IsModalDialogOpen());
 }
 
@@ -590,6 +616,33 @@ TEST_F(MainWindowTest, ExitAnsweredNoLeavesEverythingAndYesDeletesTheSevenFilesA
     EXPECT_EQ(existing(files), 0);
     EXPECT_TRUE(other.exists());
     EXPECT_TRUE(browser->calls.contains(QStringLiteral("UserControlTerminate")));
+}
+
+// Alt+F4 or the task bar's Close: the Exit button's question, not a silent end.
+TEST_F(MainWindowTest, AWindowManagerCloseAsksAsExitDoesAndNoKeepsTheProgram)
+{
+    frmMain &main = load();
+    main.show();
+    const QStringList files = writeGeneratedFiles();
+    fb.calls.clear();
+    windows.answer = IDNO;
+    EXPECT_FALSE(main.close());
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(fb.calls, QStringList({"message:999:36"}));
+    EXPECT_EQ(windows.texts.last(),
+        QStringLiteral("Don't you want to continue to enjoy Ravo Lumora? Sure you want to Exit?"));
+    EXPECT_EQ(existing(files), 7);
+
+    // While the album browser holds the Exit button off, so is the close.
+    fb.calls.clear();
+    main.btnExit.setEnabled(false);
+    EXPECT_FALSE(main.close());
+    EXPECT_TRUE(fb.calls.isEmpty());
+    EXPECT_TRUE(main.isVisible());
+
+    main.btnExit.setEnabled(true);
+    windows.answer = IDYES;
+    EXPECT_EXIT(main.close(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(MainWindowTest, TheExitCleanUpGoesOnPastAFileThatIsMissing)

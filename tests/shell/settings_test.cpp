@@ -592,6 +592,30 @@ TEST_F(SettingsTest, UpdateNowRunsBehindTheMeterAndACompletedRefreshSavesAndClos
     EXPECT_TRUE(OptionCache.blnShareDropbox);
 }
 
+// Closing mid-update would leave the refresh running unwatched.
+TEST_F(SettingsTest, WhileUpdateNowRunsNoWayOutClosesTheWindow)
+{
+    frmSettings &w = open();
+    shelltest::press(w.btnUpdate);
+    ASSERT_EQ(fb.refreshCalls.size(), 1);
+    ASSERT_TRUE(w.isUpdating());
+
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible()) << "Esc";
+    EXPECT_FALSE(w.close()) << "the window manager's close";
+    EXPECT_TRUE(w.isVisible());
+    shelltest::press(w.btnClose);
+    shelltest::press(w.cmdCancel);
+    shelltest::press(w.btnUpdate);
+    EXPECT_TRUE(w.isVisible()) << "the close box and Close";
+    EXPECT_EQ(fb.refreshCalls.size(), 1) << "no second refresh";
+
+    fb.cancelRefresh();
+    EXPECT_FALSE(w.isUpdating());
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(closed()) << "Esc closes the window again once the refresh is over";
+}
+
 TEST_F(SettingsTest, ACancelledRefreshGivesTheWindowBackAndLosesNothing)
 {
     storeFriends();

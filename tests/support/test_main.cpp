@@ -7,6 +7,8 @@
 
 #include <QApplication>
 
+#include "platform/WindowSystem.h"
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -21,5 +23,7 @@ int main(int argc, char **argv)
     ::testing::InitGoogleMock(&argc, argv);
     ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
     QApplication app(argc, argv);
+    // The program's rules for the task bar and for what stays on top.
+    platform::WindowSystem::install();
     return RUN_ALL_TESTS();
 }

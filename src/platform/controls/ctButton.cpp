@@ -424,7 +424,7 @@ QPixmap ctButton::pictureToShow(bool down) const
 {
     QPixmap shown;
     bool greyOut = false;
-    if (!isEnabled()) {
+    if (!isOwnEnabled()) {
         shown = picture(PictureDisabled);
         if (shown.isNull()) {
             shown = picture(Picture);
@@ -455,7 +455,12 @@ QPixmap ctButton::pictureToShow(bool down) const
 void ctButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const QPalette &pal = palette();
+    // The look follows the button's own setting; a disabled host window only
+    // keeps the pointer and the keys away (no hover, press or focus look).
+    const bool lookEnabled = isOwnEnabled();
+    QPalette pal = palette();
+    if (lookEnabled)
+        pal.setCurrentColorGroup(isActiveWindow() ? QPalette::Active : QPalette::Inactive);
     const bool enabled = isEnabled();
     const bool down = enabled && isDown();
     const bool over = enabled && m_over;
@@ -547,7 +552,7 @@ void ctButton::paintEvent(QPaintEvent *)
         caption = Webdings::toText(caption);
     }
     QColor foreground = Colors::toQColor(number(ForeColor), pal.color(QPalette::ButtonText));
-    if (!enabled)
+    if (!lookEnabled)
         foreground
             = Colors::toQColor(number(DisableColor), pal.color(QPalette::Disabled, QPalette::ButtonText));
     else if (over && Colors::isValid(number(ForeColorOver)))

@@ -123,6 +123,9 @@ public:
     // Looks again whether the pointer is over the button and drops a hover or
     // pressed look that no longer applies.
     void CheckStatus();
+    // The button's own Enabled setting. A disabled window around it keeps
+    // input away but changes neither this nor the button's look.
+    bool isOwnEnabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
     // A click made by the program: Click without a mouse press.
     void DoClick();
     void AboutBox();

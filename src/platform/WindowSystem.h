@@ -1,0 +1,40 @@
+#pragma once
+
+class QWidget;
+class QWindow;
+
+// How the program's windows behave toward the window manager and the task
+// bar, whatever the desktop:
+// - Only windows that ask for it get a task-bar entry; every other top-level
+//   window is kept out of task bars and pagers (the window manager's
+//   skip-taskbar state).
+// - An alert (every message box, and any window marked as one) is never
+//   covered by the program's own always-on-top windows: while one is open
+//   they are held at the normal level, and they go back on top when the last
+//   alert has closed.
+// - A message box is at least as wide as its title needs.
+namespace platform::WindowSystem {
+
+// Puts the rules in force for the application; calling it again does nothing.
+void install();
+
+// The window keeps its task-bar entry (the main window, the modeless progress window).
+void showInTaskBar(QWidget *window);
+// Whether the rules have kept the window out of the task bar (set when it is shown).
+bool isKeptOutOfTaskBar(const QWidget *window);
+
+// While the window is shown, no window of the program stays above it.
+void markAlert(QWidget *window);
+bool isAlertOpen();
+
+// Keeps the window above the others; while an alert is open the wish is
+// remembered and granted when the last alert closes.
+void makeTopmost(QWidget *window);
+// Whether the window is above the others now, or will be once the alerts close.
+bool wantsTopmost(const QWidget *window);
+
+// Asks the window manager directly to leave the window out of task bars and
+// pagers (a no-op where there is no such window manager, as offscreen).
+void setSkipTaskBar(QWindow *window);
+
+} // namespace platform::WindowSystem

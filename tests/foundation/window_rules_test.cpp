@@ -1,0 +1,171 @@
+// Which windows the task bar lists, and that nothing of the program stays
+// above a message box or the fatal-error dialog.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QTest>
+
+#include "foundation/AppState.h"
+#include "foundation/FoundationDialogs.h"
+#include "foundation/ModalDialog.h"
+#include "foundation/frmError.h"
+#include "foundation/frmInternetConnection.h"
+#include "foundation/frmMsgAutoClose.h"
+#include "foundation/frmProgress.h"
+#include "foundation/frmProgressBar.h"
+#include "foundation/frmSck.h"
+#include "foundation/modMessages.h"
+#include "platform/DefaultInstance.h"
+#include "platform/WindowSystem.h"
+#include "support/ModalDriver.h"
+#include "support/TestHome.h"
+
+namespace {
+
+using platform::WindowSystem::isKeptOutOfTaskBar;
+using platform::WindowSystem::wantsTopmost;
+using testsupport::ModalDriver;
+
+bool onTop(const QWidget *window)
+{
+    return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+class WindowRulesTest : public testsupport::HomeTest {
+protected:
+    void SetUp() override
+    {
+        strAppTitle = QStringLiteral("Ravo Lumora Deru - Vare - Orvanto");
+        strDataPath = home.dataRoot();
+        strResourcePath = home.resourcePath();
+    }
+
+    void TearDown() override
+    {
+        frmSck::Unload();
+        frmProgress::Unload();
+        frmProgressBar::Unload();
+        platform::DefaultInstance<frmError>::unload();
+        blnBusy = false;
+        blnModalDialog = false;
+        intModalDialogCount = 0;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Shows a numbered box and runs check on it while it is up.
+    void withMessageBox(const QString &text, const std::function<void(QMessageBox *)> &check)
+    {
+        ModalDriver driver;
+        driver.onModal([&](QWidget *window) {
+            auto *box = qobject_cast<QMessageBox *>(window);
+            ASSERT_NE(box, nullptr);
+            check(box);
+            box->button(QMessageBox::Ok)->click();
+        });
+        QString title = strAppTitle;
+        funcMessageDisplay(999, 0, title, text);
+        EXPECT_EQ(driver.handledCount(), 1);
+    }
+};
+
+// Only the main window and the modeless progress window have an entry.
+TEST_F(WindowRulesTest, OnlyTheProgressWindowOfTheseHasATaskBarEntry)
+{
+    frmSck::SetMessage(QStringLiteral("Busy"));
+    frmSck::instance().show();
+    frmProgress::setTitle(QStringLiteral("Progress"));
+    frmProgress::instance().show();
+    frmProgressBar::setProgressBarCaption(QStringLiteral("Updating"));
+    frmProgressBar::instance().Show();
+    EXPECT_TRUE(isKeptOutOfTaskBar(&frmSck::instance()));
+    EXPECT_TRUE(isKeptOutOfTaskBar(&frmProgress::instance()));
+    EXPECT_FALSE(isKeptOutOfTaskBar(&frmProgressBar::instance()));
+
+    // The windows shown modally: the Internet notice, the Done! notice and a message box.
+    QStringList kept;
+    ModalDriver driver;
+    for (const char *name : {"frmInternetConnection", "frmMsgAutoClose"}) {
+        driver.onModal(
+            [&kept](QWidget *window) {
+                if (isKeptOutOfTaskBar(window))
+                    kept << window->objectName();
+                window->hide();
+            },
+            QString::fromLatin1(name));
+    }
+    ShowFormModal(frmInternetConnection::instance());
+    ShowFormModal(frmMsgAutoClose::instance());
+    EXPECT_EQ(kept, QStringList({"frmInternetConnection", "frmMsgAutoClose"}));
+    withMessageBox(QStringLiteral("Done."), [](QMessageBox *box) { EXPECT_TRUE(isKeptOutOfTaskBar(box)); });
+}
+
+// The busy window is always on top, but never above a message box or the
+// fatal-error dialog; it is on top again once they have closed.
+TEST_F(WindowRulesTest, NoWindowOfTheProgramStaysAboveAMessageBoxOrTheFatalErrorDialog)
+{
+    frmSck::SetMessage(QStringLiteral("Busy"));
+    frmSck &busy = frmSck::instance();
+    busy.show();
+    frmProgressBar::instance().Show();
+    ASSERT_TRUE(onTop(&busy));
+    ASSERT_TRUE(onTop(&frmProgressBar::instance()));
+
+    withMessageBox(QStringLiteral("Something to read."), [&](QMessageBox *) {
+        EXPECT_FALSE(onTop(&busy));
+        EXPECT_FALSE(onTop(&frmProgressBar::instance()));
+        EXPECT_TRUE(busy.isVisible()) << "held down, not hidden";
+        EXPECT_TRUE(wantsTopmost(&busy));
+        // A window that asks to be on top meanwhile waits its turn too.
+        busy.SetTopMostWindow();
+        EXPECT_FALSE(onTop(&busy));
+    });
+    EXPECT_TRUE(onTop(&busy));
+    EXPECT_TRUE(onTop(&frmProgressBar::instance()));
+
+    bool busyOnTopUnderTheDialog = true;
+    ModalDriver driver;
+    driver.onModal(
+        [&](QWidget *window) {
+            busyOnTopUnderTheDialog = onTop(&busy);
+            // Hidden, not closed: closing the dialog would end the program.
+            window->hide();
+        },
+        QStringLiteral("frmError"));
+    frmError &dialog = platform::DefaultInstance<frmError>::get();
+    dialog.setErrMsg(QStringLiteral("record"));
+    ShowFormModal(dialog);
+    EXPECT_EQ(driver.handledCount(), 1);
+    EXPECT_FALSE(busyOnTopUnderTheDialog);
+    EXPECT_TRUE(isKeptOutOfTaskBar(&dialog));
+    EXPECT_TRUE(onTop(&busy));
+}
+
+// A busy window that opens while a box is up stays below the box.
+TEST_F(WindowRulesTest, ABusyWindowOpenedUnderAMessageBoxStaysBelowItUntilItCloses)
+{
+    withMessageBox(QStringLiteral("Read me."), [](QMessageBox *) {
+        frmSck::SetMessage(QStringLiteral("Busy"));
+        frmSck::instance().show();
+        EXPECT_FALSE(onTop(&frmSck::instance()));
+    });
+    EXPECT_TRUE(frmSck::instance().isVisible());
+    EXPECT_TRUE(onTop(&frmSck::instance()));
+}
+
+// A short message under a long title: the box is as wide as its title needs.
+TEST_F(WindowRulesTest, AMessageBoxIsAtLeastAsWideAsItsTitle)
+{
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int titleWidth = QFontMetrics(bold).horizontalAdvance(strAppTitle);
+    for (int shown = 0; shown < 2; ++shown) {
+        int width = 0;
+        withMessageBox(QStringLiteral("OK."), [&](QMessageBox *box) { width = box->width(); });
+        EXPECT_GT(width, titleWidth + 100) << "shown " << shown + 1 << " times";
+    }
+}
+
+} // namespace
