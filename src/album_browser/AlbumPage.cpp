@@ -202,6 +202,11 @@ AlbumAnswer parseAlbumAnswer(const QString &xml)
     const QByteArray utf8 = xml.toUtf8();
     if (!doc.load_buffer(utf8.constData(), size_t(utf8.size())))
         return answer;
+    // Only the query method's own documents are answers; an error page that
+    // happens to be XML is not.
+    const QString root = QString::fromUtf8(doc.document_element().name());
+    if (root != QLatin1String("fql_query_response") && root != QLatin1String("error_response"))
+        return answer;
     answer.parsed = true;
     for (const pugi::xpath_node &hit : doc.select_nodes("//error_code")) {
         const QString code = QString::fromUtf8(hit.node().text().get());

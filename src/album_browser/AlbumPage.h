@@ -26,7 +26,8 @@ struct AlbumEntry {
 };
 
 struct AlbumAnswer {
-    // False when the text is not XML at all.
+    // False unless the text is a whole answer of the query method (an
+    // fql_query_response or error_response document).
     bool parsed = false;
     // An error_code of 18 (resource limits) or 1.
     bool errorFlag = false;

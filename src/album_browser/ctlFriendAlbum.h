@@ -287,7 +287,7 @@ private:
     void setHostButtons(bool enable);
     void setToolbar(bool enable, bool optionsMenu, bool upload);
     void lblAlbumCount_Change();
-    bool readAnswerCount(const QString &sXML, int *count) const;
+    void renderAnswer(const AlbumPage::AlbumAnswer &answer);
     void finishAnswer();
     void accessDateGo();
 

@@ -163,16 +163,6 @@ void ctlFriendAlbum::m_oFacebook_AlbumInfoQueried()
     lnCount->hide();
 }
 
-bool ctlFriendAlbum::readAnswerCount(const QString &sXML, int *count) const
-{
-    pugi::xml_document doc;
-    const QByteArray utf8 = sXML.toUtf8();
-    if (!doc.load_buffer(utf8.constData(), size_t(utf8.size())))
-        return false;
-    *count = int(doc.select_nodes("//album").size());
-    return true;
-}
-
 void ctlFriendAlbum::finishAnswer()
 {
     fraNone->hide();
@@ -186,12 +176,13 @@ void ctlFriendAlbum::finishAnswer()
 void ctlFriendAlbum::m_oFacebook_AlbumInfoRecieved(const QString &sXML)
 {
     tmrCheckQuery->stop();
-    int count = 0;
-    // An answer that did not come whole (empty, or not XML) changes nothing
-    // on the page; the user is told the list could not be had.
-    const bool whole = !sXML.isEmpty() && readAnswerCount(sXML, &count);
+    // An answer that did not come whole (empty, cut short, an error page)
+    // changes nothing on the page; the user is told the list could not be had.
+    const AlbumPage::AlbumAnswer answer = AlbumPage::parseAlbumAnswer(sXML);
+    const bool whole = answer.parsed;
     if (whole) {
-        RenderOnlineAlbums(sXML);
+        renderAnswer(answer);
+        const qsizetype count = answer.albums.size();
         strLastAlbumCount = QString::number(count);
         blnMoreAvailable = count == 51;
     }
@@ -207,7 +198,9 @@ void ctlFriendAlbum::m_oFacebook_AlbumSearchRecieved(const QString &sXML)
     tmrCheckQuery->stop();
     pugi::xml_document doc;
     const QByteArray utf8 = sXML.toUtf8();
-    const bool whole = !sXML.isEmpty() && doc.load_buffer(utf8.constData(), size_t(utf8.size()));
+    const bool whole = !sXML.isEmpty() && doc.load_buffer(utf8.constData(), size_t(utf8.size()))
+        && (QByteArray(doc.document_element().name()) == "fql_query_response"
+            || QByteArray(doc.document_element().name()) == "error_response");
     if (whole) {
         for (const pugi::xpath_node &hit : doc.select_nodes("//album")) {
             pugi::xml_node album = hit.node();

@@ -35,7 +35,11 @@ void ctlFriendAlbum::RenderOnlineAlbums(const QString &sXML)
 {
     if (sXML.isEmpty())
         return;
-    const AlbumPage::AlbumAnswer answer = AlbumPage::parseAlbumAnswer(sXML);
+    renderAnswer(AlbumPage::parseAlbumAnswer(sXML));
+}
+
+void ctlFriendAlbum::renderAnswer(const AlbumPage::AlbumAnswer &answer)
+{
     ApplyAlbumTheme();
     if (!answer.parsed || !m_oFacebook)
         return;

@@ -282,6 +282,35 @@ TEST_F(AlbumBrowserTest, ResourceLimitAndEmptyAnswers)
     EXPECT_EQ(read(QStringLiteral("document.body.innerHTML")).toString(), pageBefore);
 }
 
+class FailedAlbumList : public AlbumBrowserTest, public ::testing::WithParamInterface<std::pair<const char *, FakeFault>> { };
+
+// A list that does not come whole leaves the page as it was, says so once
+// and gives the interface back.
+TEST_P(FailedAlbumList, LeavesThePageAndTellsTheUser)
+{
+    answerWith(server, {abtest::ownerAnswer(QStringLiteral("100"), 1, 51)});
+    ctlFriendAlbum &ctl = makeControl();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsTo(Fql).size() == 1 && !blnBusy; }, kLimitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cellsOnPage() == 50; }, kLimitMs));
+
+    server.setFault("GET", Fql, GetParam().second);
+    ctl.lblShowNext_MouseDown(Qt::LeftButton);
+    ctl.lblShowNext_Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.count(QStringLiteral("message:")) == 1; }, kLimitMs));
+    EXPECT_EQ(windows.calls.last(), QStringLiteral("message:64:") + ctlFriendAlbum::PoorConnection);
+    EXPECT_FALSE(blnBusy);
+    EXPECT_EQ(cellsOnPage(), 50);
+    EXPECT_EQ(strLastAlbumCount, QStringLiteral("51"));
+    EXPECT_EQ(client->OffSet(), 50) << "the next More asks for the same albums again";
+    EXPECT_TRUE(ctl.lblShowNext->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedAlbumList,
+    ::testing::Values(std::pair {"ServerError", FakeFault::httpStatus(500, "<html><body>Internal error</body></html>")},
+        std::pair {"CutShort", FakeFault::cutOff()}, std::pair {"Garbage", FakeFault::garbage()},
+        std::pair {"Dropped", FakeFault::drop()}, std::pair {"Malformed", FakeFault::malformed()}),
+    [](const auto &info) { return std::string(info.param.first); });
+
 // The page's cells hand the exact commands over, whatever the values hold.
 TEST_F(AlbumBrowserTest, CellsDeliverTheirCommandsUnchanged)
 {

@@ -265,6 +265,8 @@ TEST(AlbumPage, AnswerThatIsNotXmlIsNotParsed)
 {
     EXPECT_FALSE(parseAlbumAnswer(QString()).parsed);
     EXPECT_FALSE(parseAlbumAnswer(QStringLiteral("<html><body>502 Bad Gateway")).parsed);
+    EXPECT_FALSE(parseAlbumAnswer(QStringLiteral("<html><body>Service unavailable</body></html>")).parsed);
+    EXPECT_TRUE(parseAlbumAnswer(abtest::errorXml(18)).parsed);
     EXPECT_TRUE(parseAlbumAnswer(answerXml({})).parsed);
 }
 
