@@ -341,8 +341,11 @@ void ctlFriendAlbum::buildProgressFrame()
     place(pbr1, 150, 165, 5880, 330);
     auto *bottom = DialogChrome::band(
         fraProgressBar, QStringLiteral("fraPbrBottom"), 0, 1050, ProgressWidth, 660, 0xF5F5F5);
-    lblPbrCaption = DialogChrome::wrappedLabel(bottom, QStringLiteral("lblPbrCaption"),
-        QStringLiteral("Please wait..."), platform::Fonts::calibri(9), 0x333333, 165, 210, 4875, 400);
+    lblPbrCaption = label(bottom, QStringLiteral("lblPbrCaption"), QStringLiteral("Please wait..."),
+        platform::Fonts::calibri(9), 0x333333, 165, 60);
+    lblPbrCaption->setWordWrap(true);
+    lblPbrCaption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    place(lblPbrCaption, 165, 60, 4875, 555);
     btnProgressCancel = makeButton(bottom, QStringLiteral("btnProgressCancel"),
         DialogChrome::commandButtonBag(QStringLiteral("Cancel")), 5130, 150, 900, 345);
     fraProgressBar->hide();
@@ -360,8 +363,11 @@ void ctlFriendAlbum::buildDropboxPanel()
     lblDropboxMessage = DialogChrome::wrappedLabel(fraDropbox, QStringLiteral("lblDropboxMessage"),
         QStringLiteral("Please Wait. Dropbox is processing your request. This can take a while..."),
         platform::Fonts::calibri(9.75), 0x333333, 165, 540, 5880, 450);
-    lblDropboxStatus = DialogChrome::wrappedLabel(fraDropbox, QStringLiteral("lblDropboxStatus"), QString(),
-        platform::Fonts::calibri(9), CaptionColour, 165, 1080, 5880, 400);
+    // Its text comes later: a fixed place, so that every status shows whole.
+    lblDropboxStatus = label(fraDropbox, QStringLiteral("lblDropboxStatus"), QString(), platform::Fonts::calibri(9),
+        CaptionColour, 165, 1080);
+    lblDropboxStatus->setWordWrap(true);
+    place(lblDropboxStatus, 165, 1080, 5880, 450);
     fraDropbox->hide();
 }
 
