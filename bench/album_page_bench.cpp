@@ -135,13 +135,14 @@ void BM_BrowserSkeletonAndAppends(benchmark::State &state)
         for (const QString &script : scripts) {
             clock.restart();
             // Timed in the page: the append itself, then the layout it causes.
-            const std::optional<QVariant> done = host.evaluate(
-                QStringLiteral("(function(){var t=performance.now();var ok=") + script
-                    + QStringLiteral(";var a=performance.now()-t;document.body.offsetHeight;var l=performance.now()-t;"
-                                     "window.appendMax=Math.max(window.appendMax||0,a);"
-                                     "window.layoutMax=Math.max(window.layoutMax||0,l);"
-                                     "window.appendSum=(window.appendSum||0)+a;return ok;})()"),
-                30000);
+            const std::optional<QVariant> done
+                = host.evaluate(QStringLiteral("(function(){var t=performance.now();var ok=") + script
+                        + QStringLiteral(
+                            ";var a=performance.now()-t;document.body.offsetHeight;var l=performance.now()-t;"
+                            "window.appendMax=Math.max(window.appendMax||0,a);"
+                            "window.layoutMax=Math.max(window.layoutMax||0,l);"
+                            "window.appendSum=(window.appendSum||0)+a;return ok;})()"),
+                    30000);
             roundTripMs = std::max(roundTripMs, double(clock.nsecsElapsed()) / 1e6);
             if (!done || !done->toBool()) {
                 state.SkipWithError("an append failed");

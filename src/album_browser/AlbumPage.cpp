@@ -52,10 +52,10 @@ const Palette &themePalette(const QString &upperTheme)
         "rgb(203,198,160)", "rgb(222,185,218)", "rgb(142,156,169)", "rgb(251,190,169)", "rgb(255,228,185)",
         "rgb(102,206,195)", "rgb(248,194,217)", "rgb(254,197,108)", "rgb(174,205,236)", "rgb(230,239,194)",
         "rgb(181,157,231)"};
-    static const Palette earth = {"rgb(87,147,139)", "rgb(184,105,111)", "rgb(141,129,151)",
-        "rgb(201,142,162)", "rgb(185,169,136)", "rgb(134,159,181)", "rgb(106,95,137)", "rgb(227,180,100)",
-        "rgb(218,208,95)", "rgb(155,174,142)", "rgb(97,180,186)", "rgb(228,132,55)", "rgb(162,187,228)",
-        "rgb(218,89,94)"};
+    static const Palette earth
+        = {"rgb(87,147,139)", "rgb(184,105,111)", "rgb(141,129,151)", "rgb(201,142,162)", "rgb(185,169,136)",
+            "rgb(134,159,181)", "rgb(106,95,137)", "rgb(227,180,100)", "rgb(218,208,95)", "rgb(155,174,142)",
+            "rgb(97,180,186)", "rgb(228,132,55)", "rgb(162,187,228)", "rgb(218,89,94)"};
     if (upperTheme == QLatin1String("VIVID"))
         return vivid;
     if (upperTheme == QLatin1String("PASTEL"))
@@ -66,7 +66,8 @@ const Palette &themePalette(const QString &upperTheme)
 bool isColourTheme(const QString &theme)
 {
     const QString upper = theme.toUpper();
-    return upper == QLatin1String("VIVID") || upper == QLatin1String("PASTEL") || upper == QLatin1String("EARTH");
+    return upper == QLatin1String("VIVID") || upper == QLatin1String("PASTEL")
+        || upper == QLatin1String("EARTH");
 }
 
 // The engine reads a bgcolor attribute by the legacy rules, which know no
@@ -80,14 +81,17 @@ QString bgcolor(const QString &colour)
         return attributeEscape(colour);
     QString hex = QStringLiteral("#");
     for (int i = 1; i <= 3; ++i)
-        hex += QStringLiteral("%1").arg(std::min(match.captured(i).toInt(), 255), 2, 16, QLatin1Char('0')).toUpper();
+        hex += QStringLiteral("%1")
+                   .arg(std::min(match.captured(i).toInt(), 255), 2, 16, QLatin1Char('0'))
+                   .toUpper();
     return hex;
 }
 
 QString colouredOpening(const QString &tableStyle, const QString &colour, const QString &fontColour)
 {
-    return QStringLiteral("<table style=\"") + tableStyle + QStringLiteral("\"") + QStringLiteral(" bgcolor=\"")
-        + bgcolor(colour) + QStringLiteral("\"><tr><td style=\"text-align: center;\"> <font color=\"")
+    return QStringLiteral("<table style=\"") + tableStyle + QStringLiteral("\"")
+        + QStringLiteral(" bgcolor=\"") + bgcolor(colour)
+        + QStringLiteral("\"><tr><td style=\"text-align: center;\"> <font color=\"")
         + attributeEscape(fontColour) + QStringLiteral("\">");
 }
 
@@ -237,9 +241,11 @@ QString skeleton(const QString &dataPath)
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return QStringLiteral("<html><head><LINK href=\"") + attributeEscape(path)
         + QStringLiteral(
-            "Resources/LiveBase.css\" rel=\"stylesheet\" type=\"text/css\"></head><body><form action=\"\"><input "
+            "Resources/LiveBase.css\" rel=\"stylesheet\" type=\"text/css\"></head><body><form "
+            "action=\"\"><input "
             "id=\"Hidden1\" type=\"hidden\" /><table id=\"MainTableCont\" width=\"99%\" class=\"style1\" "
-            "style=\"margin-left:5px;\" cellspacing=\"5\"><tbody></tbody></table></form><br/><span id=\"ShowOlder\" "
+            "style=\"margin-left:5px;\" cellspacing=\"5\"><tbody></tbody></table></form><br/><span "
+            "id=\"ShowOlder\" "
             "style=\"text-align:center;display:none;\" class=\"ZephLinkBlue\" "
             "onmouseover=\"javascript:this.className='ZephLinkBlueHover'\" "
             "onmouseout=\"javascript:this.className='ZephLinkBlue'\" "
@@ -247,8 +253,8 @@ QString skeleton(const QString &dataPath)
             "Next</span><br/><br/></body></html>");
 }
 
-Palette palette(const QString &theme, bool chessBoard, const QString &chessColour1, const QString &chessColour2,
-    const Palette &previous)
+Palette palette(const QString &theme, bool chessBoard, const QString &chessColour1,
+    const QString &chessColour2, const Palette &previous)
 {
     if (chessBoard) {
         Palette chess;
@@ -386,7 +392,8 @@ QString taggedCellHtml(const CellLook &look, const QString &colour, const QStrin
     const QString &ownerName, const QString &ownerPicture)
 {
     const QString tgac = command(QStringLiteral("tgac"), ownerId, ownerId);
-    const QString image = QStringLiteral("<img src=\"") + attributeEscape(ownerPicture) + QStringLiteral("\" onclick=\"");
+    const QString image
+        = QStringLiteral("<img src=\"") + attributeEscape(ownerPicture) + QStringLiteral("\" onclick=\"");
     QString html;
     if (look.chessBoard) {
         html = colouredOpening(QStringLiteral("height:100%;"), colour, look.fontColour) + image + tgac;
@@ -395,7 +402,8 @@ QString taggedCellHtml(const CellLook &look, const QString &colour, const QStrin
         if (look.coloured())
             html = colouredOpening(QStringLiteral("height:100%;"), colour, look.fontColour) + both;
         else
-            html = QStringLiteral("<table style=\"height:100%;\"><tr><td style=\"text-align: center;\">") + both;
+            html = QStringLiteral("<table style=\"height:100%;\"><tr><td style=\"text-align: center;\">")
+                + both;
     }
     const QString name = textEscape(ownerName);
     const QString id = attributeEscape(ownerId);
@@ -414,8 +422,8 @@ QString albumCellHtml(const CellLook &look, const QString &colour, const AlbumEn
     const QString &ownerName, const QString &coverAddress)
 {
     QString html;
-    html.reserve(1600 + 2 * album.xml.size() + 3 * album.link.size() + 8 * album.aid.size() + 3 * ownerName.size()
-        + 2 * album.name.size() + coverAddress.size());
+    html.reserve(1600 + 2 * album.xml.size() + 3 * album.link.size() + 8 * album.aid.size()
+        + 3 * ownerName.size() + 2 * album.name.size() + coverAddress.size());
     const auto text = [&html](const QString &value) { appendEscaped(html, value, textEscapes()); };
     const auto attribute = [&html](const QString &value) { appendEscaped(html, value, attributeEscapes()); };
     const auto command = [&html, &album](QLatin1String verb) {
@@ -441,7 +449,8 @@ QString albumCellHtml(const CellLook &look, const QString &colour, const AlbumEn
         attribute(look.fontColour);
         html += QLatin1String("\"><img ");
     } else {
-        html += QLatin1String("<table style=\"height:100%; width:100%;\" ><tr><td style=\"text-align: center;\"><img ");
+        html += QLatin1String(
+            "<table style=\"height:100%; width:100%;\" ><tr><td style=\"text-align: center;\"><img ");
     }
     html += QLatin1String("alt=\"");
     attribute(album.photoCount);
@@ -475,23 +484,27 @@ QString albumCellHtml(const CellLook &look, const QString &colour, const AlbumEn
     command(QLatin1String("prnt"));
     html += QLatin1String("'\" src=\"");
     attribute(look.resourcePath);
-    html += look.classicClosing() ? QLatin1String("print.png\"/></td></tr> ") : QLatin1String("print_white.png\"/></td></tr>");
+    html += look.classicClosing() ? QLatin1String("print.png\"/></td></tr> ")
+                                  : QLatin1String("print_white.png\"/></td></tr>");
     return html;
 }
 
 QString resourceLimitMessage()
 {
     return QStringLiteral(
-        "<div id=\"blankmsg\" style=\"height:100%;\"><font style=\"font-size:24px;font-family: Calibri;color: "
-        "#C0C0C0\"><br><br><br>The number of Albums that Ravo can display on this page exceeds the capabilities "
+        "<div id=\"blankmsg\" style=\"height:100%;\"><font style=\"font-size:24px;font-family: "
+        "Calibri;color: "
+        "#C0C0C0\"><br><br><br>The number of Albums that Ravo can display on this page exceeds the "
+        "capabilities "
         "available to it from Facebook.<br>Please select a specific Friend or Page from the Filter "
         "dropdown.</font></div>");
 }
 
 QString nothingFoundMessage()
 {
-    return QStringLiteral("<div id=\"blankmsg\" style=\"height:100%;\"><font style=\"font-size:24px;font-family: "
-                          "Calibri;color: #C0C0C0\"><br><br><br>No Albums Found.</font></div>");
+    return QStringLiteral(
+        "<div id=\"blankmsg\" style=\"height:100%;\"><font style=\"font-size:24px;font-family: "
+        "Calibri;color: #C0C0C0\"><br><br><br>No Albums Found.</font></div>");
 }
 
 qint64 leadingNumber(const QString &text)
@@ -504,7 +517,8 @@ qint64 leadingNumber(const QString &text)
         negative = trimmed.at(i) == QLatin1Char('-');
         ++i;
     }
-    for (; i < trimmed.size() && trimmed.at(i) >= QLatin1Char('0') && trimmed.at(i) <= QLatin1Char('9'); ++i) {
+    for (; i < trimmed.size() && trimmed.at(i) >= QLatin1Char('0') && trimmed.at(i) <= QLatin1Char('9');
+         ++i) {
         if (value < 100000000000LL)
             value = value * 10 + (trimmed.at(i).unicode() - '0');
     }
@@ -553,7 +567,8 @@ QString batchScript(const Batch &batch)
                "if(c.i)e.id=c.i;if(c.k)e.className=c.k;if(c.p)e.style.padding='2px 2px 2px 2px';"
                "if(c.s)e.colSpan=c.s;if(c.f){e.style.height='100%';e.style.width='100%';}"
                "e.innerHTML=c.x;}}"
-               "if(d.s){var s=document.getElementById(d.s);if(s)setTimeout(function(){s.scrollIntoView(true);},0);}"
+               "if(d.s){var "
+               "s=document.getElementById(d.s);if(s)setTimeout(function(){s.scrollIntoView(true);},0);}"
                "else if(document.body){document.body.style.borderWidth='0';}"
                "return true;})(")
         + json + QStringLiteral(")");
@@ -595,7 +610,8 @@ QString staticPage(const QString &skeletonText, const QList<Batch> &batches)
         body += QStringLiteral("\n</tr>");
     }
     QString page = skeletonText;
-    page.replace(QStringLiteral("<tbody></tbody>"), QStringLiteral("<tbody>") + body + QStringLiteral("\n</tbody>"));
+    page.replace(
+        QStringLiteral("<tbody></tbody>"), QStringLiteral("<tbody>") + body + QStringLiteral("\n</tbody>"));
     return page;
 }
 
@@ -638,7 +654,8 @@ Result compose(State &state, const AlbumAnswer &answer, const Input &input)
             tagged.html = taggedCellHtml(
                 input.look, colour, owner, name, input.ownerPicture ? input.ownerPicture(owner) : QString());
             current.cells.append(tagged);
-            result.cellValues.append({owner, CellValues {owner, name, QStringLiteral(" Tagged Photos of ") + name}});
+            result.cellValues.append(
+                {owner, CellValues {owner, name, QStringLiteral(" Tagged Photos of ") + name}});
             state.lngCellCount += 1;
             counter = 1;
         }

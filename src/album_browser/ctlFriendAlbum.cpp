@@ -25,14 +25,13 @@ namespace {
 
 constexpr qint16 CustomText = 999;
 
-const char *const HostButtons[] = {
-    "btnExit", "btnSignOut", "btnMinimize", "btnSearchSetting", "btnMoreInfo", "btnClose", "btnHome", "btnHelp"};
+const char *const HostButtons[] = {"btnExit", "btnSignOut", "btnMinimize", "btnSearchSetting", "btnMoreInfo",
+    "btnClose", "btnHome", "btnHelp"};
 
 } // namespace
 
 ctlFriendAlbum::ctlFriendAlbum(QWidget *parent, std::function<clsFacebook *()> programClient)
-    : QWidget(parent)
-    , m_programClient(std::move(programClient))
+    : QWidget(parent), m_programClient(std::move(programClient))
 {
     setObjectName(QStringLiteral("ctlFriendAlbum"));
     buildLayout();
@@ -177,8 +176,8 @@ void ctlFriendAlbum::setHostButtons(bool enable)
 
 void ctlFriendAlbum::setToolbar(bool enable, bool optionsMenu, bool upload)
 {
-    for (const platform::ZephButton *button :
-        {&btnUpdate, &btnSort, &btnRefresh, &btnGo, &btnFriendsAccessGo, &btnHome, &cmdLocalPhotos, &btnFriendsPages})
+    for (const platform::ZephButton *button : {&btnUpdate, &btnSort, &btnRefresh, &btnGo, &btnFriendsAccessGo,
+             &btnHome, &cmdLocalPhotos, &btnFriendsPages})
         button->setEnabled(enable);
     UCCboFriendsList->setEnabled(enable);
     UCCboFriendsNotAccessed->setEnabled(enable);
@@ -215,15 +214,15 @@ bool ctlFriendAlbum::WriteUnicodeTextFile(const QString &path, const QString &te
 
 bool ctlFriendAlbum::SaveSession()
 {
-    const std::optional<QVariant> markup
-        = vwrSocialMessages->evaluate(QStringLiteral("document.body ? document.body.parentElement.outerHTML : ''"));
+    const std::optional<QVariant> markup = vwrSocialMessages->evaluate(
+        QStringLiteral("document.body ? document.body.parentElement.outerHTML : ''"));
     if (!markup)
         return false;
     QString text = markup->toString();
     // The cover addresses carry the account's token; the saved page keeps
     // the addresses without it.
-    static const QRegularExpression token(QStringLiteral("(access_token(?:=|%3D))[^&\"'\\s<>#]*"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression token(
+        QStringLiteral("(access_token(?:=|%3D))[^&\"'\\s<>#]*"), QRegularExpression::CaseInsensitiveOption);
     text.replace(token, QStringLiteral("\\1"));
     return WriteUnicodeTextFile(strResourcePath + QStringLiteral("LastSession.html"), text);
 }

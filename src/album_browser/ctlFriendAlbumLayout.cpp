@@ -96,8 +96,9 @@ PropertyBag toolbarBag(const QString &caption)
 
 PropertyBag pictureBag(const QPixmap &picture)
 {
-    return PropertyBag {{"BackColor", 0xFFFFFF}, {"BackColorTo", 0xFFFFFF}, {"FillType", 2}, {"BorderType", 0},
-        {"BorderDown", 0}, {"BorderOver", 1}, {"Caption", QString()}, {"PicOnly", true}, {"Picture", picture}};
+    return PropertyBag {{"BackColor", 0xFFFFFF}, {"BackColorTo", 0xFFFFFF}, {"FillType", 2},
+        {"BorderType", 0}, {"BorderDown", 0}, {"BorderOver", 1}, {"Caption", QString()}, {"PicOnly", true},
+        {"Picture", picture}};
 }
 
 // The like-us picture: the print partner's name on a rounded badge.
@@ -133,8 +134,8 @@ QPixmap goPicture()
 
 const QList<platform::BrowserHost::KeyChord> &refusedKeys()
 {
-    static const QList<platform::BrowserHost::KeyChord> keys = {
-        {75, true}, {76, true}, {78, true}, {79, true}, {116, false}, {8, false}};
+    static const QList<platform::BrowserHost::KeyChord> keys
+        = {{75, true}, {76, true}, {78, true}, {79, true}, {116, false}, {8, false}};
     return keys;
 }
 
@@ -143,7 +144,8 @@ const QList<platform::BrowserHost::KeyChord> &refusedKeys()
 platform::ZephButton ctlFriendAlbum::makeButton(
     QWidget *parent, const QString &name, const PropertyBag &bag, int left, int top, int width, int height)
 {
-    const platform::CreatedControl made = DialogChrome::placeButton(parent, name, bag, left, top, width, height);
+    const platform::CreatedControl made
+        = DialogChrome::placeButton(parent, name, bag, left, top, width, height);
     return made ? platform::ZephButton(made.control) : platform::ZephButton();
 }
 
@@ -167,24 +169,27 @@ void ctlFriendAlbum::buildLayout()
     connect(vwrSocialMessages, &platform::BrowserHost::contextMenu, this,
         [this](const QString &value, const QPoint &) { odoc_oncontextmenu(value); });
     connect(vwrSocialMessages, &platform::BrowserHost::keyDown, this, &ctlFriendAlbum::odoc_onkeydown);
-    connect(vwrSocialMessages, &platform::BrowserHost::navigationComplete, this, [this](const QUrl &, bool main) {
-        if (main)
-            FocusAlbumPage();
-    });
+    connect(
+        vwrSocialMessages, &platform::BrowserHost::navigationComplete, this, [this](const QUrl &, bool main) {
+            if (main)
+                FocusAlbumPage();
+        });
     ctlFriends1 = FriendsGrid::create(this);
     if (ctlFriends1 && ctlFriends1->widget())
         ctlFriends1->widget()->hide();
 
-    fraLiveCaption = DialogChrome::band(this, QStringLiteral("fraLiveCaption"), 0, 0, kWidth, TopBandHeight, 0xFFFFFF);
-    btnHome = makeButton(fraLiveCaption, QStringLiteral("btnHome"), toolbarBag(QStringLiteral("Deru")), 150, 165, 825, 735);
-    btnFriendsPages = makeButton(
-        fraLiveCaption, QStringLiteral("btnFriendsPages"), toolbarBag(QStringLiteral("Frnd/Pg")), 1260, 165, 825, 735);
-    cmdLocalPhotos = makeButton(
-        fraLiveCaption, QStringLiteral("cmdLocalPhotos"), toolbarBag(QStringLiteral("Local")), 2355, 165, 825, 735);
-    cmdUpload = makeButton(
-        fraLiveCaption, QStringLiteral("cmdUpload"), toolbarBag(QStringLiteral("Upload")), 3420, 165, 825, 735);
-    cmdOptionsMenu = makeButton(
-        fraLiveCaption, QStringLiteral("cmdOptionsMenu"), toolbarBag(QStringLiteral("Tools")), 8640, 255, 825, 735);
+    fraLiveCaption
+        = DialogChrome::band(this, QStringLiteral("fraLiveCaption"), 0, 0, kWidth, TopBandHeight, 0xFFFFFF);
+    btnHome = makeButton(
+        fraLiveCaption, QStringLiteral("btnHome"), toolbarBag(QStringLiteral("Deru")), 150, 165, 825, 735);
+    btnFriendsPages = makeButton(fraLiveCaption, QStringLiteral("btnFriendsPages"),
+        toolbarBag(QStringLiteral("Frnd/Pg")), 1260, 165, 825, 735);
+    cmdLocalPhotos = makeButton(fraLiveCaption, QStringLiteral("cmdLocalPhotos"),
+        toolbarBag(QStringLiteral("Local")), 2355, 165, 825, 735);
+    cmdUpload = makeButton(fraLiveCaption, QStringLiteral("cmdUpload"), toolbarBag(QStringLiteral("Upload")),
+        3420, 165, 825, 735);
+    cmdOptionsMenu = makeButton(fraLiveCaption, QStringLiteral("cmdOptionsMenu"),
+        toolbarBag(QStringLiteral("Tools")), 8640, 255, 825, 735);
     WbAd = new platform::BrowserHost(fraLiveCaption);
     WbAd->setObjectName(QStringLiteral("WbAd"));
     WbAd->setCancelledKeys(refusedKeys());
@@ -198,13 +203,14 @@ void ctlFriendAlbum::buildLayout()
         if (!isBanner)
             WbAd->cancelNavigation();
     });
-    btnLikeUs = makeButton(fraLiveCaption, QStringLiteral("btnLikeUs"), pictureBag(likeUsPicture()), 11400, 15,
-        LikeUsWidth, 975);
-    lblAlbumCount = label(fraLiveCaption, QStringLiteral("lblAlbumCount"), QString(), platform::Fonts::calibri(9),
-        CountColour, 10440, 675);
+    btnLikeUs = makeButton(fraLiveCaption, QStringLiteral("btnLikeUs"), pictureBag(likeUsPicture()), 11400,
+        15, LikeUsWidth, 975);
+    lblAlbumCount = label(fraLiveCaption, QStringLiteral("lblAlbumCount"), QString(),
+        platform::Fonts::calibri(9), CountColour, 10440, 675);
     lblAlbumCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lnCount = line(fraLiveCaption, QStringLiteral("lnCount"), 10740, 660, 270, SeparatorColour);
-    lblShowNext = linkLabel(fraLiveCaption, QStringLiteral("lblShowNext"), QStringLiteral("More"), 10905, 675);
+    lblShowNext
+        = linkLabel(fraLiveCaption, QStringLiteral("lblShowNext"), QStringLiteral("More"), 10905, 675);
     lblShowNext->installEventFilter(this);
     {
         // A "More" with nothing more to fetch reads grey.
@@ -230,18 +236,19 @@ void ctlFriendAlbum::buildLayout()
 
     fraDropdownBand = DialogChrome::band(
         this, QStringLiteral("fraDropdownBand"), -15, TopBandHeight, 12525, SecondBandHeight, 0xFFFFFF);
-    lblDropdownCaption = label(fraDropdownBand, QStringLiteral("lblDropdownCaption"), QStringLiteral("Albums by "),
-        platform::Fonts::calibri(15.75, true), CaptionColour, 195, 240);
+    lblDropdownCaption = label(fraDropdownBand, QStringLiteral("lblDropdownCaption"),
+        QStringLiteral("Albums by "), platform::Fonts::calibri(15.75, true), CaptionColour, 195, 240);
     UCCboFriendsList = new ctlUnicodeCombo(fraDropdownBand);
     UCCboFriendsList->setObjectName(QStringLiteral("UCCboFriendsList"));
     place(UCCboFriendsList, 1680, 300, 3810, 330);
-    btnGo = makeButton(fraDropdownBand, QStringLiteral("btnGo"), pictureBag(goPicture()), 5610, 255, 480, 420);
+    btnGo
+        = makeButton(fraDropdownBand, QStringLiteral("btnGo"), pictureBag(goPicture()), 5610, 255, 480, 420);
     line(fraDropdownBand, QStringLiteral("Line6165"), 6165, 150, 630, SeparatorColour);
     btnRefresh = makeButton(fraDropdownBand, QStringLiteral("btnRefresh"),
         pictureBag(QPixmap::fromImage(ShellIcons::detailsPicture(1))), 6255, 255, 480, 420);
     LineFriendsSep = line(fraDropdownBand, QStringLiteral("LineFriendsSep"), 6810, 150, 630, SeparatorColour);
-    lblFriendsPagesAccess = label(fraDropdownBand, QStringLiteral("lblFriendsPagesAccess"), QStringLiteral("View "),
-        platform::Fonts::calibri(15.75, true), CaptionColour, 6960, 240);
+    lblFriendsPagesAccess = label(fraDropdownBand, QStringLiteral("lblFriendsPagesAccess"),
+        QStringLiteral("View "), platform::Fonts::calibri(15.75, true), CaptionColour, 6960, 240);
     UCCboFriendsNotAccessed = new ctlUnicodeCombo(fraDropdownBand);
     UCCboFriendsNotAccessed->setObjectName(QStringLiteral("UCCboFriendsNotAccessed"));
     place(UCCboFriendsNotAccessed, 7755, 300, 3810, 330);
@@ -249,7 +256,8 @@ void ctlFriendAlbum::buildLayout()
         fraDropdownBand, QStringLiteral("btnFriendsAccessGo"), pictureBag(goPicture()), 11670, 255, 480, 420);
     btnUpdate = makeButton(fraDropdownBand, QStringLiteral("btnUpdate"),
         pictureBag(QPixmap::fromImage(ShellIcons::bottomBarPicture(5))), 6810, 255, 480, 420);
-    btnSort = makeButton(fraDropdownBand, QStringLiteral("btnSort"), pictureBag(QPixmap()), 7400, 210, 510, 495);
+    btnSort
+        = makeButton(fraDropdownBand, QStringLiteral("btnSort"), pictureBag(QPixmap()), 7400, 210, 510, 495);
     btnFilterClear = makeButton(fraDropdownBand, QStringLiteral("btnFilterClear"),
         pictureBag(QPixmap::fromImage(ShellIcons::detailsPicture(6))), 8000, 255, 480, 420);
     imgTheme = new QLabel(fraDropdownBand);
@@ -257,8 +265,7 @@ void ctlFriendAlbum::buildLayout()
     {
         QPixmap swatch(tw(ImgThemeWidth), tw(165));
         QPainter painter(&swatch);
-        const QColor colours[] = {
-            {243, 110, 33}, {0, 114, 187}, {0, 166, 80}, {216, 11, 140}, {255, 221, 0}};
+        const QColor colours[] = {{243, 110, 33}, {0, 114, 187}, {0, 166, 80}, {216, 11, 140}, {255, 221, 0}};
         const int step = swatch.width() / 5 + 1;
         for (int i = 0; i < 5; ++i)
             painter.fillRect(i * step, 0, step, swatch.height(), colours[i]);
@@ -266,11 +273,12 @@ void ctlFriendAlbum::buildLayout()
     }
     place(imgTheme, 11640 - ImgThemeWidth - 165, 375, ImgThemeWidth, 165);
     imgTheme->hide();
-    lblSetTheme = linkLabel(fraDropdownBand, QStringLiteral("lblSetTheme"), QStringLiteral("Set Theme"), 11640, 345);
+    lblSetTheme
+        = linkLabel(fraDropdownBand, QStringLiteral("lblSetTheme"), QStringLiteral("Set Theme"), 11640, 345);
     lblSetTheme->installEventFilter(this);
-    for (QWidget *hidden : {static_cast<QWidget *>(LineFriendsSep), static_cast<QWidget *>(lblFriendsPagesAccess),
-             static_cast<QWidget *>(UCCboFriendsNotAccessed), btnFriendsAccessGo.widget(), btnUpdate.widget(),
-             btnSort.widget(), btnFilterClear.widget()}) {
+    for (QWidget *hidden : {static_cast<QWidget *>(LineFriendsSep),
+             static_cast<QWidget *>(lblFriendsPagesAccess), static_cast<QWidget *>(UCCboFriendsNotAccessed),
+             btnFriendsAccessGo.widget(), btnUpdate.widget(), btnSort.widget(), btnFilterClear.widget()}) {
         if (hidden)
             hidden->hide();
     }
@@ -279,7 +287,8 @@ void ctlFriendAlbum::buildLayout()
     lblNoneMsg = label(fraNone, QStringLiteral("lblNoneMsg"), QStringLiteral("No Albums Found"),
         platform::Fonts::calibri(20.25), 0xC0C0C0, 0, 0);
     lblNoneMsg->setAlignment(Qt::AlignCenter);
-    lblPlsWait = label(fraNone, QStringLiteral("lblPlsWait"), PleaseWait, platform::Fonts::calibri(12), 0x0000FF, 0, 0);
+    lblPlsWait = label(
+        fraNone, QStringLiteral("lblPlsWait"), PleaseWait, platform::Fonts::calibri(12), 0x0000FF, 0, 0);
     fraNone->hide();
 
     buildProgressFrame();
@@ -290,7 +299,8 @@ void ctlFriendAlbum::buildLayout()
     ctOptionsDropMenu = new platform::ctDropMenu(this);
     ctDropMenu2 = new platform::ctDropMenu(this);
     mnuFavFilterOptions = new platform::ctDropMenu(this);
-    connect(ctOptionsDropMenu, &platform::ctDropMenu::ItemClick, this, &ctlFriendAlbum::ctOptionsDropMenu_ItemClick);
+    connect(ctOptionsDropMenu, &platform::ctDropMenu::ItemClick, this,
+        &ctlFriendAlbum::ctOptionsDropMenu_ItemClick);
     connect(ctDropMenu2, &platform::ctDropMenu::ItemClick, this, &ctlFriendAlbum::ctDropMenu2_ItemClick);
 
     tmrStartLoading = new QTimer(this);
@@ -331,11 +341,12 @@ void ctlFriendAlbum::buildProgressFrame()
     lblUpdateCaption = label(fraPbrTitle, QStringLiteral("lblUpdateCaption"), QStringLiteral("Progress"),
         platform::Fonts::calibri(9.75, true), 0xFFFFFF, 120, 75);
     lblUpdateCaption->installEventFilter(this);
-    btnProgressClose = makeButton(fraPbrTitle, QStringLiteral("btnProgressClose"), DialogChrome::closeButtonBag(),
-        ProgressWidth - 435, 15, 405, 345);
+    btnProgressClose = makeButton(fraPbrTitle, QStringLiteral("btnProgressClose"),
+        DialogChrome::closeButtonBag(), ProgressWidth - 435, 15, 405, 345);
     if (QWidget *close = btnProgressClose.widget())
         close->hide();
-    auto *middle = DialogChrome::band(fraProgressBar, QStringLiteral("fraPbrMiddle"), 0, 390, ProgressWidth, 660, 0xFFFFFF);
+    auto *middle = DialogChrome::band(
+        fraProgressBar, QStringLiteral("fraPbrMiddle"), 0, 390, ProgressWidth, 660, 0xFFFFFF);
     pbr1 = new platform::ctMeter(middle);
     pbr1->setObjectName(QStringLiteral("pbr1"));
     place(pbr1, 150, 165, 5880, 330);
@@ -353,7 +364,8 @@ void ctlFriendAlbum::buildProgressFrame()
 
 void ctlFriendAlbum::buildDropboxPanel()
 {
-    fraDropbox = DialogChrome::band(this, QStringLiteral("fraDropbox"), 0, 0, ProgressWidth, DropboxHeight, 0xFFFFFF);
+    fraDropbox = DialogChrome::band(
+        this, QStringLiteral("fraDropbox"), 0, 0, ProgressWidth, DropboxHeight, 0xFFFFFF);
     fraDropbox->setBorderColor(CaptionColour);
     fraDropbox->setBorderWidth(1);
     auto *title = DialogChrome::band(fraDropbox, QStringLiteral("fraDropboxTitle"), 0, 0, ProgressWidth, 390,
@@ -364,8 +376,8 @@ void ctlFriendAlbum::buildDropboxPanel()
         QStringLiteral("Please Wait. Dropbox is processing your request. This can take a while..."),
         platform::Fonts::calibri(9.75), 0x333333, 165, 540, 5880, 450);
     // Its text comes later: a fixed place, so that every status shows whole.
-    lblDropboxStatus = label(fraDropbox, QStringLiteral("lblDropboxStatus"), QString(), platform::Fonts::calibri(9),
-        CaptionColour, 165, 1080);
+    lblDropboxStatus = label(fraDropbox, QStringLiteral("lblDropboxStatus"), QString(),
+        platform::Fonts::calibri(9), CaptionColour, 165, 1080);
     lblDropboxStatus->setWordWrap(true);
     place(lblDropboxStatus, 165, 1080, 5880, 450);
     fraDropbox->hide();
@@ -398,7 +410,8 @@ void ctlFriendAlbum::ArrangeControls()
     if (friendsGridShown())
         showAccessControls(true);
     const Arrangement a = arrange(twips(width()), twips(height()), twips(lblAlbumCount->width()));
-    const auto placeRect = [](QWidget *widget, const QRect &r) { place(widget, r.left(), r.top(), r.width(), r.height()); };
+    const auto placeRect
+        = [](QWidget *widget, const QRect &r) { place(widget, r.left(), r.top(), r.width(), r.height()); };
     placeRect(fraLiveCaption, a.topBand);
     placeRect(fraDropdownBand, a.secondBand);
     placeRect(vwrSocialMessages, a.page);
@@ -419,7 +432,8 @@ void ctlFriendAlbum::ArrangeControls()
         lblAlbumCount_Change();
     placeRect(fraNone, a.fraNone);
     for (QLabel *message : {lblNoneMsg, lblPlsWait}) {
-        message->move((fraNone->width() - message->width()) / 2, (fraNone->height() - message->height()) / 2 - tw(365));
+        message->move(
+            (fraNone->width() - message->width()) / 2, (fraNone->height() - message->height()) / 2 - tw(365));
     }
     placeRect(fraProgressBar, a.progressFrame);
     placeRect(fraDropbox, a.dropboxPanel);
@@ -441,8 +455,8 @@ void ctlFriendAlbum::ApplyThemeColors()
         button.setBackColorTo(backTo);
         button.setFillType(2);
     };
-    const auto pictures = [&](const platform::ZephButton &button, const QImage &normal, const QImage &disabled,
-                              const QImage &over) {
+    const auto pictures = [&](const platform::ZephButton &button, const QImage &normal,
+                              const QImage &disabled, const QImage &over) {
         button.setMaskBitmap(true);
         button.setMaskColor(mask);
         button.setPicture(QPixmap::fromImage(normal));
@@ -451,8 +465,10 @@ void ctlFriendAlbum::ApplyThemeColors()
         colours(button);
     };
     colours(btnHome);
-    pictures(btnFilterClear, ShellIcons::detailsPicture(6), ShellIcons::detailsPicture(7), ShellIcons::detailsPicture(8));
-    pictures(btnRefresh, ShellIcons::detailsPicture(1), ShellIcons::detailsPicture(2), ShellIcons::detailsPicture(3));
+    pictures(btnFilterClear, ShellIcons::detailsPicture(6), ShellIcons::detailsPicture(7),
+        ShellIcons::detailsPicture(8));
+    pictures(btnRefresh, ShellIcons::detailsPicture(1), ShellIcons::detailsPicture(2),
+        ShellIcons::detailsPicture(3));
     for (const platform::ZephButton *button : {&cmdOptionsMenu, &cmdLocalPhotos, &btnFriendsPages}) {
         button->setMaskBitmap(true);
         colours(*button);
@@ -511,12 +527,14 @@ bool ctlFriendAlbum::eventFilter(QObject *watched, QEvent *event)
     if (watched == lblShowNext && mouse) {
         if (event->type() == QEvent::MouseButtonPress)
             lblShowNext_MouseDown(mouse->button());
-        else if (event->type() == QEvent::MouseButtonRelease && lblShowNext->rect().contains(mouse->position().toPoint()))
+        else if (event->type() == QEvent::MouseButtonRelease
+            && lblShowNext->rect().contains(mouse->position().toPoint()))
             lblShowNext_Click();
     } else if (watched == lblSetTheme && mouse) {
         if (event->type() == QEvent::MouseButtonPress)
             m_setThemeLeftPress = mouse->button() == Qt::LeftButton;
-        else if (event->type() == QEvent::MouseButtonRelease && lblSetTheme->rect().contains(mouse->position().toPoint()))
+        else if (event->type() == QEvent::MouseButtonRelease
+            && lblSetTheme->rect().contains(mouse->position().toPoint()))
             lblSetTheme_Click();
     } else if ((watched == fraPbrTitle || watched == lblUpdateCaption) && mouse) {
         // The progress frame moves inside the control by its title.

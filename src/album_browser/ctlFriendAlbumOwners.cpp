@@ -44,11 +44,16 @@ bool isAllListing(const QString &owner)
 QString accessMode(int index)
 {
     switch (index) {
-    case 1: return QStringLiteral("NOT30");
-    case 2: return QStringLiteral("ACCESS30");
-    case 3: return QStringLiteral("ACCESS7");
-    case 4: return QStringLiteral("TODAY");
-    default: return QString();
+    case 1:
+        return QStringLiteral("NOT30");
+    case 2:
+        return QStringLiteral("ACCESS30");
+    case 3:
+        return QStringLiteral("ACCESS7");
+    case 4:
+        return QStringLiteral("TODAY");
+    default:
+        return QString();
     }
 }
 
@@ -96,6 +101,9 @@ void ctlFriendAlbum::requestAlbums(const QString &owner)
 {
     if (m_oFacebook)
         m_oFacebook->GetAlbums(owner);
+    else
+        // No client to ask: the request ends as a refused one would.
+        m_oFacebook_AlbumUpdateCancelled();
 }
 
 void ctlFriendAlbum::CallCboAlbumOwnerChange(const QString &strAlbumOwner)
@@ -408,7 +416,8 @@ void ctlFriendAlbum::SetCountLabel(qint32 intFriendCount)
     if (!friendsGridShown())
         return;
     lblAlbumCount->setStyleSheet(QStringLiteral("color: #3B5999;"));
-    setAlbumCountCaption(QStringLiteral("Showing Frnds/Pgs: ") + QString::number(intFriendCount) + QLatin1Char(' '));
+    setAlbumCountCaption(
+        QStringLiteral("Showing Frnds/Pgs: ") + QString::number(intFriendCount) + QLatin1Char(' '));
     m_countTag = QString::number(intFriendCount);
     setAlbumCountCaption(lblAlbumCount->text().trimmed());
 }
@@ -442,8 +451,8 @@ QString ctlFriendAlbum::BuildFriendsSelectHtml()
     const auto add = [&](const QString &text, const QString &cargo) {
         const int index = UCCboFriendsList->AddItem(text);
         UCCboFriendsList->setListCargo(index, cargo);
-        select += QStringLiteral("<option value=\"") + AlbumPage::attributeEscape(cargo) + QStringLiteral("\">")
-            + AlbumPage::textEscape(text) + QStringLiteral("</option>");
+        select += QStringLiteral("<option value=\"") + AlbumPage::attributeEscape(cargo)
+            + QStringLiteral("\">") + AlbumPage::textEscape(text) + QStringLiteral("</option>");
         return index;
     };
     add(QStringLiteral(" --All Friends--"), QStringLiteral("Friends"));
@@ -470,14 +479,15 @@ QString ctlFriendAlbum::BuildFriendsSelectHtml()
 
 void ctlFriendAlbum::GetTotalAlbumCount()
 {
-    const bool suppressZero = clsToolsOptions().rsToolsOptionsDetails().boolean(QStringLiteral("blnSupressZero"));
+    const bool suppressZero
+        = clsToolsOptions().rsToolsOptionsDetails().boolean(QStringLiteral("blnSupressZero"));
     lngTotalAlbumCount = 0;
     if (!objConnection)
         return;
-    QString sql = QStringLiteral(
-        "SELECT f.strFullName AS Name, f.strFaceBookID, "
-        "SUM(CASE WHEN a.AlbumPhoto_Count > 0 THEN 1 ELSE 0 END) AS Count "
-        "FROM tblAlbums a LEFT JOIN tblFacebook f ON a.AlbumOwner = f.strFaceBookID ");
+    QString sql
+        = QStringLiteral("SELECT f.strFullName AS Name, f.strFaceBookID, "
+                         "SUM(CASE WHEN a.AlbumPhoto_Count > 0 THEN 1 ELSE 0 END) AS Count "
+                         "FROM tblAlbums a LEFT JOIN tblFacebook f ON a.AlbumOwner = f.strFaceBookID ");
     QVariantList params;
     if (!strCurrentOwner.isEmpty() && strCurrentOwner != QLatin1String("All")) {
         sql += QStringLiteral("WHERE f.strFullName LIKE ?") + LikeEscapeClause + QLatin1Char(' ');

@@ -18,8 +18,8 @@
 
 void ctlFriendAlbum::ApplyAlbumTheme()
 {
-    page.strPalette = AlbumPage::palette(OptionCache.sTheme, OptionCache.blnChessBoard, OptionCache.sChessColor1,
-        OptionCache.sChessColor2, page.strPalette);
+    page.strPalette = AlbumPage::palette(OptionCache.sTheme, OptionCache.blnChessBoard,
+        OptionCache.sChessColor1, OptionCache.sChessColor2, page.strPalette);
 }
 
 bool ctlFriendAlbum::IsFavouriteAlbum(const QString &aid)
@@ -88,8 +88,8 @@ void ctlFriendAlbum::renderAnswer(const AlbumPage::AlbumAnswer &answer)
         return pictureBase + QLatin1Char('/') + id + QStringLiteral("/picture?type=normal");
     };
     input.coverAddress = [&](const AlbumPage::AlbumEntry &album) {
-        return graphBase + QLatin1Char('/') + album.objectId + QStringLiteral("/picture?type=small&access_token=")
-            + token;
+        return graphBase + QLatin1Char('/') + album.objectId
+            + QStringLiteral("/picture?type=small&access_token=") + token;
     };
     input.cancelled = [this] {
         if (!blnCancelActivity)

@@ -115,7 +115,8 @@ void ctlFriendAlbum::Timer1_Timer()
 void ctlFriendAlbum::btnProgressCancel_Click()
 {
     QString title = strAppTitle;
-    if (FoundationWindows::instance().funcMessageDisplay(CustomText, 4 + 32, title, QStringLiteral("Are you sure?"))
+    if (FoundationWindows::instance().funcMessageDisplay(
+            CustomText, 4 + 32, title, QStringLiteral("Are you sure?"))
         != IDYES)
         return;
     m_progressHold.release();

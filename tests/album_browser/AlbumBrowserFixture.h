@@ -138,8 +138,9 @@ protected:
         const QString stored
             = platform::SecretProtector::protect(testsupport::FacebookService::demoToken()).value();
         ASSERT_TRUE(objConnection->execute(
-            QStringLiteral("INSERT INTO tblFacebook (strFaceBookID, strUserName, strFullName, strAccessToken, "
-                           "AccountType, IsFriend) VALUES (?, ?, ?, ?, 'user', 0)"),
+            QStringLiteral(
+                "INSERT INTO tblFacebook (strFaceBookID, strUserName, strFullName, strAccessToken, "
+                "AccountType, IsFriend) VALUES (?, ?, ?, ?, 'user', 0)"),
             {account.id, account.name, account.name, stored}));
         fb().readData([this](const testsupport::FacebookDataSet &data) {
             for (const testsupport::FacebookProfile &person : data.friends()) {
@@ -170,8 +171,7 @@ protected:
     // Waits until the album list answer has been drawn and the control is given back.
     bool waitForAnswer(int answers = 1, int timeoutMs = kLimitMs)
     {
-        return QTest::qWaitFor(
-            [&] { return fb().fqlRequests().size() >= answers && !blnBusy; }, timeoutMs);
+        return QTest::qWaitFor([&] { return fb().fqlRequests().size() >= answers && !blnBusy; }, timeoutMs);
     }
 
     QVariant read(const QString &script)
@@ -184,7 +184,8 @@ protected:
     // Rendering reaches the page by a script that runs a moment later.
     int cellsOnPage()
     {
-        return read(QStringLiteral("document.querySelectorAll('#MainTableCont td[id^=AlbumCell]').length")).toInt();
+        return read(QStringLiteral("document.querySelectorAll('#MainTableCont td[id^=AlbumCell]').length"))
+            .toInt();
     }
 
     RecordingWindows windows;

@@ -57,7 +57,8 @@ TEST_F(AlbumBrowserTest, OnlineSetUpWaitsThenAsksForTheAlbumsOfAllFriends)
     EXPECT_FALSE(ctl.lblNoneMsg->isVisible());
     EXPECT_EQ(ctl.lblPlsWait->text(), ctlFriendAlbum::PleaseWait);
     EXPECT_EQ(ctl.lblPlsWait->x(), (ctl.fraNone->width() - ctl.lblPlsWait->width()) / 2);
-    EXPECT_EQ(ctl.lblPlsWait->y(), (ctl.fraNone->height() - ctl.lblPlsWait->height()) / 2 - platform::tw(365));
+    EXPECT_EQ(
+        ctl.lblPlsWait->y(), (ctl.fraNone->height() - ctl.lblPlsWait->height()) / 2 - platform::tw(365));
     EXPECT_EQ(CountingUploadService::made, 1);
     EXPECT_NE(ctl.oUploadService, nullptr);
     // The owner combo's refill finds the all-friends listing already wanted.
@@ -65,7 +66,8 @@ TEST_F(AlbumBrowserTest, OnlineSetUpWaitsThenAsksForTheAlbumsOfAllFriends)
     EXPECT_EQ(ctl.UCCboFriendsList->ListCargo(0), QStringLiteral("Friends"));
     EXPECT_EQ(ctl.UCCboFriendsNotAccessed->ListCargo(4), QStringLiteral("ACCESS1"));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !fb().fqlRequests().isEmpty() || server.requestCount() > 0; }, kLimitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !fb().fqlRequests().isEmpty() || server.requestCount() > 0; }, kLimitMs));
     EXPECT_GE(clock.elapsed(), 180) << "the first request waits for the start timer";
     EXPECT_TRUE(blnBusy) << "the interface is held while the first list is asked for";
     EXPECT_FALSE(ctl.btnGo.Enabled());
@@ -91,8 +93,9 @@ TEST_F(AlbumBrowserTest, OfflineSetUpShowsTheNoticeAndAsksNothing)
     ctlFriendAlbum &ctl = makeControl();
     EXPECT_TRUE(ctl.lblNoneMsg->isVisible());
     EXPECT_FALSE(ctl.lblPlsWait->isVisible());
-    EXPECT_EQ(ctl.lblNoneMsg->text(), QStringLiteral("No Internet Connection Found.\r\nHowever, enjoy Ravo Lumora "
-                                                     "with Photos on a Local Drive."));
+    EXPECT_EQ(ctl.lblNoneMsg->text(),
+        QStringLiteral("No Internet Connection Found.\r\nHowever, enjoy Ravo Lumora "
+                       "with Photos on a Local Drive."));
     EXPECT_EQ(ctl.oUploadService, nullptr);
     EXPECT_EQ(CountingUploadService::made, 0);
     QTest::qWait(500);
@@ -111,9 +114,8 @@ TEST_F(AlbumBrowserTest, BusySwitchesTellToolsFromUpload)
     for (const bool useEnableDisable : {true, false}) {
         for (const bool more : {false, true}) {
             ctl.blnMoreAvailable = more;
-            const auto sw = [&](bool on) {
-                useEnableDisable ? ctl.EnableDisable(on) : ctl.EnableDisableControls(on);
-            };
+            const auto sw
+                = [&](bool on) { useEnableDisable ? ctl.EnableDisable(on) : ctl.EnableDisableControls(on); };
             ctl.cmdOptionsMenu.setEnabled(true);
             ctl.cmdUpload.setEnabled(true);
             sw(false);
@@ -123,7 +125,8 @@ TEST_F(AlbumBrowserTest, BusySwitchesTellToolsFromUpload)
             EXPECT_FALSE(ctl.UCCboFriendsList->Enabled());
             EXPECT_TRUE(ctl.lblSetTheme->isHidden());
             EXPECT_EQ(ctl.cmdOptionsMenu.Enabled(), !useEnableDisable) << "Tools follows EnableDisable only";
-            EXPECT_EQ(ctl.cmdUpload.Enabled(), useEnableDisable) << "Upload follows EnableDisableControls only";
+            EXPECT_EQ(ctl.cmdUpload.Enabled(), useEnableDisable)
+                << "Upload follows EnableDisableControls only";
             for (const platform::ZephButton &button : host->buttons)
                 EXPECT_FALSE(button.Enabled());
             sw(true);
@@ -138,7 +141,9 @@ TEST_F(AlbumBrowserTest, BusySwitchesTellToolsFromUpload)
 
 TEST_F(AlbumBrowserTest, FiftyOneAlbumsOfferMoreWhichAppendsTheNext)
 {
-    answerWith(server, {abtest::ownerAnswer(QStringLiteral("100"), 1, 51), abtest::ownerAnswer(QStringLiteral("100"), 51, 50)});
+    answerWith(server,
+        {abtest::ownerAnswer(QStringLiteral("100"), 1, 51),
+            abtest::ownerAnswer(QStringLiteral("100"), 51, 50)});
     ctlFriendAlbum &ctl = makeControl();
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsTo(Fql).size() == 1 && !blnBusy; }, kLimitMs));
     EXPECT_TRUE(ctl.blnMoreAvailable);
@@ -191,11 +196,16 @@ TEST_F(AlbumBrowserTest, EnterInTheOwnerComboListsThatOwner)
     EXPECT_EQ(strOwnerFilter, friendIds.first());
     EXPECT_EQ(ctl.strCurrentOwner, friendIds.first());
     EXPECT_EQ(ctl.lngOwnerListIndex, 2);
-    EXPECT_TRUE(fb().fqlRequests().at(1).query.contains(QStringLiteral("WHERE owner in (") + friendIds.first() + ")"));
+    EXPECT_TRUE(fb().fqlRequests().at(1).query.contains(
+        QStringLiteral("WHERE owner in (") + friendIds.first() + ")"));
     // One owner: the tagged-photos cell comes first.
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        return read(QStringLiteral("document.getElementById('xmlownerid%1') !== null").arg(friendIds.first())).toBool();
-    }, kLimitMs));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return read(
+                QStringLiteral("document.getElementById('xmlownerid%1') !== null").arg(friendIds.first()))
+                .toBool();
+        },
+        kLimitMs));
     EXPECT_TRUE(ctl.hasCell(friendIds.first()));
     EXPECT_EQ(ctl.UCCboFriendsList->ListIndex(), 2) << "the page restores the owner combo";
 }
@@ -264,8 +274,12 @@ TEST_F(AlbumBrowserTest, ResourceLimitAndEmptyAnswers)
     fb().setFqlError(18);
     ctlFriendAlbum &ctl = makeControl();
     ASSERT_TRUE(waitForAnswer());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return read(QStringLiteral("document.getElementById('blankmsg') !== null")).toBool(); }, kLimitMs));
-    EXPECT_TRUE(read(QStringLiteral("document.body.innerText")).toString().contains(QStringLiteral("exceeds the capabilities")));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return read(QStringLiteral("document.getElementById('blankmsg') !== null")).toBool(); },
+        kLimitMs));
+    EXPECT_TRUE(read(QStringLiteral("document.body.innerText"))
+                    .toString()
+                    .contains(QStringLiteral("exceeds the capabilities")));
     EXPECT_EQ(ctl.lblAlbumCountTag(), QStringLiteral("0"));
     EXPECT_FALSE(ctl.lblAlbumCount->isVisible()) << "a count of 0 hides the label";
     EXPECT_FALSE(ctl.lblShowNext->isVisible());
@@ -282,7 +296,13 @@ TEST_F(AlbumBrowserTest, ResourceLimitAndEmptyAnswers)
     EXPECT_EQ(read(QStringLiteral("document.body.innerHTML")).toString(), pageBefore);
 }
 
-class FailedAlbumList : public AlbumBrowserTest, public ::testing::WithParamInterface<std::pair<const char *, FakeFault>> { };
+struct FaultCase {
+    const char *label;
+    FakeFault fault;
+    friend void PrintTo(const FaultCase &c, std::ostream *out) { *out << c.label; }
+};
+
+class FailedAlbumList : public AlbumBrowserTest, public ::testing::WithParamInterface<FaultCase> { };
 
 // A list that does not come whole leaves the page as it was, says so once
 // and gives the interface back.
@@ -293,7 +313,7 @@ TEST_P(FailedAlbumList, LeavesThePageAndTellsTheUser)
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsTo(Fql).size() == 1 && !blnBusy; }, kLimitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return cellsOnPage() == 50; }, kLimitMs));
 
-    server.setFault("GET", Fql, GetParam().second);
+    server.setFault("GET", Fql, GetParam().fault);
     ctl.lblShowNext_MouseDown(Qt::LeftButton);
     ctl.lblShowNext_Click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return windows.count(QStringLiteral("message:")) == 1; }, kLimitMs));
@@ -306,10 +326,11 @@ TEST_P(FailedAlbumList, LeavesThePageAndTellsTheUser)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedAlbumList,
-    ::testing::Values(std::pair {"ServerError", FakeFault::httpStatus(500, "<html><body>Internal error</body></html>")},
-        std::pair {"CutShort", FakeFault::cutOff()}, std::pair {"Garbage", FakeFault::garbage()},
-        std::pair {"Dropped", FakeFault::drop()}, std::pair {"Malformed", FakeFault::malformed()}),
-    [](const auto &info) { return std::string(info.param.first); });
+    ::testing::Values(
+        FaultCase {"ServerError", FakeFault::httpStatus(500, "<html><body>Internal error</body></html>")},
+        FaultCase {"CutShort", FakeFault::cutOff()}, FaultCase {"Garbage", FakeFault::garbage()},
+        FaultCase {"Dropped", FakeFault::drop()}, FaultCase {"Malformed", FakeFault::malformed()}),
+    [](const auto &info) { return std::string(info.param.label); });
 
 // The page's cells hand the exact commands over, whatever the values hold.
 TEST_F(AlbumBrowserTest, CellsDeliverTheirCommandsUnchanged)
@@ -318,7 +339,9 @@ TEST_F(AlbumBrowserTest, CellsDeliverTheirCommandsUnchanged)
     const QString owner = QStringLiteral("100000000000017");
     const QString aid = owner + QStringLiteral("_5") + hostile;
     const QString link = QStringLiteral("https://www.facebook.com/a?x=1&y='2'&apos;") + hostile;
-    answerWith(server, {abtest::answerXml(abtest::albumXml(aid, owner, QStringLiteral("<b>Name</b>"), QStringLiteral("3"), link))});
+    answerWith(server,
+        {abtest::answerXml(
+            abtest::albumXml(aid, owner, QStringLiteral("<b>Name</b>"), QStringLiteral("3"), link))});
     ctlFriendAlbum &ctl = makeControl();
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsTo(Fql).size() == 1 && !blnBusy; }, kLimitMs));
     // The same answer as one owner's listing, to get the tagged-photos cell too.
@@ -326,29 +349,43 @@ TEST_F(AlbumBrowserTest, CellsDeliverTheirCommandsUnchanged)
     ctl.CallCboAlbumOwnerChange(owner);
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsTo(Fql).size() == 2 && !blnBusy; }, kLimitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return cellsOnPage() == 1; }, kLimitMs));
-    EXPECT_EQ(read(QStringLiteral("document.querySelector('td[id^=AlbumCell]').innerText")).toString().contains(
-                  QStringLiteral("<b>Name</b>")),
+    EXPECT_EQ(read(QStringLiteral("document.querySelector('td[id^=AlbumCell]').innerText"))
+                  .toString()
+                  .contains(QStringLiteral("<b>Name</b>")),
         true);
     EXPECT_EQ(read(QStringLiteral("document.querySelectorAll('script').length")).toInt(), 0);
 
+    // Pictures that arrive later move what is below them: click once all are in.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return read(QStringLiteral(
+                            "Array.prototype.every.call(document.images, function(i){return i.complete;})"))
+                .toBool();
+        },
+        kLimitMs));
     QSignalSpy clicks(ctl.vwrSocialMessages, &platform::BrowserHost::documentClick);
     QWidget *input = ctl.vwrSocialMessages->view()->focusProxy();
     ASSERT_NE(input, nullptr);
     const auto clickAt = [&](const QString &selector) {
-        const QVariantList box = read(QStringLiteral("(function(){var e=document.querySelector(%1);e.scrollIntoView();"
-                                                     "var r=e.getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()")
-                                          .arg(platform::BrowserHost::jsLiteral(selector)))
+        const QVariantList box = read(
+            QStringLiteral("(function(){var e=document.querySelector(%1);e.scrollIntoView();"
+                           "var r=e.getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()")
+                .arg(platform::BrowserHost::jsLiteral(selector)))
                                      .toList();
         const double zoom = ctl.vwrSocialMessages->zoom() / 100.0;
         const QPoint at(int(box.value(0).toDouble() * zoom), int(box.value(1).toDouble() * zoom));
         const int before = clicks.count();
         QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, at);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return clicks.count() > before; }, kLimitMs)) << selector.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return clicks.count() > before; }, kLimitMs))
+            << selector.toStdString();
         return clicks.isEmpty() ? QString() : clicks.last().at(0).toString();
     };
-    EXPECT_EQ(clickAt(QStringLiteral("td[id^=AlbumCell] img[alt]")), QStringLiteral("actn") + link + QStringLiteral("||") + aid);
-    EXPECT_EQ(clickAt(QStringLiteral("td[id^=AlbumCell] img[title]")), QStringLiteral("prnt") + link + QStringLiteral("||") + aid);
-    EXPECT_EQ(clickAt(QStringLiteral("td.AlbumPhoto:not([id]) img")), QStringLiteral("tgac") + owner + QStringLiteral("||") + owner);
+    EXPECT_EQ(clickAt(QStringLiteral("td[id^=AlbumCell] img[alt]")),
+        QStringLiteral("actn") + link + QStringLiteral("||") + aid);
+    EXPECT_EQ(clickAt(QStringLiteral("td[id^=AlbumCell] img[title]")),
+        QStringLiteral("prnt") + link + QStringLiteral("||") + aid);
+    EXPECT_EQ(clickAt(QStringLiteral("td.AlbumPhoto:not([id]) img")),
+        QStringLiteral("tgac") + owner + QStringLiteral("||") + owner);
     // The values the page keeps for the album actions.
     EXPECT_EQ(ctl.cellValues(aid).ownerId, owner);
     EXPECT_EQ(ctl.cellValues(aid).albumName, QStringLiteral("<b>Name</b>"));
@@ -357,8 +394,8 @@ TEST_F(AlbumBrowserTest, CellsDeliverTheirCommandsUnchanged)
 TEST_F(AlbumBrowserTest, PageAndBannerRefuseTheBrowsersKeysAndTheBannerGoesNowhere)
 {
     ctlFriendAlbum &ctl = makeControl();
-    const QList<platform::BrowserHost::KeyChord> refused = {
-        {75, true}, {76, true}, {78, true}, {79, true}, {116, false}, {8, false}};
+    const QList<platform::BrowserHost::KeyChord> refused
+        = {{75, true}, {76, true}, {78, true}, {79, true}, {116, false}, {8, false}};
     EXPECT_EQ(ctl.vwrSocialMessages->cancelledKeys(), refused);
     EXPECT_EQ(ctl.WbAd->cancelledKeys(), refused);
     ASSERT_TRUE(ctl.WbAd->url().toLocalFile().endsWith(QStringLiteral("Resources/BANNER.html")));
@@ -467,9 +504,12 @@ TEST_F(AlbumBrowserTest, SavedSessionHoldsNoToken)
     ctlFriendAlbum &ctl = makeControl();
     ASSERT_TRUE(waitForAnswer());
     ASSERT_TRUE(QTest::qWaitFor([&] { return cellsOnPage() > 0; }, kLimitMs));
-    ASSERT_TRUE(read(QStringLiteral("document.body.innerHTML")).toString().contains(testsupport::FacebookService::demoToken()));
+    ASSERT_TRUE(read(QStringLiteral("document.body.innerHTML"))
+                    .toString()
+                    .contains(testsupport::FacebookService::demoToken()));
     ASSERT_TRUE(ctl.SaveSession());
-    const std::optional<QString> saved = platform::TextFile::read(strResourcePath + QStringLiteral("LastSession.html"));
+    const std::optional<QString> saved
+        = platform::TextFile::read(strResourcePath + QStringLiteral("LastSession.html"));
     ASSERT_TRUE(saved.has_value());
     EXPECT_TRUE(saved->contains(QStringLiteral("access_token=")));
     EXPECT_FALSE(saved->contains(testsupport::FacebookService::demoToken()));
@@ -480,7 +520,8 @@ TEST_F(AlbumBrowserTest, AFileThatCannotBeWrittenIsReported)
 {
     blnOnline = false;
     ctlFriendAlbum &ctl = makeControl();
-    EXPECT_FALSE(ctl.WriteUnicodeTextFile(strDataPath + QStringLiteral("no/such/folder/x.html"), QStringLiteral("x")));
+    EXPECT_FALSE(
+        ctl.WriteUnicodeTextFile(strDataPath + QStringLiteral("no/such/folder/x.html"), QStringLiteral("x")));
     EXPECT_EQ(windows.calls.last(), QStringLiteral("message:16:") + ctlFriendAlbum::CannotWrite);
     EXPECT_TRUE(ctl.WriteUnicodeTextFile(strDataPath + QStringLiteral("Temp/x.html"), QStringLiteral("x")));
 }

@@ -40,9 +40,13 @@ Input input(const QString &owner, const QString &theme = QStringLiteral("Classic
     in.look.fontColour = QStringLiteral("#FFFFFF");
     in.look.resourcePath = QStringLiteral("/data/Resources/");
     in.currentOwner = owner;
-    in.ownerName = [](const QString &id) { return id == Owner ? QStringLiteral("Zoë O'Brien") : QStringLiteral("Page ") + id; };
+    in.ownerName = [](const QString &id) {
+        return id == Owner ? QStringLiteral("Zoë O'Brien") : QStringLiteral("Page ") + id;
+    };
     in.isFavourite = [](const QString &aid) { return aid.endsWith(QStringLiteral("_3")); };
-    in.ownerPicture = [](const QString &id) { return QStringLiteral("http://graph.example/") + id + QStringLiteral("/picture?type=normal"); };
+    in.ownerPicture = [](const QString &id) {
+        return QStringLiteral("http://graph.example/") + id + QStringLiteral("/picture?type=normal");
+    };
     in.coverAddress = [](const AlbumEntry &album) {
         return QStringLiteral("https://graph.example/") + album.objectId
             + QStringLiteral("/picture?type=small&access_token=TOKEN");
@@ -83,10 +87,12 @@ TEST(AlbumPageGolden, OneOwnerOver120AlbumsPagesOnInRowSeven)
     ASSERT_GE(second.rows.size(), 2);
     EXPECT_EQ(second.rows.at(0).id, QStringLiteral("Row_7"));
     EXPECT_FALSE(second.rows.at(0).isNew) << "album 50 is cell 51, in the row already there";
-    EXPECT_EQ(second.rows.at(0).cells.first().id, QStringLiteral("AlbumCell") + Owner + QStringLiteral("_50"));
+    EXPECT_EQ(
+        second.rows.at(0).cells.first().id, QStringLiteral("AlbumCell") + Owner + QStringLiteral("_50"));
     EXPECT_EQ(second.rows.at(0).cells.size(), 6) << "cells 51 to 56";
     EXPECT_EQ(second.rows.at(1).id, QStringLiteral("Row_8"));
-    EXPECT_EQ(second.rows.at(1).cells.first().id, QStringLiteral("AlbumCell") + Owner + QStringLiteral("_56"));
+    EXPECT_EQ(
+        second.rows.at(1).cells.first().id, QStringLiteral("AlbumCell") + Owner + QStringLiteral("_56"));
     EXPECT_EQ(second.scrollRowId, QStringLiteral("Row_7"));
     EXPECT_EQ(drawn.results.at(1).count, 100);
     EXPECT_EQ(drawn.results.at(1).offset, 99);
@@ -113,8 +119,8 @@ TEST(AlbumPageGolden, ThreePagesGetAFillerSpanningFour)
 {
     QString albums;
     for (int i = 1; i <= 3; ++i)
-        albums += albumXml(QStringLiteral("300_%1").arg(i), QStringLiteral("300"), QStringLiteral("Page album %1").arg(i),
-            QString::number(i));
+        albums += albumXml(QStringLiteral("300_%1").arg(i), QStringLiteral("300"),
+            QStringLiteral("Page album %1").arg(i), QString::number(i));
     Drawn drawn;
     drawn.draw({answerXml(albums)}, input(QStringLiteral("Pages")));
     const QList<Cell> &cells = drawn.results.at(0).batch.rows.at(0).cells;
@@ -127,10 +133,12 @@ TEST(AlbumPageGolden, ThreePagesGetAFillerSpanningFour)
 TEST(AlbumPageGolden, ClassicWithTheChessBoard)
 {
     Drawn drawn;
-    drawn.state.strPalette = palette(QStringLiteral("Classic"), true, QStringLiteral("#112233"), QStringLiteral("#445566"), {});
+    drawn.state.strPalette
+        = palette(QStringLiteral("Classic"), true, QStringLiteral("#112233"), QStringLiteral("#445566"), {});
     drawn.draw({ownerAnswer(Owner, 1, 9)}, input(Owner, QStringLiteral("Classic"), true));
     const QString page = drawn.page();
-    EXPECT_TRUE(page.contains(QStringLiteral("bgcolor=\"#445566\"><tr><td style=\"text-align: center;\"> <font color=\"#FFFFFF\"><img alt=")));
+    EXPECT_TRUE(page.contains(QStringLiteral(
+        "bgcolor=\"#445566\"><tr><td style=\"text-align: center;\"> <font color=\"#FFFFFF\"><img alt=")));
     EXPECT_FALSE(page.contains(QStringLiteral("print_white.png")));
     expectGolden(QStringLiteral("classic_chess_board"), page);
 }
@@ -145,7 +153,8 @@ TEST_P(ThemePalette, ColoursEachCellInTurn)
     drawn.state.strPalette = palette(theme, false, {}, {}, {});
     QString albums;
     for (int i = 1; i <= 15; ++i)
-        albums += albumXml(QStringLiteral("400_%1").arg(i), QStringLiteral("400"), QStringLiteral("A%1").arg(i), QStringLiteral("3"));
+        albums += albumXml(QStringLiteral("400_%1").arg(i), QStringLiteral("400"),
+            QStringLiteral("A%1").arg(i), QStringLiteral("3"));
     drawn.draw({answerXml(albums)}, input(QStringLiteral("Friends"), theme));
     const QString page = drawn.page();
     const Palette colours = palette(theme, false, {}, {}, {});
@@ -157,8 +166,11 @@ TEST_P(ThemePalette, ColoursEachCellInTurn)
     // The engine reads bgcolor without rgb(): the colours go in as #RRGGBB.
     const auto hex = [](const QString &rgb) {
         const QStringList parts = rgb.mid(4, rgb.size() - 5).split(QLatin1Char(','));
-        return QStringLiteral("#%1%2%3").arg(parts.at(0).toInt(), 2, 16, QLatin1Char('0'))
-            .arg(parts.at(1).toInt(), 2, 16, QLatin1Char('0')).arg(parts.at(2).toInt(), 2, 16, QLatin1Char('0')).toUpper();
+        return QStringLiteral("#%1%2%3")
+            .arg(parts.at(0).toInt(), 2, 16, QLatin1Char('0'))
+            .arg(parts.at(1).toInt(), 2, 16, QLatin1Char('0'))
+            .arg(parts.at(2).toInt(), 2, 16, QLatin1Char('0'))
+            .toUpper();
     };
     for (int i = 0; i < 15; ++i)
         EXPECT_EQ(seen.at(i), hex(colours[size_t(i % 14)])) << i;
@@ -221,7 +233,8 @@ TEST(AlbumPage, AltTextSaysPhotoOnlyForOne)
         AlbumEntry album;
         album.aid = QStringLiteral("1_2");
         album.photoCount = QString::fromLatin1(c.count);
-        EXPECT_TRUE(albumCellHtml(CellLook {QStringLiteral("Classic"), false, {}, {}}, {}, album, {}, {}).contains(QString::fromLatin1(c.alt)))
+        EXPECT_TRUE(albumCellHtml(CellLook {QStringLiteral("Classic"), false, {}, {}}, {}, album, {}, {})
+                        .contains(QString::fromLatin1(c.alt)))
             << c.count;
     }
 }
@@ -235,8 +248,9 @@ TEST(AlbumPage, NamesAreShownAsTextAndValuesNeverLeaveTheirString)
     album.name = QStringLiteral("<b>Bold</b> & \"quoted\"");
     album.photoCount = QStringLiteral("3\"><script>");
     album.owner = hostile;
-    const QString html = albumCellHtml(CellLook {QStringLiteral("Vivid"), false, {}, {}}, QStringLiteral("red"), album,
-        QStringLiteral("<i>Owner</i>"), QStringLiteral("https://g/\"onerror=\"x"));
+    const QString html
+        = albumCellHtml(CellLook {QStringLiteral("Vivid"), false, {}, {}}, QStringLiteral("red"), album,
+            QStringLiteral("<i>Owner</i>"), QStringLiteral("https://g/\"onerror=\"x"));
     EXPECT_TRUE(html.contains(QStringLiteral("&lt;b&gt;Bold&lt;/b&gt; &amp; &quot;quoted&quot;")));
     EXPECT_TRUE(html.contains(QStringLiteral("by &lt;i&gt;Owner&lt;/i&gt;")));
     EXPECT_FALSE(html.contains(QStringLiteral("<script>")));
@@ -250,15 +264,17 @@ TEST(AlbumPage, NamesAreShownAsTextAndValuesNeverLeaveTheirString)
 
 TEST(AlbumPage, SkeletonAndPaletteKeepWhatTheyAreGiven)
 {
-    EXPECT_TRUE(skeleton(QStringLiteral("C:\\Data\\")).startsWith(
-        QStringLiteral("<html><head><LINK href=\"C:/Data/Resources/LiveBase.css\"")));
+    EXPECT_TRUE(skeleton(QStringLiteral("C:\\Data\\"))
+                    .startsWith(QStringLiteral("<html><head><LINK href=\"C:/Data/Resources/LiveBase.css\"")));
     Palette previous;
     previous.fill(QStringLiteral("kept"));
     EXPECT_EQ(palette(QStringLiteral("Classic"), false, {}, {}, previous), previous);
-    const Palette chess = palette(QStringLiteral("Vivid"), true, QStringLiteral("a"), QStringLiteral("b"), previous);
+    const Palette chess
+        = palette(QStringLiteral("Vivid"), true, QStringLiteral("a"), QStringLiteral("b"), previous);
     EXPECT_EQ(chess[0], QStringLiteral("a"));
     EXPECT_EQ(chess[13], QStringLiteral("b"));
-    EXPECT_EQ(palette(QStringLiteral("vivid"), false, {}, {}, previous)[0], QStringLiteral("rgb(243,110,33)"));
+    EXPECT_EQ(
+        palette(QStringLiteral("vivid"), false, {}, {}, previous)[0], QStringLiteral("rgb(243,110,33)"));
 }
 
 TEST(AlbumPage, AnswerThatIsNotXmlIsNotParsed)
