@@ -5,7 +5,8 @@
 // (markup of every cell and the scripts that append them), all together.
 // BM_BrowserSkeletonAndAppends: the same page in a real browser view: the
 // skeleton loaded from its file until complete, then each answer's script run
-// timed inside the page (slowest_append_ms: the rows and cells going in;
+// timed inside the page (median, 95th percentile and slowest_append_ms: the
+// rows and cells going in;
 // slowest_append_with_layout_ms: the same with the layout it causes). The
 // round trip from C++ adds the engine's own reply time, shown alone by
 // empty_round_trip_ms; the program never waits for it (runScript).
@@ -119,6 +120,8 @@ void BM_BrowserSkeletonAndAppends(benchmark::State &state)
     double trivialMs = 0;
     int cells = 0;
     QVariantMap inPage;
+    double medianMs = 0;
+    double p95Ms = 0;
     for (auto _ : state) {
         platform::BrowserHost host;
         host.resize(1200, 800);
@@ -141,7 +144,8 @@ void BM_BrowserSkeletonAndAppends(benchmark::State &state)
                             ";var a=performance.now()-t;document.body.offsetHeight;var l=performance.now()-t;"
                             "window.appendMax=Math.max(window.appendMax||0,a);"
                             "window.layoutMax=Math.max(window.layoutMax||0,l);"
-                            "window.appendSum=(window.appendSum||0)+a;return ok;})()"),
+                            "window.appendSum=(window.appendSum||0)+a;(window.times=window.times||[]).push(a)"
+                            ";return ok;})()"),
                     30000);
             roundTripMs = std::max(roundTripMs, double(clock.nsecsElapsed()) / 1e6);
             if (!done || !done->toBool()) {
@@ -156,6 +160,14 @@ void BM_BrowserSkeletonAndAppends(benchmark::State &state)
                                               "mean: window.appendSum / 100})"))
                      .value_or(QVariant())
                      .toMap();
+        const QVariantList times
+            = host.evaluate(QStringLiteral("window.times.slice().sort(function(a,b){return a-b;})"))
+                  .value_or(QVariant())
+                  .toList();
+        if (!times.isEmpty()) {
+            medianMs = times.at(times.size() / 2).toDouble();
+            p95Ms = times.at(qsizetype(times.size() * 95 / 100)).toDouble();
+        }
         cells = host.evaluate(QStringLiteral("document.querySelectorAll('td[id^=AlbumCell]').length"))
                     .value_or(QVariant())
                     .toInt();
@@ -163,6 +175,8 @@ void BM_BrowserSkeletonAndAppends(benchmark::State &state)
     state.counters["skeleton_ms"] = skeletonMs;
     state.counters["slowest_append_ms"] = inPage.value(QStringLiteral("append")).toDouble();
     state.counters["mean_append_ms"] = inPage.value(QStringLiteral("mean")).toDouble();
+    state.counters["median_append_ms"] = medianMs;
+    state.counters["p95_append_ms"] = p95Ms;
     state.counters["slowest_append_with_layout_ms"] = inPage.value(QStringLiteral("layout")).toDouble();
     state.counters["slowest_round_trip_ms"] = roundTripMs;
     state.counters["empty_round_trip_ms"] = trivialMs;
