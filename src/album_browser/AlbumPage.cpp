@@ -571,6 +571,7 @@ QString batchScript(const Batch &batch)
                "if(d.s){var "
                "s=document.getElementById(d.s);if(s)setTimeout(function(){s.scrollIntoView(true);},0);}"
                "else if(document.body){document.body.style.borderWidth='0';}"
+               "if(document.body)document.body.classList.add('AlbumPage');"
                "return true;})(")
         + json + QStringLiteral(")");
 }
