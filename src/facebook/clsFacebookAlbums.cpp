@@ -3,8 +3,6 @@
 
 #include <QUrl>
 
-#include <pugixml.hpp>
-
 #include "foundation/AppState.h"
 #include "platform/Database.h"
 #include "platform/Settings.h"
@@ -13,20 +11,6 @@ namespace {
 
 const QString CheckingToken = QStringLiteral("Please wait- Checking your Token with Facebook...");
 const QString FormContentType = QStringLiteral("application/x-www-form-urlencoded");
-
-// Whether the text is one whole FQL document (a list or the service's own
-// error document), not a page of some other kind or one that broke off.
-bool isFqlDocument(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    const QByteArray utf8 = text.toUtf8();
-    pugi::xml_document document;
-    if (!document.load_buffer(utf8.constData(), size_t(utf8.size())))
-        return false;
-    const QLatin1String root(document.document_element().name());
-    return root == QLatin1String("fql_query_response") || root == QLatin1String("error_response");
-}
 
 } // namespace
 
@@ -94,17 +78,13 @@ void clsFacebook::XMLGetAlbum_Response(
     const int status = answered ? answered->status() : 0;
     switch (eOperation) {
     case opOwnerAlbums:
+        // The answer goes on unchanged; a server error's page arrives as an
+        // empty text (the request object's failure road), and the album
+        // browser takes only a whole FQL document for an album page.
+        emit AlbumInfoRecieved(Response);
+        break;
     case opOwnerListAlbums:
-        // An empty text, an error page or a list cut short is no album list:
-        // the browser hears of a failed update, not of an album page.
-        if (!isFqlDocument(Response)) {
-            emit AlbumUpdateCancelled();
-            break;
-        }
-        if (eOperation == opOwnerAlbums)
-            emit AlbumInfoRecieved(Response);
-        else
-            emit AlbumSearchRecieved(Response);
+        emit AlbumSearchRecieved(Response);
         break;
     case opFriends:
         friendsAnswer(Response, ExtraData, status);

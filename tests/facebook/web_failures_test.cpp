@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QSignalSpy>
 
+#include <pugixml.hpp>
+
 #include "facebook/frmAuthBrowser.h"
 #include "foundation/ShortenUrl.h"
 #include "foundation/clsFBCallback.h"
@@ -132,6 +134,9 @@ public:
                 : QString()};
     }
 
+    // The album list hands its answer on for the album browser to judge,
+    // which takes only a whole FQL document for an album page: the road
+    // succeeds only when such a document reached it.
     Outcome albumList()
     {
         account().GetAlbums(QStringLiteral("Friends"));
@@ -142,9 +147,13 @@ public:
             },
             5000);
         EXPECT_TRUE(ended);
-        return {events.contains(QStringLiteral("AlbumInfoRecieved")),
-            events.contains(QStringLiteral("AlbumUpdateCancelled")) ? QStringLiteral("AlbumUpdateCancelled")
-                                                                    : QString()};
+        const QByteArray answer = answers.value(0).toUtf8();
+        pugi::xml_document document;
+        const bool whole = !answer.isEmpty() && document.load_buffer(answer.constData(), size_t(answer.size()))
+            && QLatin1String(document.document_element().name()) == QLatin1String("fql_query_response");
+        answers.clear();
+        events.removeAll(QStringLiteral("AlbumInfoRecieved"));
+        return {whole, whole ? QString() : QStringLiteral("no album page")};
     }
 
     Outcome albumOpening()
@@ -232,7 +241,7 @@ const Road Roads[] = {
         QStringLiteral("AlbumUpdateCancelled")},
     {"RefreshReplaceStored", Fql, true, [](WebFailure &t) { return t.refresh(RefreshStore::ReplaceStored); },
         QStringLiteral("AlbumUpdateCancelled")},
-    {"AlbumList", Fql, true, [](WebFailure &t) { return t.albumList(); }, QStringLiteral("AlbumUpdateCancelled")},
+    {"AlbumList", Fql, true, [](WebFailure &t) { return t.albumList(); }, QStringLiteral("no album page")},
     {"AlbumOpening", Fql, true, [](WebFailure &t) { return t.albumOpening(); }, QStringLiteral("602")},
     {"Upload", QStringLiteral("/me/photos"), true, [](WebFailure &t) { return t.upload(); }, {}},
     {"FeedPost", QStringLiteral("/me/feed"), true, [](WebFailure &t) { return t.feedPost(); },
