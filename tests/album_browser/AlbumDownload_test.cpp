@@ -123,7 +123,7 @@ TEST_F(OnlineDownloadTest, AnIdNotOfItsFormIsNeverSent)
     EXPECT_TRUE(host.calls.contains("EnableDisable:1"));
 }
 
-TEST_F(OnlineDownloadTest, AskesBeforeMoreThan251Photos)
+TEST_F(OnlineDownloadTest, AsksBeforeMoreThan251Photos)
 {
     QStringList tails;
     for (int i = 0; i < 252; ++i)
