@@ -4,6 +4,7 @@
 // meter set and the Cancel flag read after each photo, the event loop free
 // between photos); curl fetches the same addresses one after another over one
 // connection. Prints both throughputs and their ratio.
+#include <algorithm>
 #include <cstdio>
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QEventLoop>
+#include <QTimer>
+
 
 #include "album_browser/AlbumDownload.h"
 #include "foundation/AppState.h"
@@ -100,41 +103,59 @@ int main(int argc, char **argv)
     }
     const qint64 totalBytes = qint64(Photos) * PhotoBytes;
 
-    // The program's download.
-    QTemporaryDir ours;
-    BenchHost host;
-    host.folder = ours.path() + QLatin1Char('/');
-    AlbumDownload download(host);
-    // The program's own event loop, as the GUI thread runs it.
-    QEventLoop loop;
-    QObject::connect(&download, &AlbumDownload::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    QElapsedTimer timer;
-    timer.start();
-    download.DownloadAlbum(QString::number(album));
-    loop.exec();
-    const qint64 oursMs = timer.elapsed();
-    const int oursFiles = int(QDir(ours.path()).entryList(QDir::Files).size());
+    // Three rounds, each running both, one after the other; the medians are compared.
+    QList<qint64> oursTimes;
+    QList<qint64> curlTimes;
+    int oursFiles = 0;
+    int curlFiles = 0;
+    int meterMoves = 0;
+    int cancelReads = 0;
+    int failures = 0;
+    int curlExit = 0;
+    for (int round = 0; round < 3; ++round) {
+        QTemporaryDir ours;
+        BenchHost host;
+        host.folder = ours.path() + QLatin1Char('/');
+        AlbumDownload download(host);
+        // The program's own event loop, as the GUI thread runs it.
+        QEventLoop loop;
+        QObject::connect(&download, &AlbumDownload::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        QElapsedTimer timer;
+        timer.start();
+        download.DownloadAlbum(QString::number(album));
+        loop.exec();
+        oursTimes << timer.elapsed();
+        oursFiles = int(QDir(ours.path()).entryList(QDir::Files).size());
+        meterMoves = host.meterMoves;
+        cancelReads = host.cancelReads;
+        failures = download.failures();
 
-    // One curl, the same files one after another.
-    QTemporaryDir theirs;
-    QStringList arguments {QStringLiteral("-s"), QStringLiteral("--fail")};
-    for (int i = 0; i < Photos; ++i)
-        arguments << QStringLiteral("-o") << QDir(theirs.path()).filePath(QStringLiteral("%1.jpg").arg(i)) << urls.at(i);
-    QProcess curl;
-    timer.restart();
-    curl.start(QStringLiteral("curl"), arguments);
-    // The fake server runs on its own thread; the GUI thread only waits.
-    curl.waitForFinished(600000);
-    const qint64 curlMs = timer.elapsed();
-    const int curlFiles = int(QDir(theirs.path()).entryList(QDir::Files).size());
+        // One curl, the same files one after another.
+        QTemporaryDir theirs;
+        QStringList arguments {QStringLiteral("-s"), QStringLiteral("--fail")};
+        for (int i = 0; i < Photos; ++i)
+            arguments << QStringLiteral("-o") << QDir(theirs.path()).filePath(QStringLiteral("%1.jpg").arg(i)) << urls.at(i);
+        QProcess curl;
+        timer.restart();
+        curl.start(QStringLiteral("curl"), arguments);
+        // The fake server runs on its own thread; the GUI thread only waits.
+        curl.waitForFinished(600000);
+        curlTimes << timer.elapsed();
+        curlFiles = int(QDir(theirs.path()).entryList(QDir::Files).size());
+        curlExit = curl.exitCode();
+    }
+    std::sort(oursTimes.begin(), oursTimes.end());
+    std::sort(curlTimes.begin(), curlTimes.end());
+    const qint64 oursMs = oursTimes.at(1);
+    const qint64 curlMs = curlTimes.at(1);
 
     const double oursRate = megabytesPerSecond(totalBytes, oursMs);
     const double curlRate = megabytesPerSecond(totalBytes, curlMs);
-    std::printf("photos: %d of %d KB\n", Photos, PhotoBytes / 1024);
+    std::printf("photos: %d of %d KB, median of 3 rounds\n", Photos, PhotoBytes / 1024);
     std::printf("album download: %lld ms, %.1f MB/s, %d files, meter moved %d times, Cancel read %d times, failures %d\n",
-        static_cast<long long>(oursMs), oursRate, oursFiles, host.meterMoves, host.cancelReads, download.failures());
+        static_cast<long long>(oursMs), oursRate, oursFiles, meterMoves, cancelReads, failures);
     std::printf("curl:           %lld ms, %.1f MB/s, %d files, exit %d\n", static_cast<long long>(curlMs), curlRate,
-        curlFiles, curl.exitCode());
+        curlFiles, curlExit);
     std::printf("ratio: %.0f%% of curl's throughput (target: at least 90%%)\n", curlRate > 0 ? 100.0 * oursRate / curlRate : 0.0);
     delete objConnection;
     objConnection = nullptr;

@@ -221,6 +221,9 @@ void AlbumDownload::startSaving(bool holdFirst)
     m_pathOfName.clear();
     if (!m_fetch) {
         m_fetch = std::make_unique<platform::DownloadToFile>();
+        // Photos come whole or not at all; forcing each to the disk would
+        // cost more than fetching it.
+        m_fetch->setSyncToDisk(false);
         connect(m_fetch.get(), &platform::DownloadToFile::finished, this,
             [this](bool success, const QString &) { photoFinished(success); });
     }

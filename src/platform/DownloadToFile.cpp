@@ -1,6 +1,11 @@
 #include "platform/DownloadToFile.h"
 
+#include <filesystem>
+
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QTimer>
 
 namespace platform {
@@ -12,8 +17,32 @@ QString notDownloadable()
     return QStringLiteral("The address cannot be downloaded.");
 }
 
+// Writes the body through a temporary file beside the target that is then
+// renamed over it: the target is whole or as it was, but the bytes are not
+// forced to the disk first.
+bool writeWithoutSync(const QString &targetPath, const QByteArray &body, QString *errorText)
+{
+    const QFileInfo target(targetPath);
+    QTemporaryFile file(target.dir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX")));
+    file.setAutoRemove(true);
+    if (!file.open() || file.write(body) != body.size() || !file.flush()) {
+        *errorText = file.errorString();
+        return false;
+    }
+    file.close();
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(),
+        QFile::encodeName(targetPath).toStdString(), error);
+    if (error) {
+        *errorText = QString::fromStdString(error.message());
+        return false;
+    }
+    file.setAutoRemove(false);
+    return true;
+}
+
 // The address is left out of the texts: it may carry a token in its query.
-DownloadToFile::Result conclude(const HttpRequest &request, const QString &targetPath)
+DownloadToFile::Result conclude(const HttpRequest &request, const QString &targetPath, bool syncToDisk = true)
 {
     DownloadToFile::Result result;
     result.status = request.status();
@@ -26,8 +55,17 @@ DownloadToFile::Result conclude(const HttpRequest &request, const QString &targe
             = QStringLiteral("The server answered the download with HTTP status %1.").arg(result.status);
         return result;
     }
-    QSaveFile file(targetPath);
     const QByteArray body = request.responseBody();
+    if (!syncToDisk) {
+        QString why;
+        if (!writeWithoutSync(targetPath, body, &why)) {
+            result.errorText = QStringLiteral("The file \"%1\" could not be written: %2").arg(targetPath, why);
+            return result;
+        }
+        result.ok = true;
+        return result;
+    }
+    QSaveFile file(targetPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit()) {
         result.errorText
             = QStringLiteral("The file \"%1\" could not be written: %2").arg(targetPath, file.errorString());
@@ -108,7 +146,7 @@ DownloadToFile::Result DownloadToFile::result() const
 void DownloadToFile::onCompleted()
 {
     m_running = false;
-    m_result = conclude(m_request, m_targetPath);
+    m_result = conclude(m_request, m_targetPath, m_syncToDisk);
     emit finished(m_result.ok, m_result.errorText);
 }
 
