@@ -7,6 +7,7 @@
 #include "album_browser/DropboxPrompt.h"
 #include "album_browser/ShareDialog.h"
 #include "album_browser/UploadService.h"
+#include "album_browser/ctlFriendAlbum.h"
 #include "album_viewer/PreviewAndWebPageParts.h"
 #include "album_viewer/frmWebSlideShow.h"
 #include "facebook/AlbumViewerWindow.h"
@@ -53,6 +54,8 @@ void installProgramParts()
     installPreviewAndWebPageParts();
     AlbumViewerWindow::setInstance(&frmWebSlideShow::viewerWindow());
     installCollageParts([] { return programFacebookClient(); });
+    AlbumBrowserControl::setFactory(
+        [](QWidget *parent) -> AlbumBrowserControl * { return new ctlFriendAlbum(parent, &programFacebookClient); });
 }
 
 clsFacebook *programFacebookClient()
