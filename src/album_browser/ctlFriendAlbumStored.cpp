@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QTimer>
 #include <QUrl>
 
 #include "album_browser/AlbumBrowserGlobals.h"
@@ -74,13 +75,19 @@ void ctlFriendAlbum::m_oSubjectSelectList_onkeypress()
             if (pair.size() != 2 || lngViewType != 1 || blnBusy)
                 return;
             const int index = pair.at(1).toInt();
-            strSubjectFilter = pair.at(0).toString();
-            ShowFavouriteAlbums();
-            m_restoringSubject = true;
-            vwrSocialMessages->runScript(
-                QStringLiteral("(function(){var s=document.getElementById('SubjectList');if(s)s.selectedIndex=%1;})()")
-                    .arg(index));
-            m_restoringSubject = false;
+            const QString subject = pair.at(0).toString();
+            // Out of the page's answer first: the new page loads in a wait of its own.
+            QTimer::singleShot(0, this, [this, index, subject] {
+                if (lngViewType != 1 || blnBusy)
+                    return;
+                strSubjectFilter = subject;
+                ShowFavouriteAlbums();
+                m_restoringSubject = true;
+                vwrSocialMessages->runScript(
+                    QStringLiteral("(function(){var s=document.getElementById('SubjectList');if(s)s.selectedIndex=%1;})()")
+                        .arg(index));
+                m_restoringSubject = false;
+            });
         });
 }
 
