@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <QTimer>
 
 namespace platform {
@@ -23,21 +22,33 @@ QString notDownloadable()
 bool writeWithoutSync(const QString &targetPath, const QByteArray &body, QString *errorText)
 {
     const QFileInfo target(targetPath);
-    QTemporaryFile file(target.dir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX")));
-    file.setAutoRemove(true);
-    if (!file.open() || file.write(body) != body.size() || !file.flush()) {
+    // A plain new file beside the target (a nameless temporary file costs
+    // the file system more than the write itself).
+    QFile file;
+    for (int n = 0; n < 100 && !file.isOpen(); ++n) {
+        file.setFileName(target.dir().filePath(
+            QStringLiteral(".") + target.fileName() + QStringLiteral(".%1.part").arg(n)));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.error() != QFileDevice::OpenError) {
+            *errorText = file.errorString();
+            return false;
+        }
+    }
+    if (!file.isOpen()) {
         *errorText = file.errorString();
         return false;
     }
+    const bool written = file.write(body) == body.size() && file.flush();
     file.close();
     std::error_code error;
-    std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(),
-        QFile::encodeName(targetPath).toStdString(), error);
-    if (error) {
-        *errorText = QString::fromStdString(error.message());
+    if (written) {
+        std::filesystem::rename(
+            QFile::encodeName(file.fileName()).toStdString(), QFile::encodeName(targetPath).toStdString(), error);
+    }
+    if (!written || error) {
+        *errorText = written ? QString::fromStdString(error.message()) : file.errorString();
+        file.remove();
         return false;
     }
-    file.setAutoRemove(false);
     return true;
 }
 
