@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "foundation/FBOperation.h"
+#include "foundation/clsFBCallback.h"
+#include "shows_and_collage/KalidoShow.h"
+
+class KalidoHost;
+
+// The album browser's Kalido shows: the photo request of an album
+// (ViewKalido), the package of an online album (CreateKalidoPackage) and the
+// package of chosen local photos (GetLocalPhotos, CreateLocalKalido). The
+// album browser owns one and answers its needs through KalidoHost.
+class KalidoPackage : public QObject {
+    Q_OBJECT
+
+public:
+    explicit KalidoPackage(KalidoHost &host, QObject *parent = nullptr);
+    ~KalidoPackage() override;
+
+    static inline const QString MemoryMinimum = QStringLiteral("This Game requires a minimum of 12 Photos.");
+    static inline const QString FolderMissing = QStringLiteral(
+        "The Ravo folder that is required to save the required files has either been moved or deleted. "
+        "Please re-try your desired activity.");
+    static inline const QString OwnerName = QStringLiteral("ctlFriendAlbum");
+
+    // Asks for the album's photos; the package is built when they arrive.
+    // sPid is not used.
+    void ViewKalido(const QString &sAid, const QString &sPid, const QString &sGameFormat);
+    void XMLLoadKalido_Response(
+        const QString &Response, const QString &lastAction, FBOperation eOperation, const QString &ExtraData);
+    void XMLLoadKalido_Error();
+
+    // Builds the package of the photo table, then shares or starts it.
+    void CreateKalidoPackage(const QString &gameFormat);
+
+    // The local-photos road: the chosen files (or sTSVFileList in place of
+    // the dialog's answer) routed by the menu's value.
+    void GetLocalPhotos(const QString &strGameFormat, const QString &sTSVFileList = {});
+    void CreateLocalKalido(QStringList photos, const QString &gameFormat);
+
+    // The photo table of an FQL photo answer, in document order; false when
+    // the text is no whole XML document.
+    static bool DownloadPhotoXML(const QString &xml, QList<QStringList> &rows);
+
+    // Where the local road's collage goes (the collage maker's
+    // MakeCollageForLocalPhotos, which enables the album browser when its job
+    // ends). Without one the album browser is enabled at once.
+    using CollageHandOff = std::function<void(const QStringList &photos)>;
+    static void setCollageHandOff(CollageHandOff handOff);
+
+private:
+    // The customise dialog when the option is on; false when it was closed.
+    bool customise(KalidoOptions &options, bool fullForm);
+    void finishWithError();
+
+    KalidoHost &m_host;
+    FBCallbackHolder XMLLoadKalido;
+};
