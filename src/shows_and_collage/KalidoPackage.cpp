@@ -13,6 +13,7 @@
 #include "album_browser/ShareDialog.h"
 #include "album_browser/UploadService.h"
 #include "facebook/clsFacebook.h"
+#include "facebook/frmPhotoUpload.h"
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
 #include "foundation/ImageHelpers.h"
@@ -31,6 +32,12 @@ namespace {
 KalidoPackage::CollageHandOff &collageHandOff()
 {
     static KalidoPackage::CollageHandOff instance;
+    return instance;
+}
+
+KalidoPackage::UploadHandOff &uploadHandOff()
+{
+    static KalidoPackage::UploadHandOff instance;
     return instance;
 }
 
@@ -66,6 +73,31 @@ KalidoPackage::~KalidoPackage() = default;
 void KalidoPackage::setCollageHandOff(CollageHandOff handOff)
 {
     collageHandOff() = std::move(handOff);
+}
+
+void KalidoPackage::setUploadHandOff(UploadHandOff handOff)
+{
+    uploadHandOff() = std::move(handOff);
+}
+
+void KalidoPackage::cmdUpload_Click()
+{
+    QFileDialog dialog(m_host.dialogParent());
+    const QString answer = KalidoFiles::dialogAnswer(dialog, QStringLiteral("Select Photos"), true);
+    if (answer.isEmpty())
+        return;
+    if (KalidoFiles::splitAnswer(answer).size() > 100) {
+        message(UploadLimit);
+        return;
+    }
+    if (uploadHandOff()) {
+        uploadHandOff()(answer);
+        return;
+    }
+    frmPhotoUpload &upload = frmPhotoUpload::instance();
+    upload.setFilesToUpload(answer);
+    upload.oFacebook(m_host.facebook());
+    ShowFormModal(upload);
 }
 
 void KalidoPackage::ViewKalido(const QString &sAid, const QString &sPid, const QString &sGameFormat)

@@ -44,6 +44,13 @@ public:
     void GetLocalPhotos(const QString &strGameFormat, const QString &sTSVFileList = {});
     void CreateLocalKalido(QStringList photos, const QString &gameFormat);
 
+    // The hidden upload picker: up to 100 chosen files go to the photo-upload dialog.
+    void cmdUpload_Click();
+    static inline const QString UploadLimit = QStringLiteral("You cannot upload more than 100 photos at a time.");
+    // Where the picker's answer goes (frmPhotoUpload, shown modally); tests record it.
+    using UploadHandOff = std::function<void(const QString &filesToUpload)>;
+    static void setUploadHandOff(UploadHandOff handOff);
+
     // The photo table of an FQL photo answer, in document order; false when
     // the text is no whole XML document.
     static bool DownloadPhotoXML(const QString &xml, QList<QStringList> &rows);

@@ -184,14 +184,20 @@ protected:
         fbtest::FacebookTest::TearDown();
     }
 
-    // A golden file of tests/data/shows_and_collage; RL_WRITE_GOLDEN=1 writes it instead.
-    static void expectGolden(const QString &path, const QString &golden)
+    // A golden file of tests/data/shows_and_collage, in which "@HOME@"
+    // stands for the test's home folder; RL_WRITE_GOLDEN=1 writes it instead.
+    void expectGolden(const QString &path, const QString &golden) const
     {
         const QString goldenPath = QStringLiteral(RL_TEST_DATA_DIR "/shows_and_collage/") + golden;
         const QByteArray actual = testsupport::contentOf(path);
+        const QByteArray bom("\xFF\xFE", 2);
+        auto utf16 = [&bom](const QString &text) {
+            return bom + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        };
         if (qEnvironmentVariableIntValue("RL_WRITE_GOLDEN") == 1)
-            testsupport::writeFile(goldenPath, actual);
-        EXPECT_EQ(actual, testsupport::contentOf(goldenPath)) << golden.toStdString();
+            testsupport::writeFile(goldenPath, utf16(utf16Text(actual).replace(home.path(), "@HOME@")));
+        EXPECT_EQ(actual, utf16(utf16Text(testsupport::contentOf(goldenPath)).replace("@HOME@", home.path())))
+            << golden.toStdString();
     }
 
     static QList<QStringList> photos(int count)
