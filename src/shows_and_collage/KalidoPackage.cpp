@@ -339,6 +339,36 @@ void KalidoPackage::CreateKalidoPackage(const QString &gameFormat)
     KalidoPlayer::start(playerFile);
 }
 
+QStringList KalidoPackage::localMenuItems()
+{
+    return {QStringLiteral(" Order Prints On Orvanto"), QStringLiteral(" Create Collage"),
+        QStringLiteral(" Dancing Slide Show"), QStringLiteral(" Memory Game"), QStringLiteral(" Jigsaw Game"),
+        QStringLiteral(" Slide Away Game")};
+}
+
+QString KalidoPackage::localMenuValue(const QString &itemText)
+{
+    static const QStringList values {QStringLiteral("order"), QStringLiteral("collage"), QStringLiteral("gallery"),
+        QStringLiteral("memory"), QStringLiteral("Jigsaw"), QStringLiteral("Sliding")};
+    const QString trimmed = itemText.trimmed();
+    const QStringList items = localMenuItems();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items.at(i).trimmed() == trimmed)
+            return values.at(i);
+    }
+    return {};
+}
+
+void KalidoPackage::ctLocalDropMenu_ItemClick(const QString &itemText)
+{
+    blnLocalActivity = true;
+    const QString value = localMenuValue(itemText);
+    if (value.isEmpty())
+        return;
+    m_host.EnableDisable(false);
+    GetLocalPhotos(value, QString());
+}
+
 void KalidoPackage::GetLocalPhotos(const QString &strGameFormat, const QString &sTSVFileList)
 {
     QString answer = sTSVFileList;

@@ -39,6 +39,15 @@ public:
     // Builds the package of the photo table, then shares or starts it.
     void CreateKalidoPackage(const QString &gameFormat);
 
+    // The local-photos menu's items (ctLocalDropMenu), in menu order, each
+    // with its leading space.
+    static QStringList localMenuItems();
+    // The value an item hands on ("order", "collage", a GameFormat); empty for any other text.
+    static QString localMenuValue(const QString &itemText);
+    // The menu's item click: marks a local activity, disables the album
+    // browser and asks for the photos.
+    void ctLocalDropMenu_ItemClick(const QString &itemText);
+
     // The local-photos road: the chosen files (or sTSVFileList in place of
     // the dialog's answer) routed by the menu's value.
     void GetLocalPhotos(const QString &strGameFormat, const QString &sTSVFileList = {});

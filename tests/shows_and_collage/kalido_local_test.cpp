@@ -190,6 +190,36 @@ TEST_F(KalidoLocalTest, PrintOrderAndCollageGetTheChosenPictures)
     EXPECT_TRUE(host.calls.isEmpty()) << "the collage job gives the album browser back";
 }
 
+TEST_F(KalidoLocalTest, LocalMenuRoutesEachItem)
+{
+    const QStringList values {"order", "collage", "gallery", "memory", "Jigsaw", "Sliding"};
+    QStringList got;
+    for (const QString &item : KalidoPackage::localMenuItems())
+        got << KalidoPackage::localMenuValue(item);
+    EXPECT_EQ(got, values);
+    EXPECT_EQ(KalidoPackage::localMenuValue(" Something Else"), QString());
+
+    keepOrder();
+    QString title;
+    KalidoFiles::setDialogRunner([&](QFileDialog &, const QString &dialogTitle) {
+        title = dialogTitle;
+        return answerOf(1);
+    });
+    blnLocalActivity = false;
+    package.ctLocalDropMenu_ItemClick(" Jigsaw Game");
+    EXPECT_TRUE(blnLocalActivity);
+    EXPECT_EQ(title, "Select Photos");
+    EXPECT_EQ(host.calls.first(), "EnableDisable:0");
+    EXPECT_EQ(starts, QStringList {folder("Ravo-Jigsaw") + "Jigsaw.exe"});
+
+    // A cancelled dialog gives the album browser back.
+    KalidoFiles::setDialogRunner([&](QFileDialog &, const QString &) { return QString(); });
+    host.calls.clear();
+    package.ctLocalDropMenu_ItemClick(" Memory Game");
+    EXPECT_EQ(host.calls, QStringList({"EnableDisable:0", "EnableDisable:1"}));
+    EXPECT_EQ(intModalDialogCount, modalCountAtStart);
+}
+
 TEST_F(KalidoLocalTest, UploadPickerTakesAtMostOneHundredFiles)
 {
     QStringList handed;

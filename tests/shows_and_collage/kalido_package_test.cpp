@@ -1,6 +1,10 @@
 #include "KalidoFixture.h"
 
+#include <QLineEdit>
+
 #include "shows_and_collage/KalidoPackage.h"
+#include "shows_and_collage/frmKalidoSetting.h"
+#include "support/ModalDriver.h"
 
 using kalidotest::Dropbox;
 using kalidotest::Host;
@@ -288,6 +292,33 @@ TEST_F(KalidoPackageTest, DropboxSharingUploadsSharesAndDoesNotStartThePlayer)
     package.CreateKalidoPackage(QString());
     EXPECT_TRUE(dropbox.calls.isEmpty());
     EXPECT_EQ(starts, QStringList {folder("Ravo-Dance") + "gallery.exe"});
+}
+
+TEST_F(KalidoPackageTest, CustomiseDialogShapesTheShowOrStopsIt)
+{
+    OptionCache.blnCustomizeKalido = true;
+    host.rows = photos(2);
+    testsupport::ModalDriver driver;
+    driver.onModal([](QWidget *) { frmKalidoSetting::current()->btnClose_Click(); }, "frmKalidoSetting");
+    package.CreateKalidoPackage("Jigsaw");
+    EXPECT_TRUE(host.cancelSlot);
+    EXPECT_EQ(host.calls, QStringList {"EnableDisable:1"});
+    EXPECT_FALSE(QDir(desktop + "/Ravo Lumora").exists());
+    EXPECT_EQ(intModalDialogCount, modalCountAtStart);
+
+    driver.onModal(
+        [](QWidget *) {
+            frmKalidoSetting &window = *frmKalidoSetting::current();
+            EXPECT_FALSE(window.UCtxtDesc1->isVisibleTo(&window)) << "a game gets the compact form";
+            window.UCtxtDesc1->setText("Chosen here");
+            window.cmdOK_Click();
+        },
+        "frmKalidoSetting");
+    package.CreateKalidoPackage("Jigsaw");
+    EXPECT_TRUE(kalidotest::utf16Text(testsupport::contentOf(folder("Ravo-Jigsaw") + "Jigsaw.xml"))
+                    .contains("<albumDesc>Chosen here</albumDesc>"));
+    EXPECT_EQ(OptionCache.strKLDefaultCaption, "My Show") << "used for this show only";
+    EXPECT_EQ(starts.size(), 1);
 }
 
 TEST_F(KalidoPackageTest, DropboxCopyWithoutMediaNamesTheMusicByItsFileName)
