@@ -4,6 +4,9 @@
 
 #include "app/FacebookClientAdapter.h"
 #include "app/MainFormRoles.h"
+#include "album_viewer/PreviewAndWebPageParts.h"
+#include "album_viewer/frmWebSlideShow.h"
+#include "facebook/AlbumViewerWindow.h"
 #include "facebook/clsFacebook.h"
 #include "foundation/FoundationDialogs.h"
 #include "shell/FacebookClient.h"
@@ -37,6 +40,8 @@ void installProgramParts()
     });
     static MainFormRoles mainForm;
     FacebookMainForm::setInstance(&mainForm);
+    installPreviewAndWebPageParts();
+    AlbumViewerWindow::setInstance(&frmWebSlideShow::viewerWindow());
 }
 
 clsFacebook *programFacebookClient()

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+class clsFacebook;
+class ModalHold;
+class QLabel;
+class QWidget;
+class UploadService;
+namespace platform {
+class ctMeter;
+}
+
+// What the web album page export needs of the album browser control
+// (ctlFriendAlbum) it runs in: the clicked album, the busy switches, the
+// progress frame, the Dropbox strip and the control's own writers. The album
+// browser implements it; tests use a double.
+class WebAlbumExportHost {
+public:
+    virtual ~WebAlbumExportHost() = default;
+
+    // 0 the online album list, 1 the favourite albums; the export asks
+    // Facebook only in these two views.
+    virtual qint32 lngViewType() const = 0;
+    // The clicked album's id and the first argument of its command; equal for
+    // the tagged-photos cell of one owner.
+    virtual QString strActionID() const = 0;
+    virtual QString strActionLink() const = 0;
+    // "Friends", "Pages" or one owner's Facebook id.
+    virtual QString strCurrentOwner() const = 0;
+    // The shared Facebook client; may be null before the host has one.
+    virtual clsFacebook *oFacebook() = 0;
+    // The control's widget: the owner of the export's dialogs.
+    virtual QWidget *widget() = 0;
+
+    // The busy switches of the control (true gives the interface back).
+    virtual void EnableDisable(bool enable) = 0;
+    virtual void EnableDisableControls(bool enable) = 0;
+    // The control's modal hold, which its progress frame's Cancel also releases.
+    virtual ModalHold &modalHold() = 0;
+
+    // The progress frame: its meter, its title and caption labels, its
+    // visibility, and its Cancel (read and cleared: blnCancelActivity).
+    virtual platform::ctMeter *pbr1() = 0;
+    virtual QLabel *lblUpdateCaption() = 0;
+    virtual QLabel *lblPbrCaption() = 0;
+    virtual void showProgressFrame(bool visible) = 0;
+    virtual bool takeCancelActivity() = 0;
+
+    // Loads the album page's photo palette: its 14 colours ("#RRGGBB"), the
+    // chess-board pair alternating when that option is on.
+    virtual QStringList ApplyAlbumTheme() = 0;
+
+    // The control's Dropbox client (oUploadService); null when none could be made.
+    virtual UploadService *oUploadService() = 0;
+    // The Dropbox strip fraDropbox: shown with its label lblDropboxStatus
+    // holding the text, and hidden.
+    virtual void showDropboxStatus(const QString &status) = 0;
+    virtual void hideDropboxStatus() = 0;
+
+    // Writes the text as UTF-16, replacing the file; on failure the control's
+    // own message has been shown and false comes back.
+    virtual bool WriteUnicodeTextFile(const QString &path, const QString &text) = 0;
+    // Registers an exported page as an imported album: the album's number, 0
+    // when nothing was registered. Until the import exists nothing is.
+    virtual qint32 ImportWebAlbumFile(const QString &path)
+    {
+        Q_UNUSED(path);
+        return 0;
+    }
+};

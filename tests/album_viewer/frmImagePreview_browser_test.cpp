@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+
+#include "WebAlbumReadBack.h"
+#include "album_browser/PrintOrderWindow.h"
+#include "album_viewer/frmImagePreview.h"
+#include "foundation/AppState.h"
+#include "foundation/FoundationWindows.h"
+#include "platform/BrowserHost.h"
+#include "platform/Twips.h"
+#include "platform/controls/ctDropMenu.h"
+#include "platform/controls/ctFrame.h"
+#include "support/Screenshots.h"
+#include "support/fake_services/FacebookService.h"
+#include "support/fake_services/FakeServicesTest.h"
+
+using platform::tw;
+
+namespace {
+
+class RecordingWindows : public FoundationWindows {
+public:
+    void closeBusyWindow() override { calls << "closeBusy"; }
+    void showInternetNotice() override { calls << "internetNotice"; }
+    QStringList calls;
+};
+
+class RecordingViewer : public ImagePreviewParent {
+public:
+    void ShowNextInImagePreview() override { calls << "next"; }
+    void ShowPrevInImagePreview() override { calls << "prev"; }
+    void ShowInFacebook() override { calls << "facebook"; }
+    QStringList calls;
+};
+
+class ImagePreviewTest : public testsupport::FakeServicesTest {
+protected:
+    void SetUp() override
+    {
+        FakeServicesTest::SetUp();
+        strDataPath = home.dataRoot();
+        strResourcePath = home.resourcePath();
+        blnOnline = true;
+        FoundationWindows::setInstance(&windows);
+        fb().useSmallDataSet();
+    }
+    void TearDown() override
+    {
+        frmImagePreview::unload();
+        frmImagePreview::setPrintRunner({});
+        PrintOrderWindow::setRunner({});
+        FoundationWindows::setInstance(nullptr);
+        blnOnline = true;
+    }
+
+    testsupport::FacebookService &fb() { return testsupport::facebook(server); }
+
+    QString photoUrl() { return fb().photosOf(fb().albums().first().aid).first().srcBig; }
+
+    frmImagePreview &loaded(const QString &caption = "A caption")
+    {
+        frmImagePreview &preview = frmImagePreview::instance();
+        preview.SetParent(&viewer);
+        preview.intPhotoCnt(5);
+        preview.intCurrentPhoto(0);
+        preview.LoadImagePreview("Ann's Photos - Summer", photoUrl(), caption);
+        preview.show();
+        return preview;
+    }
+
+    QString pageText(frmImagePreview &preview, const QString &script)
+    {
+        return preview.WBViewer->evaluate(script).value_or(QVariant()).toString();
+    }
+
+    RecordingWindows windows;
+    RecordingViewer viewer;
+};
+
+TEST_F(ImagePreviewTest, StepButtonsFollowTheCountAndTheIndex)
+{
+    frmImagePreview &preview = frmImagePreview::instance();
+    preview.intPhotoCnt(1);
+    preview.intCurrentPhoto(0);
+    EXPECT_FALSE(preview.btnPrev.Enabled());
+    EXPECT_FALSE(preview.btnNext.Enabled());
+
+    const struct {
+        int index;
+        bool prev;
+        bool next;
+    } cases[] = {{0, false, true}, {2, true, true}, {4, true, false}};
+    preview.intPhotoCnt(5);
+    for (const auto &c : cases) {
+        preview.intCurrentPhoto(c.index);
+        EXPECT_EQ(preview.btnPrev.Enabled(), c.prev) << c.index;
+        EXPECT_EQ(preview.btnNext.Enabled(), c.next) << c.index;
+    }
+}
+
+TEST_F(ImagePreviewTest, CaptionAndHeadingShowAsText)
+{
+    const QString edge = "Ann's (50%) - \"best\" [day]";
+    frmImagePreview &preview = loaded(edge + "<br/><script>document.title='ran'</script>line two");
+    EXPECT_EQ(pageText(preview, "document.querySelector('.ZephTextNormal').innerText"),
+        edge + "\n<script>document.title='ran'</script>line two");
+    EXPECT_EQ(pageText(preview, "document.querySelector('#AlbumInfo_1 span').innerText"), "Ann's Photos - Summer");
+    EXPECT_NE(preview.WBViewer->title(), "ran");
+    EXPECT_EQ(pageText(preview, "document.querySelector('#Photo_1 img').getAttribute('src')"), photoUrl());
+    EXPECT_EQ(pageText(preview, "document.body.style.border"), "1px solid rgb(255, 255, 255)");
+    EXPECT_TRUE(QFile::exists(strDataPath + "HTMLText/ss.html"));
+    QTest::qWait(800);
+    testsupport::shoot(&preview, "image_preview.png");
+}
+
+TEST_F(ImagePreviewTest, LoadingWhileMinimisedRestoresTheWindow)
+{
+    frmImagePreview &preview = loaded();
+    preview.btnMinimize_Click();
+    EXPECT_TRUE(preview.windowState() & Qt::WindowMinimized);
+    preview.LoadImagePreview("h", photoUrl(), "c");
+    EXPECT_FALSE(preview.windowState() & Qt::WindowMinimized);
+}
+
+TEST_F(ImagePreviewTest, MaximiseThenTitleDoubleClickRestoresTheCentredSize)
+{
+    frmImagePreview &preview = loaded();
+    const QRect work = preview.screen()->availableGeometry();
+    preview.btnMaximize_Click();
+    EXPECT_TRUE(preview.isMaximised());
+    EXPECT_EQ(preview.geometry(), work);
+    EXPECT_EQ(preview.btnMaximize.Caption(), "2");
+    EXPECT_EQ(preview.btnMaximize.ToolTip(), "Restore Down");
+
+    // Dragging the title of a maximised window does nothing.
+    QTest::mousePress(preview.lblTitle, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(preview.lblTitle, QPoint(80, 60));
+    QTest::mouseRelease(preview.lblTitle, Qt::LeftButton, {}, QPoint(80, 60));
+    EXPECT_EQ(preview.geometry(), work);
+
+    QTest::mouseDClick(preview.fraTitleBar, Qt::LeftButton, {}, QPoint(300, 5));
+    EXPECT_FALSE(preview.isMaximised());
+    EXPECT_EQ(preview.size(), QSize(tw(10000), tw(7000)));
+    const QRect screen = preview.screen()->geometry();
+    EXPECT_EQ(preview.pos(), QPoint(screen.width() / 2 - tw(10000) / 2, screen.height() / 2 - tw(7000) / 2));
+    EXPECT_EQ(preview.btnMaximize.Caption(), "1");
+    EXPECT_EQ(preview.btnMaximize.ToolTip(), "Maximize");
+}
+
+TEST_F(ImagePreviewTest, StepsAndFacebookLinkCallTheViewer)
+{
+    frmImagePreview &preview = loaded();
+    preview.btnNext_Click();
+    preview.btnPrev_Click();
+    QTest::mouseClick(preview.lblShowAll, Qt::LeftButton);
+    EXPECT_EQ(viewer.calls, QStringList({"next", "prev", "facebook"}));
+
+    blnOnline = false;
+    preview.btnNext_Click();
+    EXPECT_EQ(windows.calls, QStringList({"closeBusy", "internetNotice"}));
+    EXPECT_EQ(viewer.calls.size(), 3);
+}
+
+TEST_F(ImagePreviewTest, PrintMenuOfflineShowsTheNoticeAndPrintsNothing)
+{
+    frmImagePreview &preview = loaded();
+    int printed = 0;
+    frmImagePreview::setPrintRunner([&](platform::BrowserHost &, QWidget *) { ++printed; });
+    bool ordered = false;
+    PrintOrderWindow::setRunner([&](const QString &) { ordered = true; });
+    preview.ctPrintMenu->Clear();
+    preview.ctPrintMenu->AddItem(" Order Prints On Orvanto", 1);
+    preview.ctPrintMenu->AddItem(" Local", 2);
+    blnOnline = false;
+    preview.ctPrintMenu_ItemClick(2);
+    preview.ctPrintMenu_ItemClick(1);
+    EXPECT_EQ(windows.calls.count("internetNotice"), 2);
+    EXPECT_EQ(printed, 0);
+    EXPECT_FALSE(ordered);
+}
+
+TEST_F(ImagePreviewTest, LocalPrintWritesThePage)
+{
+    frmImagePreview &preview = loaded();
+    const QString pdf = home.path() + "/preview.pdf";
+    bool done = false;
+    frmImagePreview::setPrintRunner([&](platform::BrowserHost &page, QWidget *) {
+        QObject::connect(&page, &platform::BrowserHost::pdfPrintingFinished, &page,
+            [&](const QString &, bool success) { done = success; });
+        page.printToPdf(pdf);
+    });
+    preview.ctPrintMenu->Clear();
+    preview.ctPrintMenu->AddItem(" Order Prints On Orvanto", 1);
+    preview.ctPrintMenu->AddItem(" Local", 2);
+    preview.ctPrintMenu_ItemClick(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+}
+
+TEST_F(ImagePreviewTest, OrderingAPrintHandsTheDownloadOnAndRemovesTemp)
+{
+    const struct {
+        const char *name;
+        QString url;
+        bool downloaded;
+    } cases[] = {
+        {"photo", photoUrl(), true},
+        {"missing photo", server.url("/no/such/photo.jpg"), false},
+        {"hostile tail", server.url("/x/..%2F..%2Fescape.jpg"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmImagePreview &preview = frmImagePreview::instance();
+        preview.LoadImagePreview("h", c.url, "c");
+        QString handed;
+        bool existed = false;
+        PrintOrderWindow::setRunner([&](const QString &files) {
+            handed = files;
+            existed = QFile::exists(files);
+        });
+        preview.ctPrintMenu->Clear();
+        preview.ctPrintMenu->AddItem(" Order Prints On Orvanto", 1);
+        preview.ctPrintMenu_ItemClick(1);
+        const QString temp = QDir(strDataPath + "Temp").absolutePath();
+        EXPECT_EQ(QFileInfo(handed).absolutePath(), temp);
+        EXPECT_EQ(existed, c.downloaded);
+        EXPECT_FALSE(QFile::exists(temp));
+    }
+}
+
+} // namespace
