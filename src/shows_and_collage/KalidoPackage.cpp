@@ -24,7 +24,7 @@
 #include "foundation/modMain.h"
 #include "shell/frmLoad.h"
 #include "shows_and_collage/KalidoFiles.h"
-#include "shows_and_collage/KalidoPlayer.h"
+#include "platform/ShowPlayer.h"
 #include "shows_and_collage/frmKalidoSetting.h"
 
 namespace {
@@ -336,7 +336,7 @@ void KalidoPackage::CreateKalidoPackage(const QString &gameFormat)
         finishWithError();
         return;
     }
-    KalidoPlayer::start(playerFile);
+    platform::ShowPlayer::start(playerFile);
 }
 
 QStringList KalidoPackage::localMenuItems()
@@ -470,5 +470,5 @@ void KalidoPackage::CreateLocalKalido(QStringList photos, const QString &gameFor
         finishWithError();
         return;
     }
-    KalidoPlayer::start(playerFile);
+    platform::ShowPlayer::start(playerFile);
 }

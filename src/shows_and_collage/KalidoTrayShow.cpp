@@ -12,7 +12,7 @@
 #include "foundation/modMessages.h"
 #include "shell/frmLoad.h"
 #include "shows_and_collage/KalidoFiles.h"
-#include "shows_and_collage/KalidoPlayer.h"
+#include "platform/ShowPlayer.h"
 #include "shows_and_collage/KalidoShow.h"
 #include "shows_and_collage/frmKalidoSetting.h"
 
@@ -91,7 +91,7 @@ void LaunchLocalKalido(const QStringList &photos)
         FoundationWindows::instance().showCompletionNotice(1);
         return;
     }
-    KalidoPlayer::start(playerFile);
+    platform::ShowPlayer::start(playerFile);
 }
 
 } // namespace KalidoTrayShow

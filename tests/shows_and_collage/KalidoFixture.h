@@ -15,7 +15,7 @@
 #include "foundation/TimeStamp.h"
 #include "foundation/modMain.h"
 #include "shell/ProgramRandom.h"
-#include "shows_and_collage/KalidoPlayer.h"
+#include "platform/ShowPlayer.h"
 #include "support/TestFiles.h"
 
 namespace kalidotest {
@@ -161,8 +161,9 @@ protected:
         FoundationWindows::setInstance(&notices);
         OptionCache = OptionCacheValues();
         OptionCache.strKLDefaultCaption = QStringLiteral("My Show");
-        KalidoPlayer::setStarter([this](const QString &file) {
-            starts << file;
+        platform::ShowPlayer::setStarter([this](const QString &program, const QStringList &arguments) {
+            EXPECT_EQ(program, platform::ShowPlayer::ProgramName);
+            starts << arguments;
             return true;
         });
         desktop = GetSpecialFolderPath(CSIDL_DESKTOP);
@@ -171,7 +172,7 @@ protected:
 
     void TearDown() override
     {
-        KalidoPlayer::setStarter(nullptr);
+        platform::ShowPlayer::setStarter(nullptr);
         setTimeStampClock(nullptr);
         ProgramRandom::setSource(nullptr);
         DropboxPrompt::setRunner(nullptr);
