@@ -12,6 +12,7 @@
 
 #ifdef RL_PLAYER_MUSIC
 #include <QAudioOutput>
+#include <QMediaFormat>
 #include <QMediaPlayer>
 #endif
 
@@ -48,6 +49,7 @@ PlayerWindow::PlayerWindow(ShowDocument show, const QString &folder, QWidget *pa
     m_caption->setTextFormat(Qt::PlainText);
     m_caption->setStyleSheet(QStringLiteral(
         "color: white; font-size: 18px; background: rgba(0, 0, 0, 120); padding: 6px;"));
+    layout->addStretch(1);
     layout->addWidget(m_title);
     layout->addStretch(1);
     layout->addWidget(m_caption);
@@ -89,6 +91,10 @@ void PlayerWindow::startMusic()
     else if (isLoadableAddress(where))
         url = QUrl(where);
     else
+        return;
+    // A media backend without its decoders cannot even build an audio
+    // output; the show then plays silently.
+    if (QMediaFormat().supportedAudioCodecs(QMediaFormat::Decode).isEmpty())
         return;
     auto *player = new QMediaPlayer(this);
     auto *output = new QAudioOutput(player);
