@@ -151,6 +151,18 @@ TEST_F(KalidoLocalTest, TrayRoadAsksFirstAboveTwoHundredFiftyOneFiles)
     EXPECT_FALSE(blnProcessOn);
 }
 
+TEST_F(KalidoLocalTest, TrayRoadReportsAShowFileItCannotWriteAndStartsNothing)
+{
+    keepOrder();
+    const QString dance = folder("Ravo-Dance");
+    QDir().mkpath(dance + "gallery.xml");
+    QFile::copy(home.resourcePath() + "gallery.exe", dance + "gallery.exe");
+    KalidoTrayShow::LaunchLocalKalido({pictures + "p1.png"});
+    EXPECT_EQ(notices.texts.value(0), "Cannot write file in frmLoad - WriteUnicodeTextFile.");
+    EXPECT_TRUE(notices.calls.contains("completion:1"));
+    EXPECT_TRUE(starts.isEmpty());
+}
+
 TEST_F(KalidoLocalTest, UnsupportedFilesAreLeftOutOrGiveMessage114)
 {
     keepOrder();
