@@ -15,6 +15,7 @@
 #include "foundation/TimeStamp.h"
 #include "foundation/modMain.h"
 #include "shell/ProgramRandom.h"
+#include "platform/HttpRequest.h"
 #include "platform/ShowPlayer.h"
 #include "support/TestFiles.h"
 
@@ -173,6 +174,7 @@ protected:
     void TearDown() override
     {
         platform::ShowPlayer::setStarter(nullptr);
+        platform::HttpRequest::setTimeLimitDivisorForTesting(1);
         setTimeStampClock(nullptr);
         ProgramRandom::setSource(nullptr);
         DropboxPrompt::setRunner(nullptr);

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "platform/HttpRequest.h"
 #include "shows_and_collage/KalidoPackage.h"
 #include "shows_and_collage/frmKalidoSetting.h"
 #include "support/ModalDriver.h"
@@ -156,6 +157,13 @@ TEST_F(KalidoPackageTest, NoWholeAnswerGivesMessage602AndNoShow)
         {"cut short", [&] { server.setFault({}, "/method/fql.query", FakeFault::cutOff()); }, aid},
         {"garbage", [&] { server.setFault({}, "/method/fql.query", FakeFault::garbage()); }, aid},
         {"dropped", [&] { server.setFault({}, "/method/fql.query", FakeFault::drop()); }, aid},
+        {"stalled past its time limit",
+            [&] {
+                // The request's one-minute limit, run a hundred times faster.
+                platform::HttpRequest::setTimeLimitDivisorForTesting(100);
+                server.setFault({}, "/method/fql.query", FakeFault::stall());
+            },
+            aid},
         {"not an album id", [] {}, "1 OR 1=1"},
     };
     for (const Case &c : cases) {
