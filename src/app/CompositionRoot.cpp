@@ -4,11 +4,17 @@
 
 #include "app/FacebookClientAdapter.h"
 #include "app/MainFormRoles.h"
+#include "album_browser/DropboxPrompt.h"
+#include "album_browser/ShareDialog.h"
+#include "album_browser/UploadService.h"
 #include "album_viewer/PreviewAndWebPageParts.h"
 #include "album_viewer/frmWebSlideShow.h"
 #include "facebook/AlbumViewerWindow.h"
 #include "facebook/clsFacebook.h"
 #include "foundation/FoundationDialogs.h"
+#include "sharing/clsDropbox.h"
+#include "sharing/frmShare.h"
+#include "sharing/frmShareOnDropbox.h"
 #include "shell/FacebookClient.h"
 
 namespace {
@@ -40,6 +46,9 @@ void installProgramParts()
     });
     static MainFormRoles mainForm;
     FacebookMainForm::setInstance(&mainForm);
+    UploadService::setFactory([] { return std::make_unique<clsDropbox>(); });
+    DropboxPrompt::setRunner(&frmShareOnDropbox::run);
+    ShareDialog::setRunner(&frmShare::run);
     installPreviewAndWebPageParts();
     AlbumViewerWindow::setInstance(&frmWebSlideShow::viewerWindow());
 }

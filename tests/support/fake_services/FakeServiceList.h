@@ -6,3 +6,5 @@
 FAKE_SERVICE(Graph)
 FAKE_SERVICE(Facebook)
 FAKE_SERVICE(Shortener)
+FAKE_SERVICE(Dropbox)
+FAKE_SERVICE(Google)
