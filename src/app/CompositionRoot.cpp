@@ -16,6 +16,7 @@
 #include "sharing/frmShare.h"
 #include "sharing/frmShareOnDropbox.h"
 #include "shell/FacebookClient.h"
+#include "shows_and_collage/InstallCollage.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ void installProgramParts()
     ShareDialog::setRunner(&frmShare::run);
     installPreviewAndWebPageParts();
     AlbumViewerWindow::setInstance(&frmWebSlideShow::viewerWindow());
+    installCollageParts([] { return programFacebookClient(); });
 }
 
 clsFacebook *programFacebookClient()

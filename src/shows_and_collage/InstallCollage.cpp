@@ -1,0 +1,43 @@
+#include "shows_and_collage/InstallCollage.h"
+
+#include <QIcon>
+
+#include "shell/CollageMaker.h"
+#include "shell/frmLoad.h"
+#include "shows_and_collage/clsCollageMaker.h"
+#include "shows_and_collage/frmCollageAddText.h"
+#include "shows_and_collage/frmLoadCollage.h"
+
+void installCollageParts(std::function<clsFacebook *()> client)
+{
+    // The surface lives for the run, as the host window it belongs to.
+    static frmLoadCollage *surface = nullptr;
+    if (!surface) {
+        surface = new frmLoadCollage;
+        surface->setLogoSource([] {
+            // The small logo beside the branding line: the program's icon.
+            const frmLoad *host = frmLoad::ifLoaded();
+            return host ? host->Icon().pixmap(16, 16).toImage() : QImage();
+        });
+    }
+    surface->setFacebookSource(client);
+    frmLoadCollage::setInstance(surface);
+    HostCollage::setInstance(surface);
+    CollageSurface::setInstance(surface);
+    clsCollageMaker::setClientSource(client);
+
+    CollageMaker::setFactory([]() -> CollageMaker * {
+        static clsCollageMaker *made = nullptr;
+        // A later start-up (only tests make one) replaces the maker of the one before.
+        if (made) {
+            if (objCollageMaker == made)
+                objCollageMaker = nullptr;
+            delete made;
+        }
+        made = new clsCollageMaker;
+        made->setSurface(surface);
+        made->setOptionsRunner(&frmCollageAddText::run);
+        surface->setMaker(made);
+        return made;
+    });
+}
