@@ -22,18 +22,13 @@
 #include "foundation/ShellHelpers.h"
 #include "foundation/TimeStamp.h"
 #include "foundation/modMain.h"
+#include "shell/CollageMaker.h"
 #include "shell/frmLoad.h"
 #include "shows_and_collage/KalidoFiles.h"
 #include "platform/ShowPlayer.h"
 #include "shows_and_collage/frmKalidoSetting.h"
 
 namespace {
-
-KalidoPackage::CollageHandOff &collageHandOff()
-{
-    static KalidoPackage::CollageHandOff instance;
-    return instance;
-}
 
 KalidoPackage::UploadHandOff &uploadHandOff()
 {
@@ -69,11 +64,6 @@ KalidoPackage::KalidoPackage(KalidoHost &host, QObject *parent)
 }
 
 KalidoPackage::~KalidoPackage() = default;
-
-void KalidoPackage::setCollageHandOff(CollageHandOff handOff)
-{
-    collageHandOff() = std::move(handOff);
-}
 
 void KalidoPackage::setUploadHandOff(UploadHandOff handOff)
 {
@@ -400,8 +390,9 @@ void KalidoPackage::GetLocalPhotos(const QString &strGameFormat, const QString &
 
     if (upper == QLatin1String("COLLAGE")) {
         frmLoad::ArrayShuffle(photos);
-        if (collageHandOff())
-            collageHandOff()(photos);
+        // The collage job gives the album browser back when it ends.
+        if (objCollageMaker)
+            objCollageMaker->MakeCollageForLocalPhotos(photos);
         else
             m_host.EnableDisable(true);
     } else if (upper == QLatin1String("ORDER")) {

@@ -64,12 +64,6 @@ public:
     // the text is no whole XML document.
     static bool DownloadPhotoXML(const QString &xml, QList<QStringList> &rows);
 
-    // Where the local road's collage goes (the collage maker's
-    // MakeCollageForLocalPhotos, which enables the album browser when its job
-    // ends). Without one the album browser is enabled at once.
-    using CollageHandOff = std::function<void(const QStringList &photos)>;
-    static void setCollageHandOff(CollageHandOff handOff);
-
 private:
     // The customise dialog when the option is on; false when it was closed.
     bool customise(KalidoOptions &options, bool fullForm);

@@ -5,6 +5,7 @@
 
 #include "album_browser/PrintOrderWindow.h"
 #include "foundation/modMessages.h"
+#include "shell/CollageMaker.h"
 #include "shell/frmLoad.h"
 #include "shows_and_collage/KalidoFiles.h"
 #include "shows_and_collage/KalidoPackage.h"
@@ -26,7 +27,6 @@ protected:
     void TearDown() override
     {
         KalidoFiles::setDialogRunner(nullptr);
-        KalidoPackage::setCollageHandOff(nullptr);
         KalidoPackage::setUploadHandOff(nullptr);
         PrintOrderWindow::setRunner(nullptr);
         kalidotest::KalidoTest::TearDown();
@@ -194,11 +194,24 @@ TEST_F(KalidoLocalTest, PrintOrderAndCollageGetTheChosenPictures)
     EXPECT_EQ(ordered, pictures + "p2.png");
 
     ProgramRandom::setSource([](qint32 lowest, qint32) { return lowest; });
-    QStringList collage;
-    KalidoPackage::setCollageHandOff([&](const QStringList &list) { collage = list; });
+    struct Maker : CollageMaker {
+        void IsUploadFacebook(bool) override {}
+        void IsSetWallpaper(bool) override {}
+        void IsSaveToDesktop(bool) override {}
+        void Caption(const QString &) override {}
+        void TextColor(qint32) override {}
+        void CanvasColor(qint32) override {}
+        void PhotoBackColor(qint32) override {}
+        void BorderColor(qint32) override {}
+        void MakeCollageForLocalPhotos(const QStringList &list) override { collage = list; }
+        QStringList collage;
+    } maker;
+    CollageMaker *const previous = objCollageMaker;
+    objCollageMaker = &maker;
     host.calls.clear();
     package.GetLocalPhotos("collage", answerOf(3));
-    EXPECT_EQ(collage, QStringList({pictures + "p2.png", pictures + "p3.png", pictures + "p1.png"}));
+    objCollageMaker = previous;
+    EXPECT_EQ(maker.collage, QStringList({pictures + "p2.png", pictures + "p3.png", pictures + "p1.png"}));
     EXPECT_TRUE(host.calls.isEmpty()) << "the collage job gives the album browser back";
 }
 
