@@ -7,14 +7,17 @@
 #include "album_browser/DropboxPrompt.h"
 #include "album_browser/ShareDialog.h"
 #include "album_browser/UploadService.h"
+#include "album_browser/ctlFriendAlbum.h"
 #include "album_viewer/PreviewAndWebPageParts.h"
 #include "album_viewer/frmWebSlideShow.h"
 #include "facebook/AlbumViewerWindow.h"
+#include "album_browser/PrintOrderWindow.h"
 #include "facebook/clsFacebook.h"
 #include "foundation/FoundationDialogs.h"
 #include "sharing/clsDropbox.h"
 #include "sharing/frmShare.h"
 #include "sharing/frmShareOnDropbox.h"
+#include "sharing/frmOrvanto.h"
 #include "shell/FacebookClient.h"
 #include "shows_and_collage/InstallCollage.h"
 
@@ -53,6 +56,9 @@ void installProgramParts()
     installPreviewAndWebPageParts();
     AlbumViewerWindow::setInstance(&frmWebSlideShow::viewerWindow());
     installCollageParts([] { return programFacebookClient(); });
+    AlbumBrowserControl::setFactory(
+        [](QWidget *parent) -> AlbumBrowserControl * { return new ctlFriendAlbum(parent, &programFacebookClient); });
+    PrintOrderWindow::setRunner(&frmOrvanto::showOrder);
 }
 
 clsFacebook *programFacebookClient()

@@ -10,6 +10,7 @@
 #include "facebook/FacebookMainForm.h"
 #include "platform/Database.h"
 #include "platform/SecretProtector.h"
+#include "shell/AlbumBrowserControl.h"
 #include "shell/ShellWorld.h"
 #include "support/EndProgramCatcher.h"
 #include "support/fake_services/FacebookService.h"
@@ -29,6 +30,9 @@ protected:
         platform::SecretProtector::resetForTesting();
         fb().useSmallDataSet();
         installProgramParts();
+        // The album browser brings the web engine, which these tests (run
+        // under the sanitizers too) leave out; it is tried on its own.
+        AlbumBrowserControl::setFactory({});
     }
 
     void TearDown() override

@@ -1,0 +1,21 @@
+#include "album_browser/FriendsGrid.h"
+
+namespace {
+
+FriendsGrid::Factory &factory()
+{
+    static FriendsGrid::Factory made;
+    return made;
+}
+
+} // namespace
+
+void FriendsGrid::setFactory(Factory made)
+{
+    factory() = std::move(made);
+}
+
+FriendsGrid *FriendsGrid::create(QWidget *parent)
+{
+    return factory() ? factory()(parent) : nullptr;
+}

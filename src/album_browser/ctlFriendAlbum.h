@@ -1,0 +1,307 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "album_browser/AlbumPage.h"
+#include "facebook/clsFacebook.h"
+#include "foundation/ModalHold.h"
+#include "platform/ZephButton.h"
+#include "shell/AlbumBrowserControl.h"
+
+class QFrame;
+class QLabel;
+class QTimer;
+class ctlUnicodeCombo;
+class FriendsGrid;
+class UploadService;
+
+namespace platform {
+class BrowserHost;
+class ctDropMenu;
+class ctFrame;
+class ctImage;
+class ctMeter;
+} // namespace platform
+
+// The album browser: the control that fills the middle of the main window.
+// Two bands of buttons, combos and labels above the album page (a browser
+// view) or the friends grid in its place, a banner, the waiting notice, the
+// progress frame, the Dropbox panel and the drop-down menus.
+//
+// The members are grouped by area, and each area's code lives in its own
+// source file: set-up and the busy switch (ctlFriendAlbum.cpp), the album
+// page (ctlFriendAlbumPage.cpp), owners, loading and paging
+// (ctlFriendAlbumOwners.cpp), toolbar, menus, zoom and progress frame
+// (ctlFriendAlbumToolbar.cpp), layout, banner and colours
+// (ctlFriendAlbumLayout.cpp).
+class ctlFriendAlbum : public QWidget, public AlbumBrowserControl {
+    Q_OBJECT
+
+public:
+    // The design size of the control, in twips.
+    static constexpr int kWidth = 13020;
+    static constexpr int kHeight = 9000;
+
+    static inline const QString PleaseWait = QStringLiteral("Please wait. Looking For Latest Albums...");
+    static inline const QString PoorConnection
+        = QStringLiteral("It seems that there is a poor or no Internet connection. Please try again later.");
+    static inline const QString AlbumOpen = QStringLiteral(
+        "Oops. It seems like an Album is open. Please close it first, and come back to carry on.");
+    static inline const QString CannotWrite
+        = QStringLiteral("Cannot write file in ctlFriendAlbum - WriteUnicodeTextFile.");
+
+    // programClient gives the program's Facebook client (the one behind the
+    // shell's objFacebook), which the control asks for albums.
+    ctlFriendAlbum(QWidget *parent, std::function<clsFacebook *()> programClient);
+    ~ctlFriendAlbum() override;
+
+    // ---- Host interface and busy switch (ctlFriendAlbum.cpp) -------------------------
+
+    QWidget *widget() override { return this; }
+    void SetParent(QWidget *host) override;
+    QWidget *hostForm() const { return m_host; }
+    bool IsInitialized() override { return m_IsInitialized; }
+    void UserControlInitialize() override;
+    void oFacebook(FacebookClient *client) override;
+    clsFacebook *oFacebook() const { return m_oFacebook; }
+    void UserControlTerminate() override;
+    void EnableDisableControls(bool blnEnable) override;
+    void EnableDisable(bool blnEnable) override;
+    // Writes the text as UTF-16 with a byte-order mark, replacing the file;
+    // a failure shows CannotWrite. True when the file was written.
+    bool WriteUnicodeTextFile(const QString &path, const QString &text);
+    // Writes the shown album page to Resources/LastSession.html, without
+    // any access token. True when written.
+    bool SaveSession();
+
+    // The dialog-cancel slot the theme and Kalido dialogs answer into.
+    bool Cancel() const { return m_Cancel; }
+    void Cancel(bool value) { m_Cancel = value; }
+
+    // How long a page wait lasts before set-up goes on without it.
+    void setPageWaitLimit(int milliseconds) { m_pageWaitMs = milliseconds; }
+
+    // ---- Album page (ctlFriendAlbumPage.cpp) -----------------------------------------
+
+    void RenderOnlineAlbums(const QString &sXML);
+    void ApplyAlbumTheme();
+    void FocusAlbumPage();
+    // A key pressed in the page (the page itself already cancelled the keys
+    // the browser must not act on).
+    void odoc_onkeydown(int keyCode, bool ctrl);
+    // The page's click and context-menu dispatch: the command Hidden1 held.
+    bool odoc_onclick(const QString &hidden1);
+    bool odoc_oncontextmenu(const QString &hidden1);
+    // A favourite album: a stored album of that id with a subject.
+    static bool IsFavouriteAlbum(const QString &aid);
+    // The values the hidden spans of the cell of that album id (the
+    // tagged-photos cell: owner id) hold.
+    AlbumPage::CellValues cellValues(const QString &id) const { return m_cellValues.value(id); }
+    bool hasCell(const QString &id) const { return m_cellValues.contains(id); }
+
+    // ---- Owners, loading and paging (ctlFriendAlbumOwners.cpp) ------------------------
+
+    void CallCboAlbumOwnerChange(const QString &strAlbumOwner) override;
+    void SetDisplayFriend(const QString &strFriendID);
+    void SetCountLabel(qint32 intFriendCount);
+    void EnableMoreLabel(bool blnVal);
+    void GetTotalAlbumCount();
+    QString SearchQry() const { return m_SearchQry; }
+    void SearchQry(const QString &value) { m_SearchQry = value; }
+    // The select markup BuildFriendsSelectHtml kept.
+    QString friendsSelectHtml() const { return m_friendsSelectHtml; }
+    // The watchdog's interval (30000 ms).
+    void setQueryWatchdogInterval(int milliseconds);
+
+    void btnGo_Click();
+    void btnFriendsPages_Click();
+    void btnFriendsAccessGo_Click();
+    void btnLikeUs_Click();
+    void lblShowNext_Click();
+    void lblShowNext_MouseDown(Qt::MouseButton button);
+    void UCCboFriendsList_KeyUp(int keyCode);
+    void UCCboFriendsNotAccessed_KeyUp(int keyCode);
+    void tmrStartLoading_Timer();
+    void tmrCheckQuery_Timer();
+
+    void m_oFacebook_AlbumInfoQueried();
+    void m_oFacebook_AlbumInfoRecieved(const QString &sXML);
+    void m_oFacebook_AlbumSearchRecieved(const QString &sXML);
+    void m_oFacebook_AlbumLoadComplete();
+    void m_oFacebook_AlbumUpdateCancelled();
+
+    // Whether the friends grid stands in the album page's place.
+    bool friendsGridShown() const;
+
+    // ---- Toolbar, menus, zoom and progress frame (ctlFriendAlbumToolbar.cpp) ----------
+
+    void SetZoom() override;
+    platform::ctMeter *ProgressBar() override { return pbr1; }
+    QLabel *ProgressStatus() override { return lblPbrCaption; }
+    void CheckProgressCaption();
+    void DisableTimer();
+    void FillToolsMenu();
+    void FillSortMenu();
+    void cmdOptionsMenu_Click();
+    void ctOptionsDropMenu_ItemClick(int item);
+    void btnSort_Click();
+    void ctDropMenu2_ItemClick(int item);
+    // The progress frame's Cancel: asks, then stops the activity.
+    void btnProgressCancel_Click();
+    void Timer1_Timer();
+    // The count label: its Tag, and the caption whose change shows or hides
+    // the label, its line and "More".
+    QString lblAlbumCountTag() const { return m_countTag; }
+    void setAlbumCountTag(const QString &tag) { m_countTag = tag; }
+    void setAlbumCountCaption(const QString &caption);
+    // Writes "Showing Albums: " and n the three-step way.
+    void writeAlbumCount(qint32 n);
+    // The hold an activity that shows the progress frame takes; Cancel releases it.
+    ModalHold &progressHold() { return m_progressHold; }
+
+    // ---- Layout, banner and colours (ctlFriendAlbumLayout.cpp) -----------------------
+
+    // The places the layout pass gives the parts, in twips, for a control of
+    // W x H twips.
+    struct Arrangement {
+        QRect topBand;
+        QRect secondBand;
+        QRect page; // the album page and the friends grid
+        int bannerLeft = 0;
+        int likeUsLeft = 0;
+        int moreLeft = 0;
+        int setThemeLeft = 0;
+        int imgThemeLeft = 0;
+        int countLineX = 0;
+        int countLabelLeft = 0;
+        QRect fraNone;
+        QRect progressFrame;
+        QRect dropboxPanel;
+    };
+    static Arrangement arrange(int W, int H, int countLabelWidth);
+    void ArrangeControls();
+    void ApplyThemeColors();
+    void SetToolTips();
+    // Loads the banner (the set-up's last step); false when it never completed.
+    bool loadBanner();
+    void lblSetTheme_Click();
+
+    // ---- Controls --------------------------------------------------------------------
+
+    platform::ctFrame *fraLiveCaption = nullptr;
+    platform::ctFrame *fraDropdownBand = nullptr;
+    platform::ZephButton btnHome;
+    platform::ZephButton btnFriendsPages;
+    platform::ZephButton cmdLocalPhotos;
+    platform::ZephButton cmdUpload;
+    platform::ZephButton cmdOptionsMenu;
+    platform::ZephButton btnLikeUs;
+    platform::ZephButton btnGo;
+    platform::ZephButton btnRefresh;
+    platform::ZephButton btnFriendsAccessGo;
+    platform::ZephButton btnUpdate;
+    platform::ZephButton btnSort;
+    platform::ZephButton btnFilterClear;
+    platform::BrowserHost *WbAd = nullptr;
+    platform::BrowserHost *vwrSocialMessages = nullptr;
+    FriendsGrid *ctlFriends1 = nullptr;
+    QLabel *lblAlbumCount = nullptr;
+    QFrame *lnCount = nullptr;
+    QLabel *lblShowNext = nullptr;
+    QLabel *lblSubject = nullptr;
+    ctlUnicodeCombo *UCCboSubjectList = nullptr;
+    QFrame *lnSubjectSep = nullptr;
+    QLabel *lblDropdownCaption = nullptr;
+    ctlUnicodeCombo *UCCboFriendsList = nullptr;
+    QFrame *LineFriendsSep = nullptr;
+    QLabel *lblFriendsPagesAccess = nullptr;
+    ctlUnicodeCombo *UCCboFriendsNotAccessed = nullptr;
+    QLabel *imgTheme = nullptr;
+    QLabel *lblSetTheme = nullptr;
+    platform::ctFrame *fraNone = nullptr;
+    QLabel *lblNoneMsg = nullptr;
+    QLabel *lblPlsWait = nullptr;
+    platform::ctFrame *fraProgressBar = nullptr;
+    platform::ctFrame *fraPbrTitle = nullptr;
+    QLabel *lblUpdateCaption = nullptr;
+    platform::ZephButton btnProgressClose;
+    platform::ctMeter *pbr1 = nullptr;
+    QLabel *lblPbrCaption = nullptr;
+    platform::ZephButton btnProgressCancel;
+    platform::ctFrame *fraDropbox = nullptr;
+    QLabel *lblDropboxTitle = nullptr;
+    QLabel *lblDropboxMessage = nullptr;
+    QLabel *lblDropboxStatus = nullptr;
+    platform::ctDropMenu *ctActionsDropMenu = nullptr;
+    platform::ctDropMenu *ctLocalDropMenu = nullptr;
+    platform::ctDropMenu *ctOptionsDropMenu = nullptr;
+    platform::ctDropMenu *ctDropMenu2 = nullptr;
+    platform::ctDropMenu *mnuFavFilterOptions = nullptr;
+    QTimer *tmrStartLoading = nullptr;
+    QTimer *tmrCheckQuery = nullptr;
+    QTimer *Timer1 = nullptr;
+
+    // ---- State -----------------------------------------------------------------------
+
+    // The Dropbox client, made at set-up while online (nullptr without a maker).
+    std::unique_ptr<UploadService> oUploadService;
+    qint32 lngViewType = 0;
+    QString strCurrentOwner = QStringLiteral("Friends");
+    quint8 byteSortOrder = 2;
+    AlbumPage::State page;
+    bool blnMoreAvailable = false;
+    QString strPageKey;
+    qint32 lngOwnerListIndex = 0;
+    bool blnRestoringOwnerList = false;
+    bool blnShowNextRightClick = false;
+    bool blnTaggedMode = false;
+    QString strActionLink;
+    QString strActionID;
+    bool blnCancelActivity = false;
+    QString strSubjectFilter;
+    qint32 intStoredPageSize = 50;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildLayout();
+    void buildProgressFrame();
+    void buildDropboxPanel();
+    platform::ZephButton makeButton(QWidget *parent, const QString &name, const platform::PropertyBag &bag,
+        int left, int top, int width, int height);
+    void connectClient();
+    // The owner-combo refill; answers the hidden select's markup.
+    QString BuildFriendsSelectHtml();
+    void showAlbumPage();
+    void showAccessControls(bool show);
+    void showWaiting();
+    void requestAlbums(const QString &owner);
+    void setHostButtons(bool enable);
+    void setToolbar(bool enable, bool optionsMenu, bool upload);
+    void lblAlbumCount_Change();
+    void renderAnswer(const AlbumPage::AlbumAnswer &answer);
+    void finishAnswer();
+    void accessDateGo();
+
+    std::function<clsFacebook *()> m_programClient;
+    QPointer<clsFacebook> m_oFacebook;
+    QPointer<QWidget> m_host;
+    bool m_IsInitialized = false;
+    bool m_Cancel = false;
+    int m_pageWaitMs = 10000;
+    QString m_SearchQry;
+    QString m_friendsSelectHtml;
+    QString m_countTag;
+    bool m_setThemeLeftPress = false;
+    QPoint m_dragGrab;
+    ModalHold m_progressHold;
+    QHash<QString, AlbumPage::CellValues> m_cellValues;
+};

@@ -1,0 +1,503 @@
+// Whose albums are listed: the owner and access-date filters, the first load,
+// the album answers, the watchdog and "More".
+#include "album_browser/ctlFriendAlbum.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTimer>
+#include <QUrl>
+
+#include "album_browser/AlbumBrowserGlobals.h"
+#include "album_browser/FriendsGrid.h"
+#include "facebook/clsFacebook.h"
+#include "foundation/AppState.h"
+#include "foundation/FoundationWindows.h"
+#include "foundation/clsToolsOptions.h"
+#include "foundation/ctlUnicodeCombo.h"
+#include "foundation/modMain.h"
+#include "platform/BrowserHost.h"
+#include "platform/Database.h"
+#include "platform/Settings.h"
+#include "platform/Shell.h"
+#include "platform/controls/ctFrame.h"
+
+#include <sstream>
+
+#include <pugixml.hpp>
+
+namespace {
+
+constexpr qint16 CustomText = 999;
+constexpr int EnterKey = 13;
+
+void internetNotice()
+{
+    FoundationWindows::instance().showInternetNotice();
+}
+
+bool isAllListing(const QString &owner)
+{
+    return owner == QLatin1String("Friends") || owner == QLatin1String("Pages");
+}
+
+// The access-date entries' modes, by index (the filter is the entry's cargo).
+QString accessMode(int index)
+{
+    switch (index) {
+    case 1:
+        return QStringLiteral("NOT30");
+    case 2:
+        return QStringLiteral("ACCESS30");
+    case 3:
+        return QStringLiteral("ACCESS7");
+    case 4:
+        return QStringLiteral("TODAY");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+bool ctlFriendAlbum::friendsGridShown() const
+{
+    return ctlFriends1 && ctlFriends1->widget() && !ctlFriends1->widget()->isHidden();
+}
+
+void ctlFriendAlbum::showAccessControls(bool show)
+{
+    LineFriendsSep->setVisible(show);
+    lblFriendsPagesAccess->setVisible(show);
+    UCCboFriendsNotAccessed->setVisible(show);
+    if (QWidget *go = btnFriendsAccessGo.widget())
+        go->setVisible(show);
+}
+
+void ctlFriendAlbum::showAlbumPage()
+{
+    if (ctlFriends1 && ctlFriends1->widget())
+        ctlFriends1->widget()->hide();
+    vwrSocialMessages->show();
+    showAccessControls(false);
+}
+
+void ctlFriendAlbum::showWaiting()
+{
+    fraNone->show();
+    fraNone->raise();
+    lblPlsWait->show();
+    lblNoneMsg->hide();
+}
+
+void ctlFriendAlbum::writeAlbumCount(qint32 n)
+{
+    lblAlbumCount->setStyleSheet(QStringLiteral("color: #3B5999;"));
+    setAlbumCountCaption(QStringLiteral("Showing Albums: ") + QString::number(n) + QLatin1Char(' '));
+    m_countTag = QString::number(n);
+    setAlbumCountCaption(lblAlbumCount->text().trimmed());
+}
+
+void ctlFriendAlbum::requestAlbums(const QString &owner)
+{
+    if (m_oFacebook)
+        m_oFacebook->GetAlbums(owner);
+    else
+        // No client to ask: the request ends as a refused one would.
+        m_oFacebook_AlbumUpdateCancelled();
+}
+
+void ctlFriendAlbum::CallCboAlbumOwnerChange(const QString &strAlbumOwner)
+{
+    QCoreApplication::processEvents();
+    if (lngViewType == 0 && strOwnerFilter == strCurrentOwner && !friendsGridShown()) {
+        writeAlbumCount(page.lngCellCount);
+        if (blnThemeChanged) {
+            blnThemeChanged = false;
+            // Refresh is the album update's part; until it is there a theme
+            // change is drawn by the next listing.
+        }
+        return;
+    }
+    showAlbumPage();
+    strCurrentOwner = strOwnerFilter;
+    showWaiting();
+    strPageKey.clear();
+    lngViewType = strAlbumOwner.contains(QLatin1Char(',')) ? 5 : 0;
+    if (m_oFacebook)
+        m_oFacebook->OffSet(0);
+    EnableDisableControls(false);
+    if (strOwnerFilter.isEmpty() || strCurrentOwner == QLatin1String("Friends")) {
+        lngOwnerListIndex = 0;
+        requestAlbums(QStringLiteral("Friends"));
+    } else if (strCurrentOwner == QLatin1String("Pages")) {
+        lngOwnerListIndex = 1;
+        requestAlbums(QStringLiteral("Pages"));
+    } else {
+        requestAlbums(strCurrentOwner);
+    }
+    if (!isAllListing(strCurrentOwner) && !strOwnerFilter.isEmpty()) {
+        if (strLastAlbumCount == QLatin1String("0")) {
+            lblShowNext->setEnabled(false);
+            btnUpdate.setEnabled(false);
+        } else {
+            btnUpdate.setEnabled(true);
+            if (AlbumPage::leadingNumber(strLastAlbumCount) > 50)
+                lblShowNext->setEnabled(true);
+        }
+    } else {
+        btnUpdate.setEnabled(true);
+    }
+}
+
+void ctlFriendAlbum::tmrStartLoading_Timer()
+{
+    tmrStartLoading->stop();
+    EnableDisableControls(false);
+    if (m_oFacebook)
+        m_oFacebook->OffSet(0);
+    requestAlbums(QStringLiteral("Friends"));
+}
+
+void ctlFriendAlbum::setQueryWatchdogInterval(int milliseconds)
+{
+    tmrCheckQuery->setInterval(milliseconds);
+}
+
+void ctlFriendAlbum::m_oFacebook_AlbumInfoQueried()
+{
+    tmrCheckQuery->start();
+    lblShowNext->hide();
+    lblAlbumCount->hide();
+    lnCount->hide();
+}
+
+void ctlFriendAlbum::finishAnswer()
+{
+    fraNone->hide();
+    FoundationWindows::instance().closeBusyWindow();
+    QCoreApplication::processEvents();
+    EnableDisableControls(true);
+    // The label, its line and "More" show as the count says.
+    lblAlbumCount_Change();
+}
+
+void ctlFriendAlbum::m_oFacebook_AlbumInfoRecieved(const QString &sXML)
+{
+    tmrCheckQuery->stop();
+    // An answer that did not come whole (empty, cut short, an error page)
+    // changes nothing on the page; the user is told the list could not be had.
+    const AlbumPage::AlbumAnswer answer = AlbumPage::parseAlbumAnswer(sXML);
+    const bool whole = answer.parsed;
+    if (whole) {
+        renderAnswer(answer);
+        const qsizetype count = answer.albums.size();
+        strLastAlbumCount = QString::number(count);
+        blnMoreAvailable = count == 51;
+    }
+    finishAnswer();
+    if (!whole) {
+        QString title = strAppTitle;
+        FoundationWindows::instance().funcMessageDisplay(CustomText, 64, title, PoorConnection);
+    }
+}
+
+void ctlFriendAlbum::m_oFacebook_AlbumSearchRecieved(const QString &sXML)
+{
+    tmrCheckQuery->stop();
+    pugi::xml_document doc;
+    const QByteArray utf8 = sXML.toUtf8();
+    const bool whole = !sXML.isEmpty() && doc.load_buffer(utf8.constData(), size_t(utf8.size()))
+        && (QByteArray(doc.document_element().name()) == "fql_query_response"
+            || QByteArray(doc.document_element().name()) == "error_response");
+    if (whole) {
+        for (const pugi::xpath_node &hit : doc.select_nodes("//album")) {
+            pugi::xml_node album = hit.node();
+            const QString description = QString::fromUtf8(album.child("description").text().get());
+            const QString name = QString::fromUtf8(album.child("name").text().get());
+            const auto holds = [this](const QString &text) {
+                return !text.isEmpty() && containsTextNoCase(text, m_SearchQry);
+            };
+            if (!holds(name) || !holds(description))
+                album.parent().remove_child(album);
+        }
+        std::ostringstream out;
+        doc.save(out, "", pugi::format_raw);
+        RenderOnlineAlbums(QString::fromStdString(out.str()));
+        blnMoreAvailable = true;
+    }
+    finishAnswer();
+    if (!whole) {
+        QString title = strAppTitle;
+        FoundationWindows::instance().funcMessageDisplay(CustomText, 64, title, PoorConnection);
+    }
+}
+
+void ctlFriendAlbum::m_oFacebook_AlbumLoadComplete()
+{
+    EnableDisableControls(true);
+}
+
+void ctlFriendAlbum::m_oFacebook_AlbumUpdateCancelled()
+{
+    tmrCheckQuery->stop();
+    EnableDisableControls(true);
+    fraProgressBar->hide();
+    lblShowNext->show();
+    lnCount->show();
+    lblAlbumCount->show();
+}
+
+void ctlFriendAlbum::tmrCheckQuery_Timer()
+{
+    QString title = strAppTitle;
+    FoundationWindows::instance().funcMessageDisplay(CustomText, 64, title, PoorConnection);
+    tmrCheckQuery->stop();
+    EnableDisableControls(true);
+}
+
+void ctlFriendAlbum::lblShowNext_MouseDown(Qt::MouseButton button)
+{
+    if (button == Qt::RightButton)
+        blnShowNextRightClick = true;
+    else if (button == Qt::LeftButton)
+        blnShowNextRightClick = false;
+}
+
+void ctlFriendAlbum::lblShowNext_Click()
+{
+    if (blnShowNextRightClick)
+        return;
+    if (!blnOnline) {
+        internetNotice();
+        return;
+    }
+    FoundationWindows &windows = FoundationWindows::instance();
+    if (friendsGridShown()) {
+        EnableDisableControls(false);
+        windows.showBusyWindow(QStringLiteral("Busy"));
+        QCoreApplication::processEvents();
+        ctlFriends1->GenerateFriendList();
+        EnableDisableControls(true);
+        windows.closeBusyWindow();
+        return;
+    }
+    EnableDisableControls(false);
+    windows.showBusyWindow(QStringLiteral("Busy"));
+    QCoreApplication::processEvents();
+    lblShowNext->setEnabled(false);
+    switch (lngViewType) {
+    case 0:
+        if (strOwnerFilter.isEmpty() || strCurrentOwner == QLatin1String("Friends"))
+            requestAlbums(QStringLiteral("Friends"));
+        else if (strCurrentOwner == QLatin1String("Pages"))
+            requestAlbums(QStringLiteral("Pages"));
+        else
+            requestAlbums(strCurrentOwner);
+        break;
+    case 5:
+        if (m_oFacebook)
+            m_oFacebook->OffSet(m_oFacebook->OffSet() + 4999);
+        requestAlbums(strCurrentOwner);
+        break;
+    default:
+        // The stored-album views page themselves; until they are there the
+        // interface is only given back.
+        EnableDisableControls(true);
+        windows.closeBusyWindow();
+        break;
+    }
+}
+
+void ctlFriendAlbum::btnGo_Click()
+{
+    if (!blnOnline) {
+        internetNotice();
+        return;
+    }
+    showAlbumPage();
+    if (blnRestoringOwnerList)
+        return;
+    lngOwnerListIndex = UCCboFriendsList->ListIndex();
+    strOwnerFilter = UCCboFriendsList->ListCargo(UCCboFriendsList->ListIndex());
+    CallCboAlbumOwnerChange(strOwnerFilter);
+}
+
+void ctlFriendAlbum::UCCboFriendsList_KeyUp(int keyCode)
+{
+    if (keyCode != EnterKey)
+        return;
+    if (!blnOnline) {
+        internetNotice();
+        return;
+    }
+    lngOwnerListIndex = UCCboFriendsList->ListIndex();
+    strOwnerFilter = UCCboFriendsList->ListCargo(UCCboFriendsList->ListIndex());
+    CallCboAlbumOwnerChange(strOwnerFilter);
+}
+
+void ctlFriendAlbum::btnFriendsPages_Click()
+{
+    if (!blnOnline) {
+        internetNotice();
+        return;
+    }
+    if (!ctlFriends1)
+        return;
+    showAccessControls(true);
+    ctlFriends1->OParent(this);
+    vwrSocialMessages->hide();
+    fraNone->hide();
+    ctlFriends1->widget()->show();
+    UCCboFriendsList->setListIndex(0);
+    UCCboFriendsNotAccessed->setListIndex(0);
+    if (ctlFriends1->strCurrentMode() != QLatin1String("ALL"))
+        ctlFriends1->SetInitialValue();
+    ctlFriends1->strCurrentMode(QStringLiteral("ALL"));
+    ctlFriends1->blnLoadAllFriends(true);
+    EnableDisableControls(true);
+}
+
+void ctlFriendAlbum::accessDateGo()
+{
+    if (!blnOnline) {
+        internetNotice();
+        return;
+    }
+    const int index = UCCboFriendsNotAccessed->ListIndex();
+    if (index <= 0 || !ctlFriends1)
+        return;
+    showAccessControls(true);
+    EnableDisableControls(false);
+    ctlFriends1->OParent(this);
+    vwrSocialMessages->hide();
+    fraNone->hide();
+    ctlFriends1->widget()->show();
+    const QString mode = accessMode(index);
+    if (ctlFriends1->strCurrentMode() != mode)
+        ctlFriends1->SetInitialValue();
+    ctlFriends1->strCurrentMode(mode);
+    ctlFriends1->LoadFriendsWithDateFilter(UCCboFriendsNotAccessed->ListCargo(index));
+    EnableDisableControls(true);
+}
+
+void ctlFriendAlbum::btnFriendsAccessGo_Click()
+{
+    accessDateGo();
+}
+
+void ctlFriendAlbum::UCCboFriendsNotAccessed_KeyUp(int keyCode)
+{
+    if (keyCode == EnterKey)
+        accessDateGo();
+}
+
+void ctlFriendAlbum::SetDisplayFriend(const QString &strFriendID)
+{
+    strOwnerFilter = strFriendID;
+    showAlbumPage();
+    int found = -1;
+    for (int i = 0; i < UCCboFriendsList->ListCount(); ++i) {
+        if (UCCboFriendsList->ListCargo(i) == strFriendID) {
+            found = i;
+            break;
+        }
+    }
+    writeAlbumCount(page.lngCellCount);
+    lblShowNext->setEnabled(AlbumPage::leadingNumber(strLastAlbumCount) > 50);
+    // An id the list does not hold leaves the selection as it is.
+    if (found >= 0)
+        UCCboFriendsList->setListIndex(found);
+    lngOwnerListIndex = UCCboFriendsList->ListIndex();
+    CallCboAlbumOwnerChange(strOwnerFilter);
+}
+
+void ctlFriendAlbum::SetCountLabel(qint32 intFriendCount)
+{
+    if (!friendsGridShown())
+        return;
+    lblAlbumCount->setStyleSheet(QStringLiteral("color: #3B5999;"));
+    setAlbumCountCaption(
+        QStringLiteral("Showing Frnds/Pgs: ") + QString::number(intFriendCount) + QLatin1Char(' '));
+    m_countTag = QString::number(intFriendCount);
+    setAlbumCountCaption(lblAlbumCount->text().trimmed());
+}
+
+void ctlFriendAlbum::EnableMoreLabel(bool blnVal)
+{
+    lblShowNext->setEnabled(blnVal);
+    blnMoreAvailable = blnVal;
+}
+
+void ctlFriendAlbum::btnLikeUs_Click()
+{
+    const QString address = platform::Settings::value(QStringLiteral("Maker/PrintPartnerFacebookPage"));
+    if (!address.isEmpty())
+        platform::Shell::openUrl(QUrl(address));
+}
+
+QString ctlFriendAlbum::BuildFriendsSelectHtml()
+{
+    QList<std::pair<QString, QString>> owners;
+    if (objConnection) {
+        const platform::RecordSet rs = objConnection->query(
+            QStringLiteral("SELECT strFaceBookID, strUserName FROM tblFacebook WHERE IsFriend <> 0 "
+                           "ORDER BY strUserName"));
+        for (const QVector<QVariant> &row : rs.rows())
+            owners.append({row.value(0).toString(), row.value(1).toString()});
+    }
+    const QString remembered = UCCboFriendsList->ListCargo(UCCboFriendsList->ListIndex());
+    UCCboFriendsList->ClearList();
+    QString select = QStringLiteral("<select id=\"cboFriends\" style=\"display:none\">");
+    const auto add = [&](const QString &text, const QString &cargo) {
+        const int index = UCCboFriendsList->AddItem(text);
+        UCCboFriendsList->setListCargo(index, cargo);
+        select += QStringLiteral("<option value=\"") + AlbumPage::attributeEscape(cargo)
+            + QStringLiteral("\">") + AlbumPage::textEscape(text) + QStringLiteral("</option>");
+        return index;
+    };
+    add(QStringLiteral(" --All Friends--"), QStringLiteral("Friends"));
+    add(QStringLiteral(" --All Pages--"), QStringLiteral("Pages"));
+    int foundIndex = -1;
+    for (const auto &[id, name] : owners) {
+        const int index = add(name, id);
+        if (!remembered.isEmpty() && id == remembered)
+            foundIndex = index;
+    }
+    select += QStringLiteral("</select>");
+    if (foundIndex >= 0) {
+        UCCboFriendsList->setListIndex(foundIndex);
+    } else {
+        // The page puts lngOwnerListIndex back into the combo when it is
+        // drawn: it must name the entry listed, not the last one added.
+        UCCboFriendsList->setListIndex(0);
+        lngOwnerListIndex = 0;
+        strOwnerFilter = UCCboFriendsList->ListCargo(0);
+        CallCboAlbumOwnerChange(strOwnerFilter);
+    }
+    return select;
+}
+
+void ctlFriendAlbum::GetTotalAlbumCount()
+{
+    const bool suppressZero
+        = clsToolsOptions().rsToolsOptionsDetails().boolean(QStringLiteral("blnSupressZero"));
+    lngTotalAlbumCount = 0;
+    if (!objConnection)
+        return;
+    QString sql
+        = QStringLiteral("SELECT f.strFullName AS Name, f.strFaceBookID, "
+                         "SUM(CASE WHEN a.AlbumPhoto_Count > 0 THEN 1 ELSE 0 END) AS Count "
+                         "FROM tblAlbums a LEFT JOIN tblFacebook f ON a.AlbumOwner = f.strFaceBookID ");
+    QVariantList params;
+    if (!strCurrentOwner.isEmpty() && strCurrentOwner != QLatin1String("All")) {
+        sql += QStringLiteral("WHERE f.strFullName LIKE ?") + LikeEscapeClause + QLatin1Char(' ');
+        params << QStringLiteral("%") + EscapeSqlText(strCurrentOwner, true) + QStringLiteral("%");
+    }
+    sql += QStringLiteral("GROUP BY f.strFaceBookID, f.strFullName ");
+    if (suppressZero)
+        sql += QStringLiteral("HAVING Count > 0 ");
+    sql += QStringLiteral("ORDER BY Name");
+    const platform::RecordSet rs = objConnection->query(sql, params);
+    for (const QVector<QVariant> &row : rs.rows())
+        lngTotalAlbumCount += row.value(2).toInt();
+}
