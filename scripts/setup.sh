@@ -21,6 +21,7 @@ packages=(
   sqlite3 xvfb xauth x11-utils xdotool imagemagick fonts-crosextra-carlito fonts-dejavu-core
   ca-certificates xdg-utils
   libxcb1-dev
+  curl
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 
