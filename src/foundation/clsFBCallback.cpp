@@ -129,6 +129,7 @@ void clsFBCallback::finish(int status, const QString &text)
 {
     CallScope scope(*this);
     m_running = false;
+    m_responseStatus = status;
     if (m_CurrentOperation == opConnectivityCheck) {
         byteConnectionChecked = 1;
         blnOnline = status == 400;

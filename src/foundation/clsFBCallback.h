@@ -70,6 +70,9 @@ public:
     QString extraData() const { return m_ExtraData; }
     // Whether a request has been sent and its answer not yet reported.
     bool isRunning() const { return m_running; }
+    // The HTTP status of the answer being reported (0 for a transport
+    // failure), so that a handler can take only a whole 2xx answer.
+    int responseStatus() const { return m_responseStatus; }
 
     // What FBCallbackRelease does: disconnects every receiver of Response and
     // Error; the object deletes itself (later, from the event loop) as soon as
@@ -103,6 +106,7 @@ private:
     FBOperation m_CurrentOperation = FBOperation(0);
     QString m_ExtraData;
     bool m_running = false;
+    int m_responseStatus = 0;
     bool m_released = false;
     int m_callDepth = 0;
     // Changes with every Post, so that a failure queued for an earlier request is dropped.
