@@ -8,6 +8,8 @@ set -euo pipefail
 # ca-certificates: the program checks the services' TLS certificates against
 # them. xdg-utils: opening a link or a file goes through xdg-open.
 # libxcb1-dev: the task-bar state of the windows is set on the X connection.
+# qt6-multimedia-dev and the GStreamer plugins: the show player plays the
+# shows' music (without the plugins it plays them silently).
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev ccache
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev
@@ -20,6 +22,7 @@ packages=(
   ca-certificates xdg-utils
   libxcb1-dev
   curl
+  qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 
 missing=()

@@ -77,6 +77,8 @@ public:
     // after it): 0 for a transport failure or a server error, and before the
     // first answer.
     int status() const { return m_status; }
+    // The same status, under the name the show players' callers use.
+    int responseStatus() const { return m_status; }
 
     // What FBCallbackRelease does: disconnects every receiver of Response and
     // Error; the object deletes itself (later, from the event loop) as soon as

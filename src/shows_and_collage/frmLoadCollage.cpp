@@ -19,6 +19,7 @@
 #include "shell/CollagePalettes.h"
 #include "shows_and_collage/CollageCallers.h"
 #include "shows_and_collage/CollageGeometry.h"
+#include "shows_and_collage/KalidoTrayShow.h"
 #include "shows_and_collage/clsCollageMaker.h"
 #include "shows_and_collage/frmPrintOrvanto.h"
 
@@ -94,8 +95,8 @@ void frmLoadCollage::CurrentImage(qint32 index)
 
 void frmLoadCollage::GetLocalPhotos(QFileDialog &comDlg)
 {
-    // The local-photo slideshow is not the collage's road; it is made elsewhere.
-    Q_UNUSED(comDlg);
+    // The tray's local-photo slideshow.
+    KalidoTrayShow::GetLocalPhotos(comDlg);
 }
 
 void frmLoadCollage::setTimer2Enabled(bool enabled)

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class ModalHold;
+class clsFacebook;
+class QWidget;
+class UploadService;
+
+// What the show packages need of the album browser (ctlFriendAlbum): its
+// photo table, the open album's owner and name as text, its progress frame,
+// its Dropbox client and its own enabling. The album browser implements it;
+// tests use a double.
+class KalidoHost {
+public:
+    virtual ~KalidoHost() = default;
+
+    // The photo table, one PhotoRow of seven text columns per photo: column 0
+    // the full-size address (or local path), column 1 the caption.
+    virtual QList<QStringList> photoTable() const = 0;
+    virtual void setPhotoTable(const QList<QStringList> &rows) = 0;
+
+    // The album the show is made of: its owner's name, its name and the owner's id, as text.
+    virtual QString albumOwnerName() const = 0;
+    virtual QString albumName() const = 0;
+    virtual QString albumOwnerId() const = 0;
+    // Whether the album page lists tagged photos (the tagged-photos cell) and
+    // the owner it lists then; whether it shows online or favourite albums.
+    virtual bool taggedPhotosMode() const = 0;
+    virtual QString listedOwner() const = 0;
+    virtual bool showsOnlineOrFavouriteAlbums() const = 0;
+
+    // The signed-in user and the album owner as the show's creator.
+    virtual QString signedInName() const = 0;
+    virtual QString signedInPictureUrl() const = 0;
+    virtual QString ownerPictureUrl(const QString &ownerId) const = 0;
+    // The FQL query address for a query text (encoded, with the held token).
+    virtual QString fqlAddress(const QString &fql) const = 0;
+
+    // The progress frame fraProgressBar: shown with the meter at 0 from 0 to
+    // maximum and the title lblUpdateCaption; its caption lblPbrCaption and
+    // meter pbr1 as the list is written.
+    virtual void showProgress(const QString &title, int maximum) = 0;
+    virtual void setProgressCaption(const QString &caption) = 0;
+    virtual void setProgressValue(int value) = 0;
+    virtual void hideProgress() = 0;
+    // The cancel request the progress frame's Cancel sets; reading it clears it.
+    virtual bool takeCancelRequest() = 0;
+    // The activity's modal hold, which the progress frame's Cancel also releases.
+    virtual ModalHold &activityHold() = 0;
+
+    virtual void EnableDisable(bool enable) = 0;
+    virtual void DisableTimer() = 0;
+    // The slot the Kalido settings dialog answers into.
+    virtual bool Cancel() const = 0;
+    virtual void Cancel(bool value) = 0;
+
+    // The shared Facebook client the share dialog is given; may be null.
+    virtual clsFacebook *facebook() = 0;
+    // The album browser's Dropbox client (oUploadService); may be null.
+    virtual UploadService *uploadService() = 0;
+    // Hides the Dropbox panel fraDropbox.
+    virtual void hideDropboxPanel() = 0;
+    // The window dialogs are centred on; may be null.
+    virtual QWidget *dialogParent() = 0;
+};

@@ -1,0 +1,228 @@
+#include "player/PlayerWindow.h"
+
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#ifdef RL_PLAYER_MUSIC
+#include <QAudioOutput>
+#include <QMediaFormat>
+#include <QMediaPlayer>
+#endif
+
+namespace {
+constexpr int kPageMs = 4000;
+constexpr int kPhotoTimeoutMs = 20000;
+} // namespace
+
+PlayerWindow::PlayerWindow(ShowDocument show, const QString &folder, QWidget *parent)
+    : QWidget(parent)
+    , m_show(std::move(show))
+    , m_folder(folder)
+{
+    setWindowTitle(QStringLiteral("Ravo Lumora Player - ") + m_show.kindName());
+    setFocusPolicy(Qt::StrongFocus);
+    resize(960, 720);
+
+    const QString background = m_show.background.trimmed();
+    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{6}$"));
+    if (hex.match(background).hasMatch())
+        m_backColour = QColor(QLatin1Char('#') + background);
+    else if (!background.isEmpty())
+        m_backPicture = QImage(resolved(background));
+
+    auto *layout = new QVBoxLayout(this);
+    m_title = new QLabel(this);
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setWordWrap(true);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setStyleSheet(QStringLiteral("color: white; font-size: 28px; font-weight: bold; background: transparent;"));
+    m_caption = new QLabel(this);
+    m_caption->setAlignment(Qt::AlignCenter);
+    m_caption->setWordWrap(true);
+    m_caption->setTextFormat(Qt::PlainText);
+    m_caption->setStyleSheet(QStringLiteral(
+        "color: white; font-size: 18px; background: rgba(0, 0, 0, 120); padding: 6px;"));
+    layout->addStretch(1);
+    layout->addWidget(m_title);
+    layout->addStretch(1);
+    layout->addWidget(m_caption);
+
+    m_network = new QNetworkAccessManager(this);
+    m_timer = new QTimer(this);
+    m_timer->setInterval(kPageMs);
+    connect(m_timer, &QTimer::timeout, this, &PlayerWindow::next);
+
+    startMusic();
+    showIndex(-1);
+    m_timer->start();
+}
+
+PlayerWindow::~PlayerWindow() = default;
+
+void PlayerWindow::setInterval(int ms)
+{
+    m_timer->start(ms);
+}
+
+QString PlayerWindow::resolved(const QString &value) const
+{
+    if (value.startsWith(QLatin1Char('/')) || value.contains(QStringLiteral("://")))
+        return value;
+    return m_folder + QLatin1Char('/') + value;
+}
+
+void PlayerWindow::startMusic()
+{
+#ifdef RL_PLAYER_MUSIC
+    const QString music = m_show.music.trimmed();
+    if (music.isEmpty())
+        return;
+    const QString where = resolved(music);
+    QUrl url;
+    if (where.startsWith(QLatin1Char('/')))
+        url = QUrl::fromLocalFile(where);
+    else if (isLoadableAddress(where))
+        url = QUrl(where);
+    else
+        return;
+    // A media backend without its decoders cannot even build an audio
+    // output; the show then plays silently.
+    if (QMediaFormat().supportedAudioCodecs(QMediaFormat::Decode).isEmpty())
+        return;
+    auto *player = new QMediaPlayer(this);
+    auto *output = new QAudioOutput(player);
+    player->setAudioOutput(output);
+    player->setLoops(QMediaPlayer::Infinite);
+    // Without a codec or a sound device the show goes on silently.
+    connect(player, &QMediaPlayer::errorOccurred, player, [player] { player->stop(); });
+    player->setSource(url);
+    player->play();
+    m_music = player;
+#endif
+}
+
+void PlayerWindow::showIndex(int index)
+{
+    ++m_request;
+    if (index < 0) {
+        m_index = -1;
+        m_photo = QImage();
+        QString title = m_show.title;
+        if (!m_show.creatorName.isEmpty())
+            title += QStringLiteral("\n\n") + m_show.creatorName;
+        m_title->setText(title);
+        m_caption->clear();
+        m_caption->setVisible(false);
+        update();
+        return;
+    }
+    loadPhoto(index, 1);
+}
+
+void PlayerWindow::next()
+{
+    if (m_show.photos.isEmpty())
+        return;
+    const int index = m_index + 1 >= m_show.photos.size() ? 0 : m_index + 1;
+    loadPhoto(index, 1);
+}
+
+void PlayerWindow::previous()
+{
+    if (m_show.photos.isEmpty())
+        return;
+    const int index = m_index - 1 < 0 ? int(m_show.photos.size()) - 1 : m_index - 1;
+    loadPhoto(index, -1);
+}
+
+void PlayerWindow::loadPhoto(int index, int direction)
+{
+    // Skips photos that cannot be loaded, at most once round the show.
+    const int request = ++m_request;
+    const int count = int(m_show.photos.size());
+    for (int tries = 0; tries < count; ++tries) {
+        const int i = ((index + direction * tries) % count + count) % count;
+        const QString url = m_show.photos.at(i).url;
+        if (!isLoadableAddress(url))
+            continue;
+        if (url.startsWith(QLatin1Char('/'))) {
+            const QImage image(url);
+            if (image.isNull())
+                continue;
+            showPhoto(i, image);
+            return;
+        }
+        QNetworkRequest networkRequest {QUrl(url)};
+        networkRequest.setTransferTimeout(kPhotoTimeoutMs);
+        QNetworkReply *reply = m_network->get(networkRequest);
+        connect(reply, &QNetworkReply::finished, this, [this, reply, i, request, direction, count] {
+            reply->deleteLater();
+            if (request != m_request)
+                return;
+            QImage image;
+            if (reply->error() == QNetworkReply::NoError)
+                image.loadFromData(reply->readAll());
+            if (image.isNull()) {
+                // Give up after one round of failures rather than spin.
+                if (count > 1)
+                    m_index = i, loadPhoto(((i + direction) % count + count) % count, direction);
+                return;
+            }
+            showPhoto(i, image);
+        });
+        return;
+    }
+}
+
+void PlayerWindow::showPhoto(int index, const QImage &image)
+{
+    m_index = index;
+    m_photo = image;
+    m_title->clear();
+    const QString caption = m_show.photos.at(index).caption;
+    m_caption->setText(caption);
+    m_caption->setVisible(!caption.isEmpty());
+    update();
+}
+
+void PlayerWindow::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        close();
+        return;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        m_timer->start();
+        next();
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        m_timer->start();
+        previous();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void PlayerWindow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_backColour);
+    if (!m_backPicture.isNull())
+        painter.drawImage(rect(), m_backPicture);
+    if (!m_photo.isNull()) {
+        const QSize size = m_photo.size().scaled(this->size() * 0.9, Qt::KeepAspectRatio);
+        const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, m_photo);
+    }
+}

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "player/PlayerWindow.h"
+#include "player/ShowDocument.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+QByteArray utf16(const QString &text)
+{
+    return QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+}
+
+// A Kalido show file as the packages write it.
+const QString KalidoShowText = QStringLiteral(
+    "<?xml version=\"1.0\" ?><Kalido><albumDesc>Summer &amp; Sun &#xA; Second line</albumDesc>"
+    "<albumMusic>Default Music.mp3</albumMusic><albumBackground>400080</albumBackground>"
+    "<creatorName>Ren\u00e9e &amp; &lt;Co&gt;</creatorName><creatorImage>http://graph.test/1/picture?type=large"
+    "</creatorImage><album albumOwner='Ren\u00e9e' albumname='Trip' status='online' photocount='3'>"
+    "<photo nos='1' name=''><url>https://photos.test/1.jpg?a=1&amp;b=2</url><caption>two&lt;br/&gt;lines</caption>"
+    "</photo><photo nos='2' name=''><url>https://photos.test/2.jpg</url><caption/></photo>"
+    "<photo nos='3' name=''><url>https://photos.test/3.jpg</url><caption>say &amp;quot;hi&amp;quot;</caption>"
+    "</photo></album></Kalido>");
+
+// "data.xml" of the gallery export, in its own bytes.
+const QString GalleryText = QStringLiteral(
+    "<?xml version=\"1.0\" ?><album albumname='Ann&nbsp;O&apos;Neil&apos;s&nbsp;Photos&nbsp;-&nbsp;Trip&nbsp;"
+    "&amp;&nbsp;Fun' photocount='2'><photo nos='1' name='Tom&nbsp;&amp;&nbsp;Jerry&apos;s&nbsp;&nbsp;day'>"
+    "http://cdn.example/p1.jpg?a=1&b=2</photo><photo nos='2' name='line1&lt;br/&gt;line2'>"
+    "http://cdn.example/p2.jpg</photo></album>");
+
+TEST(ShowDocumentTest, ReadsTheKalidoShowFile)
+{
+    const auto show = ShowDocument::parse(utf16(KalidoShowText));
+    ASSERT_TRUE(show);
+    EXPECT_EQ(show->title, "Summer & Sun \n Second line");
+    EXPECT_EQ(show->creatorName, QString("Ren\u00e9e & <Co>"));
+    EXPECT_EQ(show->music, "Default Music.mp3");
+    EXPECT_EQ(show->background, "400080");
+    ASSERT_EQ(show->photos.size(), 3);
+    EXPECT_EQ(show->photos.at(0).url, "https://photos.test/1.jpg?a=1&b=2");
+    EXPECT_EQ(show->photos.at(0).caption, "two\nlines");
+    EXPECT_EQ(show->photos.at(1).caption, "");
+    EXPECT_EQ(show->photos.at(2).caption, "say \"hi\"");
+}
+
+TEST(ShowDocumentTest, ReadsTheGalleryExportInItsOwnBytes)
+{
+    const auto show = ShowDocument::parse(utf16(GalleryText));
+    ASSERT_TRUE(show);
+    EXPECT_EQ(show->title, "Ann O'Neil's Photos - Trip & Fun");
+    ASSERT_EQ(show->photos.size(), 2);
+    EXPECT_EQ(show->photos.at(0).url, "http://cdn.example/p1.jpg?a=1&b=2");
+    EXPECT_EQ(show->photos.at(0).caption, "Tom & Jerry's  day");
+    EXPECT_EQ(show->photos.at(1).caption, "line1\nline2");
+    EXPECT_FALSE(ShowDocument::parse("<album><photo>cut"));
+    EXPECT_FALSE(ShowDocument::parse("\x01\x02 junk"));
+}
+
+TEST(ShowDocumentTest, FindsTheShowBesideThePlayerFile)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    testsupport::writeFile(folder + "/data.xml", utf16(GalleryText));
+    EXPECT_EQ(ShowDocument::showFileFor(folder + "/Trip.exe"), folder + "/data.xml");
+    auto show = ShowDocument::load(folder + "/Trip.exe");
+    ASSERT_TRUE(show);
+    EXPECT_EQ(show->kindName(), "Dancing Slide Show");
+
+    testsupport::writeFile(folder + "/Jigsaw.xml", utf16(KalidoShowText));
+    EXPECT_EQ(ShowDocument::showFileFor(folder + "/Jigsaw.exe"), folder + "/Jigsaw.xml");
+    show = ShowDocument::load(folder + "/Jigsaw.exe");
+    ASSERT_TRUE(show);
+    EXPECT_EQ(show->kindName(), "Jigsaw Game");
+}
+
+TEST(ShowDocumentTest, LoadsOnlyWebAddressesAndLocalPaths)
+{
+    EXPECT_TRUE(isLoadableAddress("https://x.test/a.jpg"));
+    EXPECT_TRUE(isLoadableAddress("http://x.test/a.jpg"));
+    EXPECT_TRUE(isLoadableAddress("/home/u/a.jpg"));
+    EXPECT_FALSE(isLoadableAddress("file:///etc/passwd"));
+    EXPECT_FALSE(isLoadableAddress("javascript:alert(1)"));
+    EXPECT_FALSE(isLoadableAddress("ftp://x.test/a.jpg"));
+    EXPECT_FALSE(isLoadableAddress(""));
+}
+
+TEST(PlayerWindowTest, StepsThroughLoadablePhotosAndSkipsTheRest)
+{
+    QTemporaryDir dir;
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(dir.path() + "/a.png"));
+    ASSERT_TRUE(image.save(dir.path() + "/c.png"));
+    ShowDocument show;
+    show.kind = "memory";
+    show.title = "Title";
+    show.photos = {{dir.path() + "/a.png", "first"}, {"file:///etc/passwd", "never"},
+        {dir.path() + "/missing.png", "missing"}, {dir.path() + "/c.png", "third"}};
+    PlayerWindow window(show, dir.path());
+    EXPECT_EQ(window.windowTitle(), "Ravo Lumora Player - Memory Game");
+    EXPECT_EQ(window.currentIndex(), -1);
+
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &right);
+    EXPECT_EQ(window.currentIndex(), 0);
+    QCoreApplication::sendEvent(&window, &right);
+    EXPECT_EQ(window.currentIndex(), 3);
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &left);
+    EXPECT_EQ(window.currentIndex(), 0);
+
+    window.show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &escape);
+    EXPECT_FALSE(window.isVisible());
+}
+
+} // namespace
