@@ -41,14 +41,22 @@ struct Escapes {
             return ascii[u].text ? &ascii[u] : nullptr;
         return u == wide && wide ? &wideWith : nullptr;
     }
-    // The characters that have a replacement, for the scan.
+    // The characters that have a replacement, for the scan; the places
+    // left over repeat the first.
     std::array<char16_t, 8> specials {};
     int specialCount = 0;
+
+    void addSpecial(char16_t c)
+    {
+        if (specialCount == 0)
+            specials.fill(c);
+        specials[size_t(specialCount++)] = c;
+    }
 
     void set(char c, const char *with)
     {
         if (!ascii[uchar(c)].text)
-            specials[size_t(specialCount++)] = char16_t(uchar(c));
+            addSpecial(char16_t(uchar(c)));
         ascii[uchar(c)] = {with, qsizetype(std::strlen(with))};
         longest = std::max(longest, ascii[uchar(c)].size);
     }
@@ -56,29 +64,10 @@ struct Escapes {
     {
         wide = c;
         wideWith = {with, qsizetype(std::strlen(with))};
-        specials[size_t(specialCount++)] = c;
+        addSpecial(c);
         longest = std::max(longest, wideWith.size);
     }
 
-    // The first character from c on that has a replacement, or end.
-    const char16_t *next(const char16_t *c, const char16_t *end) const
-    {
-#if defined(__SSE2__)
-        while (end - c >= 8) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c));
-            __m128i hit = _mm_setzero_si128();
-            for (int i = 0; i < specialCount; ++i)
-                hit = _mm_or_si128(hit, _mm_cmpeq_epi16(v, _mm_set1_epi16(short(specials[size_t(i)]))));
-            const int mask = _mm_movemask_epi8(hit);
-            if (mask != 0)
-                return c + (__builtin_ctz(unsigned(mask)) >> 1);
-            c += 8;
-        }
-#endif
-        while (c != end && !of(*c))
-            ++c;
-        return c;
-    }
 };
 
 const Escapes &textEscapes()
@@ -117,37 +106,49 @@ const Escapes &htmlEncodeEscapes()
     return escapes;
 }
 
-// The first character from c on that a JSON string must escape (a quote,
-// a backslash, a control character, U+2028 or U+2029), or end. Eight at a
-// time where the processor allows: the cells' markup passes through here.
-inline bool isJsonSpecial(char16_t u)
+// What a single-quoted script string must escape: the quote, a backslash,
+// a control character, U+2028 and U+2029.
+inline bool isScriptSpecial(char16_t u)
 {
-    return u < 0x20 || u == '"' || u == '\\' || (u & 0xFFFE) == 0x2028;
+    return u < 0x20 || u == '\'' || u == '\\' || (u & 0xFFFE) == 0x2028;
 }
 
-const char16_t *jsonSpecial(const char16_t *c, const char16_t *end)
+#if defined(__SSE2__)
+inline __m128i scriptHits(__m128i v)
+{
+    __m128i hit
+        = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('\'')), _mm_cmpeq_epi16(v, _mm_set1_epi16('\\')));
+    hit = _mm_or_si128(hit, _mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(0x1F)), _mm_setzero_si128()));
+    return _mm_or_si128(
+        hit, _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFFFE))), _mm_set1_epi16(0x2028)));
+}
+#endif
+
+// Copies characters from c to out up to the first one `special` picks (or
+// end), eight at a time where the processor allows: the cells' markup
+// passes through here. Writes up to eight characters past what it copies.
+template <typename Hits, typename Special>
+inline void copyPlain(const char16_t *&c, const char16_t *end, char16_t *&out, Hits hits, Special special)
 {
 #if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi16('"');
-    const __m128i backslash = _mm_set1_epi16('\\');
-    const __m128i belowSpace = _mm_set1_epi16(0x1F);
-    const __m128i separatorMask = _mm_set1_epi16(short(0xFFFE));
-    const __m128i separator = _mm_set1_epi16(0x2028);
-    const __m128i zero = _mm_setzero_si128();
     while (end - c >= 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c));
-        __m128i hit = _mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, backslash));
-        hit = _mm_or_si128(hit, _mm_cmpeq_epi16(_mm_subs_epu16(v, belowSpace), zero));
-        hit = _mm_or_si128(hit, _mm_cmpeq_epi16(_mm_and_si128(v, separatorMask), separator));
-        const int mask = _mm_movemask_epi8(hit);
-        if (mask != 0)
-            return c + (__builtin_ctz(unsigned(mask)) >> 1);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), v);
+        const int mask = _mm_movemask_epi8(hits(v));
+        if (mask != 0) {
+            const int k = __builtin_ctz(unsigned(mask)) >> 1;
+            c += k;
+            out += k;
+            return;
+        }
         c += 8;
+        out += 8;
     }
+#else
+    Q_UNUSED(hits);
 #endif
-    while (c != end && !isJsonSpecial(*c))
-        ++c;
-    return c;
+    while (c != end && !special(*c))
+        *out++ = *c++;
 }
 
 // Writes into the end of a string through a plain pointer: the album page
@@ -203,15 +204,27 @@ public:
     {
         const char16_t *c = reinterpret_cast<const char16_t *>(text.constData());
         const char16_t *const end = c + text.size();
-        // Room a block at a time: long texts never ask for their worst case.
+        const auto special = [&escapes](char16_t u) { return escapes.of(u) != nullptr; };
+#if defined(__SSE2__)
+        __m128i wanted[8];
+        for (size_t i = 0; i < 8; ++i)
+            wanted[i] = _mm_set1_epi16(short(escapes.specials[i]));
+        const auto hits = [&wanted](__m128i v) {
+            __m128i hit = _mm_cmpeq_epi16(v, wanted[0]);
+            for (size_t i = 1; i < 8; ++i)
+                hit = _mm_or_si128(hit, _mm_cmpeq_epi16(v, wanted[i]));
+            return hit;
+        };
+#else
+        const auto hits = nullptr;
+#endif
+        // Room a short block at a time: long texts never ask for their worst
+        // case, which would outgrow the room their cell was given.
         while (c != end) {
             const char16_t *const blockEnd = c + std::min<qsizetype>(end - c, Block);
-            room((blockEnd - c) * escapes.longest);
+            room((blockEnd - c) * escapes.longest + 8);
             while (c != blockEnd) {
-                const char16_t *run = c;
-                c = escapes.next(c, blockEnd);
-                std::memcpy(m_at, run, size_t(c - run) * sizeof(char16_t));
-                m_at += c - run;
+                copyPlain(c, blockEnd, m_at, hits, special);
                 if (c == blockEnd)
                     break;
                 put(*escapes.of(*c++));
@@ -256,30 +269,32 @@ public:
             }
         }
     }
-    // A text as a JSON string literal.
-    void json(const QString &text) { json(reinterpret_cast<const char16_t *>(text.constData()), text.size()); }
-    void json(const char16_t *c, qsizetype size)
+    // A text as a single-quoted script string. Markup has many double
+    // quotes and few single ones: the runs between escapes are long.
+    void script(const QString &text)
     {
         static const char hex[] = "0123456789abcdef";
-        const char16_t *const end = c + size;
+        const char16_t *c = reinterpret_cast<const char16_t *>(text.constData());
+        const char16_t *const end = c + text.size();
         room(2);
-        *m_at++ = '"';
+        *m_at++ = '\'';
         const char16_t *blockEnd = c;
+#if defined(__SSE2__)
+        const auto hits = scriptHits;
+#else
+        const auto hits = nullptr;
+#endif
         while (c != end) {
             if (c == blockEnd) {
                 blockEnd = c + std::min<qsizetype>(end - c, Block);
-                room((blockEnd - c) * 6 + 1);
+                room((blockEnd - c) * 6 + 9);
             }
-            // Runs that need no escape are copied whole.
-            const char16_t *run = c;
-            c = jsonSpecial(c, blockEnd);
-            std::memcpy(m_at, run, size_t(c - run) * sizeof(char16_t));
-            m_at += c - run;
+            copyPlain(c, blockEnd, m_at, hits, isScriptSpecial);
             if (c == blockEnd)
                 continue;
             const char16_t u = *c++;
             *m_at++ = '\\';
-            if (u == '"' || u == '\\') {
+            if (u == '\'' || u == '\\') {
                 *m_at++ = u;
                 continue;
             }
@@ -289,7 +304,8 @@ public:
             *m_at++ = char16_t(hex[(u >> 4) & 0xF]);
             *m_at++ = char16_t(hex[u & 0xF]);
         }
-        *m_at++ = '"';
+        room(1);
+        *m_at++ = '\'';
     }
     qsizetype size() const { return m_at - m_begin; }
     const char16_t *from(qsizetype at) const { return m_begin + at; }
@@ -301,18 +317,13 @@ private:
             *m_at++ = char16_t(uchar(with.text[i]));
     }
 
-    static constexpr qsizetype Block = 512;
+    static constexpr qsizetype Block = 64;
 
     QString &m_target;
     char16_t *m_begin = nullptr;
     char16_t *m_at = nullptr;
     char16_t *m_end = nullptr;
 };
-
-QString childText(const pugi::xml_node &node, const char *name)
-{
-    return QString::fromUtf8(node.child(name).text().get());
-}
 
 // The element's XML as the answer wrote it (album elements hold no album).
 QString rawElement(const QByteArray &source, const pugi::xml_node &node)
@@ -576,13 +587,30 @@ AlbumAnswer parseAlbumAnswer(const QString &xml)
     answer.albums.reserve(albums.size());
     for (const pugi::xml_node &node : albums) {
         AlbumEntry entry;
-        entry.aid = childText(node, "aid");
-        entry.owner = childText(node, "owner");
-        entry.name = childText(node, "name");
-        entry.objectId = childText(node, "object_id");
-        entry.photoCount = childText(node, "photo_count");
-        entry.link = childText(node, "link");
-        entry.description = childText(node, "description");
+        // Each field from the first child of its name, as a lookup by name
+        // would find it; the children are read once.
+        std::array<bool, 7> seen {};
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element)
+                continue;
+            static const std::array<std::pair<const char *, QString AlbumEntry::*>, 7> fields = {{
+                {"aid", &AlbumEntry::aid},
+                {"owner", &AlbumEntry::owner},
+                {"name", &AlbumEntry::name},
+                {"object_id", &AlbumEntry::objectId},
+                {"photo_count", &AlbumEntry::photoCount},
+                {"link", &AlbumEntry::link},
+                {"description", &AlbumEntry::description},
+            }};
+            const char *name = child.name();
+            for (size_t i = 0; i < fields.size(); ++i) {
+                if (!seen[i] && std::strcmp(name, fields[i].first) == 0) {
+                    seen[i] = true;
+                    entry.*fields[i].second = QString::fromUtf8(child.text().get());
+                    break;
+                }
+            }
+        }
         entry.xml = rawElement(utf8, node);
         answer.albums.append(std::move(entry));
     }
@@ -760,50 +788,50 @@ QString batchScript(const Batch &batch)
          "else if(document.body){document.body.style.borderWidth='0';}"
          "if(document.body)document.body.classList.add('AlbumPage');"
          "return true;})(";
-    w << "{\"r\":[";
+    w << "{r:[";
     for (qsizetype i = 0; i < batch.rows.size(); ++i) {
         const Row &row = batch.rows.at(i);
         if (i > 0)
             w << u',';
-        w << "{\"id\":";
-        w.json(row.id);
+        w << "{id:";
+        w.script(row.id);
         if (row.isNew)
-            w << ",\"n\":1";
+            w << ",n:1";
         if (row.fullHeight)
-            w << ",\"h\":1";
-        w << ",\"c\":[";
+            w << ",h:1";
+        w << ",c:[";
         for (qsizetype j = 0; j < row.cells.size(); ++j) {
             const Cell &cell = row.cells.at(j);
             if (j > 0)
                 w << u',';
             w << u'{';
             if (!cell.id.isEmpty()) {
-                w << "\"i\":";
-                w.json(cell.id);
+                w << "i:";
+                w.script(cell.id);
                 w << u',';
             }
             if (!cell.className.isEmpty()) {
-                w << "\"k\":";
-                w.json(cell.className);
+                w << "k:";
+                w.script(cell.className);
                 w << u',';
             }
             if (cell.padding)
-                w << "\"p\":1,";
+                w << "p:1,";
             if (cell.fill)
-                w << "\"f\":1,";
+                w << "f:1,";
             if (cell.colSpan > 0) {
-                w << "\"s\":";
+                w << "s:";
                 w << QString::number(cell.colSpan);
                 w << u',';
             }
-            w << "\"x\":";
-            w.json(cell.html);
+            w << "x:";
+            w.script(cell.html);
             w << u'}';
         }
         w << "]}";
     }
-    w << "],\"s\":";
-    w.json(batch.scrollRowId);
+    w << "],s:";
+    w.script(batch.scrollRowId);
     w << "})";
     }
     return script;
