@@ -101,7 +101,7 @@ void BM_ComposeFirstPageAnd99More(benchmark::State &state)
     qint64 cells = 0;
     qint64 characters = 0;
     for (const QString &script : scripts) {
-        cells += script.count(QStringLiteral("i:'AlbumCell"));
+        cells += script.count(QStringLiteral("<td id=\"AlbumCell"));
         characters += script.size();
     }
     state.counters["cells"] = double(cells);

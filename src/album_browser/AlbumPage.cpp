@@ -273,11 +273,18 @@ public:
     // quotes and few single ones: the runs between escapes are long.
     void script(const QString &text)
     {
+        room(1);
+        *m_at++ = '\'';
+        scriptBody(text);
+        room(1);
+        *m_at++ = '\'';
+    }
+    // The text inside such a string, without its quotes.
+    void scriptBody(const QString &text)
+    {
         static const char hex[] = "0123456789abcdef";
         const char16_t *c = reinterpret_cast<const char16_t *>(text.constData());
         const char16_t *const end = c + text.size();
-        room(2);
-        *m_at++ = '\'';
         const char16_t *blockEnd = c;
 #if defined(__SSE2__)
         const auto hits = scriptHits;
@@ -304,8 +311,6 @@ public:
             *m_at++ = char16_t(hex[(u >> 4) & 0xF]);
             *m_at++ = char16_t(hex[u & 0xF]);
         }
-        room(1);
-        *m_at++ = '\'';
     }
     qsizetype size() const { return m_at - m_begin; }
     const char16_t *from(qsizetype at) const { return m_begin + at; }
@@ -761,78 +766,116 @@ qint64 leadingNumber(const QString &text)
     return negative ? -value : value;
 }
 
+namespace {
+
+// An id or class as a markup attribute value: control characters go in as
+// references so the parser keeps them as the page's own setters would.
+QString attributeValue(const QString &value)
+{
+    QString out = attributeEscape(value);
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const char16_t u = out.at(i).unicode();
+        if (u < 0x20 && u != 0) {
+            const QString reference = QStringLiteral("&#%1;").arg(int(u));
+            out.replace(i, 1, reference);
+            i += reference.size() - 1;
+        }
+    }
+    return out;
+}
+
+// A cell as markup inside a single-quoted script string (the fixed parts
+// hold no quote or backslash), its attributes in the order the page's setters gave
+// them. A cell's own markup may leave its table open (the parser closes
+// it at the end of a cell's text); all cells go in by one parse, so each
+// closes its table before the next cell opens.
+void appendCellMarkup(Writer &w, const Cell &cell)
+{
+    w << "<td";
+    if (!cell.id.isEmpty()) {
+        w << " id=\"";
+        w.scriptBody(attributeValue(cell.id));
+        w << u'"';
+    }
+    if (!cell.className.isEmpty()) {
+        w << " class=\"";
+        w.scriptBody(attributeValue(cell.className));
+        w << u'"';
+    }
+    if (cell.padding && cell.fill)
+        w << " style=\"padding: 2px; height: 100%; width: 100%;\"";
+    else if (cell.padding)
+        w << " style=\"padding: 2px;\"";
+    else if (cell.fill)
+        w << " style=\"height: 100%; width: 100%;\"";
+    if (cell.colSpan > 0) {
+        w << " colspan=\"";
+        w << QString::number(cell.colSpan);
+        w << u'"';
+    }
+    w << u'>';
+    w.scriptBody(cell.html);
+    w << "</table></td>";
+}
+
+} // namespace
+
 QString batchScript(const Batch &batch)
 {
     qsizetype size = 2048;
     for (const Row &row : batch.rows) {
         for (const Cell &cell : row.cells)
-            size += cell.html.size() + cell.html.size() / 8 + cell.id.size() + 96;
+            size += cell.html.size() + cell.id.size() + 160;
     }
     QString script;
-    script.reserve(size);
+    script.reserve(size + size / 16);
     {
-    Writer w(script);
-    w << "(function(d){var t=document.getElementById('MainTableCont');if(!t)return false;"
-         "var b=t.tBodies.length?t.tBodies[0]:t,f=document.createDocumentFragment();"
-         "for(var i=0;i<d.r.length;i++){var o=d.r[i],r;"
-         "if(o.n){r=document.createElement('tr');r.id=o.id;r.className='MainTr';r.vAlign='top';"
-         "f.appendChild(r);}"
-         "else{r=document.getElementById(o.id);if(!r)return false;}"
-         "if(o.h)r.style.height='100%';"
-         "for(var j=0;j<o.c.length;j++){var c=o.c[j],e=r.insertCell(-1);"
-         "if(c.i)e.id=c.i;if(c.k)e.className=c.k;if(c.p)e.style.padding='2px 2px 2px 2px';"
-         "if(c.s)e.colSpan=c.s;if(c.f){e.style.height='100%';e.style.width='100%';}"
-         "e.innerHTML=c.x;}}b.appendChild(f);"
-         "if(d.s){var "
-         "s=document.getElementById(d.s);if(s)setTimeout(function(){s.scrollIntoView(true);},0);}"
-         "else if(document.body){document.body.style.borderWidth='0';}"
-         "if(document.body)document.body.classList.add('AlbumPage');"
-         "return true;})(";
-    w << "{r:[";
-    for (qsizetype i = 0; i < batch.rows.size(); ++i) {
-        const Row &row = batch.rows.at(i);
-        if (i > 0)
-            w << u',';
-        w << "{id:";
-        w.script(row.id);
-        if (row.isNew)
-            w << ",n:1";
-        if (row.fullHeight)
-            w << ",h:1";
-        w << ",c:[";
-        for (qsizetype j = 0; j < row.cells.size(); ++j) {
-            const Cell &cell = row.cells.at(j);
-            if (j > 0)
+        Writer w(script);
+        w << "(function(d){var t=document.getElementById('MainTableCont');if(!t)return false;"
+             "var b=t.tBodies.length?t.tBodies[0]:t;"
+             "for(var i=0;i<d.e.length;i++){var o=d.e[i],r=document.getElementById(o.id);if(!r)return false;"
+             "if(o.h)r.style.height='100%';r.insertAdjacentHTML('beforeend',o.x);}"
+             "if(d.n)b.insertAdjacentHTML('beforeend',d.n);"
+             "if(d.s){var "
+             "s=document.getElementById(d.s);if(s)setTimeout(function(){s.scrollIntoView(true);},0);}"
+             "else if(document.body){document.body.style.borderWidth='0';}"
+             "if(document.body)document.body.classList.add('AlbumPage');"
+             "return true;})(";
+        // Cells for rows already on the page, then the new rows whole.
+        w << "{e:[";
+        bool first = true;
+        for (const Row &row : batch.rows) {
+            if (row.isNew)
+                continue;
+            if (!first)
                 w << u',';
-            w << u'{';
-            if (!cell.id.isEmpty()) {
-                w << "i:";
-                w.script(cell.id);
-                w << u',';
-            }
-            if (!cell.className.isEmpty()) {
-                w << "k:";
-                w.script(cell.className);
-                w << u',';
-            }
-            if (cell.padding)
-                w << "p:1,";
-            if (cell.fill)
-                w << "f:1,";
-            if (cell.colSpan > 0) {
-                w << "s:";
-                w << QString::number(cell.colSpan);
-                w << u',';
-            }
-            w << "x:";
-            w.script(cell.html);
-            w << u'}';
+            first = false;
+            w << "{id:";
+            w.script(row.id);
+            if (row.fullHeight)
+                w << ",h:1";
+            w << ",x:'";
+            for (const Cell &cell : row.cells)
+                appendCellMarkup(w, cell);
+            w << "'}";
         }
-        w << "]}";
-    }
-    w << "],s:";
-    w.script(batch.scrollRowId);
-    w << "})";
+        w << "],n:'";
+        for (const Row &row : batch.rows) {
+            if (!row.isNew)
+                continue;
+            w << "<tr id=\"";
+            w.scriptBody(attributeValue(row.id));
+            w << "\" class=\"MainTr\" valign=\"top\"";
+            if (row.fullHeight)
+                w << " style=\"height: 100%;\"";
+            w << u'>';
+            for (const Cell &cell : row.cells)
+                appendCellMarkup(w, cell);
+            w << "</tr>";
+        }
+        w << "',s:";
+        w.script(batch.scrollRowId);
+        w << "})";
     }
     return script;
 }
