@@ -72,7 +72,7 @@ for _ in $(seq 1 100); do
 done
 case "$base" in http://*) ;; *) echo "demo.sh: the fake services did not start" >&2; exit 1 ;; esac
 echo "Fake services at $base"
-sed -n '2,3p' "$services_log"
+sed -n '2,4p' "$services_log"
 
 build/src/app/ravo-lumora-setup "$root/resources" >/dev/null
 settings="$XDG_DATA_HOME/Quorvel/RavoLumora Deru - Vare/settings.ini"

@@ -19,6 +19,7 @@ packages=(
   sqlite3 xvfb xauth x11-utils xdotool imagemagick fonts-crosextra-carlito fonts-dejavu-core
   ca-certificates xdg-utils
   libxcb1-dev
+  curl
 )
 
 missing=()

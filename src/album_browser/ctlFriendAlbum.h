@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "album_browser/AlbumPage.h"
+#include "album_browser/PhotoTable.h"
 #include "facebook/clsFacebook.h"
 #include "foundation/ModalHold.h"
 #include "platform/ZephButton.h"
@@ -17,6 +18,7 @@
 class QFrame;
 class QLabel;
 class QTimer;
+class AlbumDownload;
 class ctlUnicodeCombo;
 class FriendsGrid;
 class UploadService;
@@ -165,6 +167,50 @@ public:
     // The hold an activity that shows the progress frame takes; Cancel releases it.
     ModalHold &progressHold() { return m_progressHold; }
 
+    // ---- Photo table, album download and import (ctlFriendAlbumDownload.cpp) ----------
+
+    // arrPhotos: the photos of the one album the control acts on.
+    QList<PhotoRow> &arrPhotos();
+    void DownloadPhotoXML(const QString &sXML);
+    void FillDownloadArrFavPhoto(const QString &sAlbumKey);
+    // Reads the imported page of that stored album; false after an error
+    // (the table is then as far as the read got).
+    bool ReadImportedWebAlbum(const QString &sAlbumKey, qint32 lPhotoCount, bool blnResize, qint32 &lFirst);
+    // Saves every photo of one album into a folder the user picks.
+    void DownloadAlbum(const QString &sAid, const QString &sPid);
+    // Takes an exported page back as an imported album (the user picks one
+    // when path is empty); the album's number or 0.
+    qint32 ImportWebAlbumFile(const QString &path);
+    // The download engine (its end signal, for callers that wait on it).
+    AlbumDownload &albumDownload();
+
+    // ---- Stored-album views (ctlFriendAlbumStored.cpp) ---------------------------------
+    // View 1 favourite albums by subject, 2 favourite photos, 4 imported
+    // pages. No road of the program enters them yet; Refresh, "More" and the
+    // subject list continue them.
+
+    void ShowFavouriteAlbums();
+    void ShowFavouritePhotos();
+    void ShowImportedWebAlbums();
+    // Draws the next page of the view shown; false when nothing was drawn
+    // (an empty first page or a page that did not load).
+    bool RenderFavouriteAlbums();
+    QString BuildSubjectSelectHtml();
+    void FillSubjectCombo();
+    // Enter in the page's subject list: lists that subject.
+    void m_oSubjectSelectList_onkeypress();
+    void UCCboSubjectList_Change(int index);
+    QString NewRenameSubject() const { return m_NewRenameSubject; }
+    void NewRenameSubject(const QString &value) { m_NewRenameSubject = value; }
+    qint32 SaveToAlbumID() const { return m_SaveToAlbumID; }
+    void SaveToAlbumID(qint32 value) { m_SaveToAlbumID = value; }
+    QString MergeHTMLChildID() const { return m_MergeHTMLChildID; }
+    void MergeHTMLChildID(const QString &value) { m_MergeHTMLChildID = value; }
+    QString NewMergeFileName() const { return m_NewMergeFileName; }
+    void NewMergeFileName(const QString &value) { m_NewMergeFileName = value; }
+    bool DeleteAfterMerger() const { return m_DeleteAfterMerger; }
+    void DeleteAfterMerger(bool value) { m_DeleteAfterMerger = value; }
+
     // ---- Layout, banner and colours (ctlFriendAlbumLayout.cpp) -----------------------
 
     // The places the layout pass gives the parts, in twips, for a control of
@@ -304,4 +350,14 @@ private:
     QPoint m_dragGrab;
     ModalHold m_progressHold;
     QHash<QString, AlbumPage::CellValues> m_cellValues;
+    // The download's view of the control and the engine, children of the control.
+    class DownloadHost;
+    DownloadHost *m_downloadHost = nullptr;
+    QString m_NewRenameSubject;
+    qint32 m_SaveToAlbumID = 0;
+    QString m_MergeHTMLChildID;
+    QString m_NewMergeFileName;
+    bool m_DeleteAfterMerger = false;
+    bool m_restoringSubject = false;
+    AlbumDownload *m_albumDownload = nullptr;
 };

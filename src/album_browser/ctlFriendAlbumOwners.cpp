@@ -299,9 +299,14 @@ void ctlFriendAlbum::lblShowNext_Click()
             m_oFacebook->OffSet(m_oFacebook->OffSet() + 4999);
         requestAlbums(strCurrentOwner);
         break;
+    case 1:
+    case 2:
+    case 4:
+        // The stored-album views page themselves from the last album drawn.
+        RenderFavouriteAlbums();
+        windows.closeBusyWindow();
+        break;
     default:
-        // The stored-album views page themselves; until they are there the
-        // interface is only given back.
         EnableDisableControls(true);
         windows.closeBusyWindow();
         break;

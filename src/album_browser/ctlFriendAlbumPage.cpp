@@ -128,9 +128,11 @@ void ctlFriendAlbum::FocusAlbumPage()
 void ctlFriendAlbum::odoc_onkeydown(int keyCode, bool ctrl)
 {
     // The page cancels Ctrl+K, L, N, O, F5 and Backspace itself (declared at
-    // creation); every other key is the browser's.
-    Q_UNUSED(keyCode);
+    // creation); every other key is the browser's, except Enter in the
+    // favourite albums' subject list.
     Q_UNUSED(ctrl);
+    if (keyCode == 13 && lngViewType == 1)
+        m_oSubjectSelectList_onkeypress();
 }
 
 bool ctlFriendAlbum::odoc_onclick(const QString &hidden1)

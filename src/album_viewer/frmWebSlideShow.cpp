@@ -190,8 +190,13 @@ public:
     }
     void setEnabled(bool enabled) override
     {
-        if (frmWebSlideShow::isLoaded())
-            frmWebSlideShow::instance().setEnabled(enabled);
+        if (!frmWebSlideShow::isLoaded())
+            return;
+        frmWebSlideShow &viewer = frmWebSlideShow::instance();
+        viewer.setEnabled(enabled);
+        // A switch to an album without photos leaves this viewer: its controls come back too.
+        if (enabled && viewer.blnViewerBusy)
+            viewer.EnableDisableControls(true);
     }
 };
 
@@ -427,6 +432,7 @@ void frmWebSlideShow::buildControls()
         btnProgressCancel.onClick(this, [this] { btnProgressCancel_Click(); });
     fraProgressBar->hide();
 
+    connectCommands();
     layoutControls();
 }
 
@@ -709,6 +715,8 @@ void frmWebSlideShow::setSelectAll(int value)
 
 bool frmWebSlideShow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (commandLabelClicked(watched, event))
+        return true;
     if (event->type() == QEvent::MouseButtonPress) {
         if ((watched == fraTitleBar || watched == lblTitle) && intMaximized == 0) {
             BeginFormDrag(this);

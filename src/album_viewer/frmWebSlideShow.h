@@ -94,8 +94,8 @@ public:
     void odoc_onclick(const QString &hidden1Value);
     void ShowNextInImagePreview() override;
     void ShowPrevInImagePreview() override;
-    // Opening the current photo's page belongs to the toolbar's commands.
-    void ShowInFacebook() override { }
+    // Opens the current photo's Facebook page.
+    void ShowInFacebook() override;
     void PrintPreview();
     void AddCommentRow(const QString &key, const QString &commentText);
 
@@ -203,6 +203,24 @@ public:
     using FolderPicker = std::function<QString(QWidget *owner, const QString &title, const QString &start)>;
     static FolderPicker folderPicker;
 
+    // ---- Toolbar commands -------------------------------------------------------
+    void btnDownload_Click();
+    void FillPrintMenu();
+    void ctPrintMenu_ItemClick(const QString &itemText);
+    void OrderPrints();
+    void chkSaveAll_Click();
+    void SelectAllPhotos(bool select);
+    void btnRefresh_Click();
+    void lblShowNext_Click();
+    void lblShowAll_Click();
+    void btnUpdate_Click();
+    void btnPrevAlbum_Click();
+    void btnNextAlbum_Click();
+    void btnPrint_Click();
+    void btnAlbum_Click();
+    // Bound of the wait for the saved page of View as Thumbnails (tests shorten it).
+    static int thumbnailViewWaitMs;
+
     void btnProgressCancel_Click();
     void btnProgressClose_Click();
     void btnMaximize_Click();
@@ -228,6 +246,9 @@ private:
     void showPhotoInPreview(const QString &heading);
     void checkBoxRead(int index, const QVariantMap &state);
     void pump();
+    void connectCommands();
+    bool commandLabelClicked(QObject *watched, QEvent *event);
+    void switchAlbum(const QString &albumId);
 
     QString m_photoId;
     QString m_photoXml;

@@ -11,11 +11,13 @@
 #include "album_viewer/PreviewAndWebPageParts.h"
 #include "album_viewer/frmWebSlideShow.h"
 #include "facebook/AlbumViewerWindow.h"
+#include "album_browser/PrintOrderWindow.h"
 #include "facebook/clsFacebook.h"
 #include "foundation/FoundationDialogs.h"
 #include "sharing/clsDropbox.h"
 #include "sharing/frmShare.h"
 #include "sharing/frmShareOnDropbox.h"
+#include "sharing/frmOrvanto.h"
 #include "shell/FacebookClient.h"
 #include "shows_and_collage/InstallCollage.h"
 
@@ -56,6 +58,7 @@ void installProgramParts()
     installCollageParts([] { return programFacebookClient(); });
     AlbumBrowserControl::setFactory(
         [](QWidget *parent) -> AlbumBrowserControl * { return new ctlFriendAlbum(parent, &programFacebookClient); });
+    PrintOrderWindow::setRunner(&frmOrvanto::showOrder);
 }
 
 clsFacebook *programFacebookClient()

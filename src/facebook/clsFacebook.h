@@ -212,9 +212,9 @@ public:
 
     // ---- Imported albums and keywords (clsFacebookImports.cpp) -----------------
 
-    // Registers an imported album page under the file name of sFilePath and
-    // returns its lngAlbumID; an imported album of that name (any case) is
-    // returned instead of adding one. 0 after an error.
+    // Registers an imported album page under the name sFilePath, stored and
+    // looked up whole, and returns its lngAlbumID; an imported album of that
+    // name (any case) is returned instead of adding one. 0 after an error.
     qint32 InsertImportedFile(const QString &sFilePath, const QString &sCoverURL, qint32 lPhotoCount);
     // The lngAlbumID of the imported album of that name (any case); 0 when none.
     qint32 GetIDofImportFileWithName(const QString &sImportFileName);

@@ -85,7 +85,9 @@ qint32 clsFacebook::InsertImportedFile(const QString &sFilePath, const QString &
     }
     platform::DbError error;
     // Imported albums only: a Facebook album of the same name is another album.
-    const qint32 existing = importedAlbumNamed(JustFileNameWithoutExtn(sFilePath), &error);
+    // The name is looked up as it is stored, whole: a name with a dot inside
+    // ("Photos from Mr. Smith") must find its own row, never a shorter one.
+    const qint32 existing = importedAlbumNamed(sFilePath, &error);
     if (error.isError()) {
         showErrorBox(procedure, error);
         return 0;

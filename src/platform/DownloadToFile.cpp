@@ -1,5 +1,9 @@
 #include "platform/DownloadToFile.h"
 
+#include <filesystem>
+
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTimer>
 
@@ -12,8 +16,44 @@ QString notDownloadable()
     return QStringLiteral("The address cannot be downloaded.");
 }
 
+// Writes the body through a temporary file beside the target that is then
+// renamed over it: the target is whole or as it was, but the bytes are not
+// forced to the disk first.
+bool writeWithoutSync(const QString &targetPath, const QByteArray &body, QString *errorText)
+{
+    const QFileInfo target(targetPath);
+    // A plain new file beside the target (a nameless temporary file costs
+    // the file system more than the write itself).
+    QFile file;
+    for (int n = 0; n < 100 && !file.isOpen(); ++n) {
+        file.setFileName(target.dir().filePath(
+            QStringLiteral(".") + target.fileName() + QStringLiteral(".%1.part").arg(n)));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.error() != QFileDevice::OpenError) {
+            *errorText = file.errorString();
+            return false;
+        }
+    }
+    if (!file.isOpen()) {
+        *errorText = file.errorString();
+        return false;
+    }
+    const bool written = file.write(body) == body.size() && file.flush();
+    file.close();
+    std::error_code error;
+    if (written) {
+        std::filesystem::rename(
+            QFile::encodeName(file.fileName()).toStdString(), QFile::encodeName(targetPath).toStdString(), error);
+    }
+    if (!written || error) {
+        *errorText = written ? QString::fromStdString(error.message()) : file.errorString();
+        file.remove();
+        return false;
+    }
+    return true;
+}
+
 // The address is left out of the texts: it may carry a token in its query.
-DownloadToFile::Result conclude(const HttpRequest &request, const QString &targetPath)
+DownloadToFile::Result conclude(const HttpRequest &request, const QString &targetPath, bool syncToDisk = true)
 {
     DownloadToFile::Result result;
     result.status = request.status();
@@ -26,8 +66,17 @@ DownloadToFile::Result conclude(const HttpRequest &request, const QString &targe
             = QStringLiteral("The server answered the download with HTTP status %1.").arg(result.status);
         return result;
     }
-    QSaveFile file(targetPath);
     const QByteArray body = request.responseBody();
+    if (!syncToDisk) {
+        QString why;
+        if (!writeWithoutSync(targetPath, body, &why)) {
+            result.errorText = QStringLiteral("The file \"%1\" could not be written: %2").arg(targetPath, why);
+            return result;
+        }
+        result.ok = true;
+        return result;
+    }
+    QSaveFile file(targetPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit()) {
         result.errorText
             = QStringLiteral("The file \"%1\" could not be written: %2").arg(targetPath, file.errorString());
@@ -108,7 +157,7 @@ DownloadToFile::Result DownloadToFile::result() const
 void DownloadToFile::onCompleted()
 {
     m_running = false;
-    m_result = conclude(m_request, m_targetPath);
+    m_result = conclude(m_request, m_targetPath, m_syncToDisk);
     emit finished(m_result.ok, m_result.errorText);
 }
 

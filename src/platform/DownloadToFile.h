@@ -31,6 +31,12 @@ public:
     void abort();
     bool isRunning() const;
 
+    // Whether a finished file is forced to the disk before it replaces the
+    // target (true unless set). Without it the file still appears whole or
+    // not at all, only faster: for many files one after another.
+    void setSyncToDisk(bool sync) { m_syncToDisk = sync; }
+    bool syncToDisk() const { return m_syncToDisk; }
+
     // Time limit of the whole transfer; 0 means none. Default 60000 ms.
     void setTimeout(int milliseconds);
     int timeout() const;
@@ -58,6 +64,7 @@ private:
     QString m_targetPath;
     Result m_result;
     bool m_running = false;
+    bool m_syncToDisk = true;
     quint64 m_generation = 0;
 };
 

@@ -49,9 +49,19 @@ TEST_F(ImportsTest, SameNameInAnotherCaseIsTheSameAlbum)
 {
     const qint32 id = client->InsertImportedFile(QString::fromUtf8("Ärzte Ölfest"), "", 1);
     EXPECT_EQ(client->InsertImportedFile(QString::fromUtf8("ärzte ÖLFEST"), "other", 9), id);
-    EXPECT_EQ(client->InsertImportedFile(QString::fromUtf8("/home/u/Desktop/ÄRZTE ölfest.html"), "", 2), id)
-        << "a path is matched by its file name without extension";
     EXPECT_EQ(count("SELECT count(*) FROM tblAlbums"), 1);
+}
+
+TEST_F(ImportsTest, NameWithADotIsLookedUpAndStoredWhole)
+{
+    const qint32 smith = client->InsertImportedFile("Photos from Mr. Smith", "", 3);
+    ASSERT_GT(smith, 0);
+    EXPECT_EQ(client->InsertImportedFile("Photos from Mr. Smith", "", 3), smith) << "found again, not a second row";
+    const qint32 cut = client->InsertImportedFile("Photos from Mr", "", 1);
+    EXPECT_NE(cut, smith) << "the shorter name is another album";
+    EXPECT_GT(cut, 0);
+    EXPECT_EQ(count("SELECT count(*) FROM tblAlbums WHERE AlbumName = 'Photos from Mr. Smith'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM tblAlbums"), 2);
 }
 
 TEST_F(ImportsTest, FacebookAlbumOfTheSameNameIsAnotherAlbum)

@@ -25,12 +25,13 @@ enum class Case { Success, NotFound, CutOff, Stalled, Unwritable };
 struct DownloadCase {
     bool async;
     Case what;
+    bool sync = true; // setSyncToDisk
 };
 
 std::string caseName(const DownloadCase &c)
 {
     static const char *names[] = {"Success", "NotFound", "CutOff", "Stalled", "Unwritable"};
-    return std::string(c.async ? "Async" : "Blocking") + names[int(c.what)];
+    return std::string(c.async ? "Async" : "Blocking") + names[int(c.what)] + (c.sync ? "" : "WithoutSync");
 }
 
 class DownloadToFileCases : public ::testing::TestWithParam<DownloadCase> {
@@ -42,6 +43,7 @@ protected:
             return DownloadToFile::download(url, target, limit);
         DownloadToFile downloader;
         downloader.setTimeout(limit);
+        downloader.setSyncToDisk(GetParam().sync);
         QSignalSpy finished(&downloader, &DownloadToFile::finished);
         downloader.start(url, target);
         EXPECT_TRUE(downloader.isRunning());
@@ -117,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DownloadToFileCases,
         DownloadCase {true, Case::CutOff}, DownloadCase {true, Case::Stalled},
         DownloadCase {true, Case::Unwritable}, DownloadCase {false, Case::Success},
         DownloadCase {false, Case::NotFound}, DownloadCase {false, Case::CutOff},
-        DownloadCase {false, Case::Unwritable}),
+        DownloadCase {false, Case::Unwritable}, DownloadCase {true, Case::Success, false},
+        DownloadCase {true, Case::CutOff, false}, DownloadCase {true, Case::Unwritable, false}),
     [](const auto &info) { return caseName(info.param); });
 
 TEST(DownloadToFile, AddressThatCannotBeFetchedFinishesFromTheEventLoop)

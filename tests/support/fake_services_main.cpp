@@ -7,6 +7,7 @@
 #include <QTextStream>
 
 #include "support/fake_services/FacebookService.h"
+#include "support/fake_services/PrintServiceRoutes.h"
 #include "support/fake_services/FakeServer.h"
 
 int main(int argc, char **argv)
@@ -59,5 +60,7 @@ int main(int argc, char **argv)
     out << server.baseUrl() << Qt::endl;
     out << "Facebook account: " << account.id << ' ' << account.name << Qt::endl;
     out << "Facebook access token: " << account.token << Qt::endl;
+    out << "Print service account: " << testsupport::PrintService::demoEmail() << " / "
+        << testsupport::PrintService::demoPassword() << Qt::endl;
     return app.exec();
 }

@@ -1,0 +1,110 @@
+// Ordering prints from the album viewer through the print-order window, against the fake services.
+#include "album_viewer/ViewerFixture.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include "album_browser/PrintOrderWindow.h"
+#include "platform/Shell.h"
+#include "sharing/clsOrvanto.h"
+#include "sharing/frmOrvanto.h"
+#include "support/ModalDriver.h"
+#include "support/fake_services/PrintServiceRoutes.h"
+
+using testsupport::PrintService;
+using viewertest::TestPhoto;
+using viewertest::ViewerTest;
+
+namespace {
+
+class ViewerPrintOrderTest : public ViewerTest {
+protected:
+    void SetUp() override
+    {
+        ViewerTest::SetUp();
+        PrintOrderWindow::setRunner(&frmOrvanto::showOrder);
+        previousOpen = platform::Shell::setOpenHandler([this](const QUrl &url) {
+            opened << url.toString();
+            return true;
+        });
+        server.routePrefix("GET", "/prints/", [](const testsupport::FakeRequest &request) {
+            return testsupport::FakeResponse::bytes(200, request.path.toUtf8() + QByteArray(300, 'j'), "image/jpeg");
+        });
+    }
+
+    void TearDown() override
+    {
+        platform::Shell::setOpenHandler(previousOpen);
+        PrintOrderWindow::setRunner({});
+        ViewerTest::TearDown();
+    }
+
+    // Signs in on the print-order window once it is up.
+    void signInWhenShown(testsupport::ModalDriver &driver)
+    {
+        driver.onModal(
+            [](QWidget *shown) {
+                auto *window = qobject_cast<frmOrvanto *>(shown);
+                ASSERT_NE(window, nullptr);
+                window->orvanto().setTimeLimit(5000);
+                window->txtEmailAddress->setText(PrintService::demoEmail());
+                window->txtPassword->setText(PrintService::demoPassword());
+                QWidget *inner = window->btnOrvantoLogin.widget()->findChild<QWidget *>("ctButton1");
+                QTest::mouseClick(inner, Qt::LeftButton, {}, QPoint(5, 5));
+            },
+            "frmOrvanto");
+    }
+
+    QList<TestPhoto> servedPhotos(int count)
+    {
+        QList<TestPhoto> photos;
+        for (int k = 1; k <= count; ++k)
+            photos.append({server.url(QStringLiteral("/prints/photo%1.jpg").arg(k)),
+                QStringLiteral("http://127.0.0.1:9/thumb%1.jpg").arg(k), QStringLiteral("Photo %1").arg(k)});
+        return photos;
+    }
+
+    platform::Shell::OpenHandler previousOpen;
+    QStringList opened;
+};
+
+TEST_F(ViewerPrintOrderTest, SelectedPhotosLandInTheCart)
+{
+    openDirect(servedPhotos(5));
+    for (int k : {1, 3})
+        viewer().arrPhotos[k][5] = "1";
+    testsupport::ModalDriver driver;
+    signInWhenShown(driver);
+    viewer().ctPrintMenu_ItemClick(" Order Prints On Orvanto");
+
+    const QList<PrintService::Upload> uploads = testsupport::printService(server).uploads();
+    ASSERT_EQ(uploads.size(), 2);
+    EXPECT_EQ(uploads[0].fileName, "photo2.jpg");
+    EXPECT_EQ(uploads[1].fileName, "photo4.jpg");
+    EXPECT_TRUE(uploads[1].file.startsWith("/prints/photo4.jpg"));
+    ASSERT_EQ(testsupport::printService(server).cartCalls().size(), 1);
+    EXPECT_EQ(opened, QStringList {testsupport::printService(server).cartCalls()[0].autoLoginUrl});
+    EXPECT_TRUE(notices.calls.contains("done"));
+    EXPECT_FALSE(QFileInfo::exists(strDataPath + "Temp"));
+}
+
+TEST_F(ViewerPrintOrderTest, PhotoTheServerRefusesEndsTheOrderWith603)
+{
+    server.setFault("GET", "/prints/photo2.jpg", testsupport::FakeFault::httpStatus(404, "gone"));
+    openDirect(servedPhotos(3));
+    for (int k : {0, 1, 2})
+        viewer().arrPhotos[k][5] = "1";
+    testsupport::ModalDriver driver;
+    signInWhenShown(driver);
+    viewer().ctPrintMenu_ItemClick(" Order Prints On Orvanto");
+
+    EXPECT_EQ(driver.seen(), QStringList {"frmOrvanto"});
+    EXPECT_EQ(testsupport::printService(server).uploads().size(), 1);
+    EXPECT_TRUE(notices.calls.contains("message:603:64"));
+    EXPECT_FALSE(notices.calls.contains("done"));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(testsupport::printService(server).endedSessions().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(strDataPath + "Temp"));
+}
+
+} // namespace
