@@ -99,9 +99,13 @@ void BM_ComposeFirstPageAnd99More(benchmark::State &state)
         benchmark::DoNotOptimize(scripts);
     }
     qint64 cells = 0;
-    for (const QString &script : scripts)
-        cells += script.count(QStringLiteral("\"i\":\"AlbumCell"));
+    qint64 characters = 0;
+    for (const QString &script : scripts) {
+        cells += script.count(QStringLiteral("<td id=\"AlbumCell"));
+        characters += script.size();
+    }
     state.counters["cells"] = double(cells);
+    state.counters["script_mchars"] = double(characters) / 1e6;
 }
 
 void BM_BrowserSkeletonAndAppends(benchmark::State &state)

@@ -3,9 +3,14 @@
 #include <cstring>
 #include <sstream>
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <pugixml.hpp>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/modMain.h"
 
@@ -17,10 +22,313 @@ const QString Hidden1Write = QStringLiteral("javascript:document.getElementById(
 constexpr int CellsPerRow = 7;
 constexpr int CellsPerAnswer = 50;
 
-QString childText(const pugi::xml_node &node, const char *name)
+// One escape's replacement text.
+struct Replacement {
+    const char *text = nullptr;
+    qsizetype size = 0;
+};
+
+// The replacements of one kind of escape, by character.
+struct Escapes {
+    std::array<Replacement, 128> ascii {};
+    char16_t wide = 0; // one character above 127 with a replacement (0: none)
+    Replacement wideWith;
+    qsizetype longest = 1;
+
+    const Replacement *of(char16_t u) const
+    {
+        if (u < 128)
+            return ascii[u].text ? &ascii[u] : nullptr;
+        return u == wide && wide ? &wideWith : nullptr;
+    }
+    // The characters that have a replacement, for the scan; the places
+    // left over repeat the first.
+    std::array<char16_t, 8> specials {};
+    int specialCount = 0;
+
+    void addSpecial(char16_t c)
+    {
+        if (specialCount == 0)
+            specials.fill(c);
+        specials[size_t(specialCount++)] = c;
+    }
+
+    void set(char c, const char *with)
+    {
+        if (!ascii[uchar(c)].text)
+            addSpecial(char16_t(uchar(c)));
+        ascii[uchar(c)] = {with, qsizetype(std::strlen(with))};
+        longest = std::max(longest, ascii[uchar(c)].size);
+    }
+    void setWide(char16_t c, const char *with)
+    {
+        wide = c;
+        wideWith = {with, qsizetype(std::strlen(with))};
+        addSpecial(c);
+        longest = std::max(longest, wideWith.size);
+    }
+
+};
+
+const Escapes &textEscapes()
 {
-    return QString::fromUtf8(node.child(name).text().get());
+    static const Escapes escapes = [] {
+        Escapes e;
+        e.set('&', "&amp;");
+        e.set('<', "&lt;");
+        e.set('>', "&gt;");
+        e.set('"', "&quot;");
+        return e;
+    }();
+    return escapes;
 }
+
+const Escapes &attributeEscapes()
+{
+    static const Escapes escapes = [] {
+        Escapes e = textEscapes();
+        e.set('\'', "&#39;");
+        return e;
+    }();
+    return escapes;
+}
+
+// HtmlEncode's replacements, made in one pass.
+const Escapes &htmlEncodeEscapes()
+{
+    static const Escapes escapes = [] {
+        Escapes e = textEscapes();
+        e.set(' ', "&nbsp;");
+        e.set('\'', "&apos;");
+        e.setWide(0x2122, "&trade;");
+        return e;
+    }();
+    return escapes;
+}
+
+// What a single-quoted script string must escape: the quote, a backslash,
+// a control character, U+2028 and U+2029.
+inline bool isScriptSpecial(char16_t u)
+{
+    return u < 0x20 || u == '\'' || u == '\\' || (u & 0xFFFE) == 0x2028;
+}
+
+#if defined(__SSE2__)
+inline __m128i scriptHits(__m128i v)
+{
+    __m128i hit
+        = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('\'')), _mm_cmpeq_epi16(v, _mm_set1_epi16('\\')));
+    hit = _mm_or_si128(hit, _mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(0x1F)), _mm_setzero_si128()));
+    return _mm_or_si128(
+        hit, _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFFFE))), _mm_set1_epi16(0x2028)));
+}
+#endif
+
+// Copies characters from c to out up to the first one `special` picks (or
+// end), eight at a time where the processor allows: the cells' markup
+// passes through here. Writes up to eight characters past what it copies.
+template <typename Hits, typename Special>
+inline void copyPlain(const char16_t *&c, const char16_t *end, char16_t *&out, Hits hits, Special special)
+{
+#if defined(__SSE2__)
+    while (end - c >= 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), v);
+        const int mask = _mm_movemask_epi8(hits(v));
+        if (mask != 0) {
+            const int k = __builtin_ctz(unsigned(mask)) >> 1;
+            c += k;
+            out += k;
+            return;
+        }
+        c += 8;
+        out += 8;
+    }
+#else
+    Q_UNUSED(hits);
+#endif
+    while (c != end && !special(*c))
+        *out++ = *c++;
+}
+
+// Writes into the end of a string through a plain pointer: the album page
+// of thousands of cells is written character by character, and QString's
+// own appends (a size check and often a Latin-1 conversion each) were most
+// of its cost. Room is made for the longest a piece can become; the string
+// is cut to what was written when the writer ends.
+class Writer {
+public:
+    explicit Writer(QString &target)
+        : m_target(target)
+    {
+        m_begin = reinterpret_cast<char16_t *>(m_target.data());
+        m_at = m_begin + m_target.size();
+        m_end = m_begin + m_target.size();
+    }
+    ~Writer() { m_target.resize(m_at - m_begin); }
+    Writer(const Writer &) = delete;
+    Writer &operator=(const Writer &) = delete;
+
+    void room(qsizetype count)
+    {
+        if (m_end - m_at >= count)
+            return;
+        const qsizetype used = m_at - m_begin;
+        const qsizetype want = std::max<qsizetype>(used + count, 2 * (m_end - m_begin));
+        m_target.resize(want);
+        m_begin = reinterpret_cast<char16_t *>(m_target.data());
+        m_at = m_begin + used;
+        m_end = m_begin + want;
+    }
+    void latin1(const char *text, qsizetype size)
+    {
+        room(size);
+        for (qsizetype i = 0; i < size; ++i)
+            m_at[i] = char16_t(uchar(text[i]));
+        m_at += size;
+    }
+    template <std::size_t N> void operator<<(const char (&text)[N]) { latin1(text, qsizetype(N - 1)); }
+    void operator<<(QLatin1String text) { latin1(text.data(), text.size()); }
+    void operator<<(char16_t c)
+    {
+        room(1);
+        *m_at++ = c;
+    }
+    void operator<<(const QString &text)
+    {
+        room(text.size());
+        std::memcpy(m_at, text.constData(), size_t(text.size()) * sizeof(char16_t));
+        m_at += text.size();
+    }
+    void escaped(const QString &text, const Escapes &escapes)
+    {
+        const char16_t *c = reinterpret_cast<const char16_t *>(text.constData());
+        const char16_t *const end = c + text.size();
+        const auto special = [&escapes](char16_t u) { return escapes.of(u) != nullptr; };
+#if defined(__SSE2__)
+        __m128i wanted[8];
+        for (size_t i = 0; i < 8; ++i)
+            wanted[i] = _mm_set1_epi16(short(escapes.specials[i]));
+        const auto hits = [&wanted](__m128i v) {
+            __m128i hit = _mm_cmpeq_epi16(v, wanted[0]);
+            for (size_t i = 1; i < 8; ++i)
+                hit = _mm_or_si128(hit, _mm_cmpeq_epi16(v, wanted[i]));
+            return hit;
+        };
+#else
+        const auto hits = nullptr;
+#endif
+        // Room a short block at a time: long texts never ask for their worst
+        // case, which would outgrow the room their cell was given.
+        while (c != end) {
+            const char16_t *const blockEnd = c + std::min<qsizetype>(end - c, Block);
+            room((blockEnd - c) * escapes.longest + 8);
+            while (c != blockEnd) {
+                copyPlain(c, blockEnd, m_at, hits, special);
+                if (c == blockEnd)
+                    break;
+                put(*escapes.of(*c++));
+            }
+        }
+    }
+    // Copies what was written from `at` on, `size` characters, once more.
+    void again(qsizetype at, qsizetype size)
+    {
+        room(size);
+        std::memcpy(m_at, m_begin + at, size_t(size) * sizeof(char16_t));
+        m_at += size;
+    }
+    // A value as a single-quoted script string standing in a double-quoted
+    // attribute: escaped for the script, then the result for the attribute.
+    void scriptInAttribute(const QString &text)
+    {
+        static const char hex[] = "0123456789abcdef";
+        const Escapes &attribute = attributeEscapes();
+        room(text.size() * 6);
+        const char16_t *c = reinterpret_cast<const char16_t *>(text.constData());
+        const char16_t *const end = c + text.size();
+        for (; c != end; ++c) {
+            const char16_t u = *c;
+            if (u == '\\') {
+                *m_at++ = '\\';
+                *m_at++ = '\\';
+            } else if (u == '\'') {
+                *m_at++ = '\\';
+                put(attribute.ascii['\'']);
+            } else if (u < 0x20 || u == 0x2028 || u == 0x2029 || u == 0x7F) {
+                *m_at++ = '\\';
+                *m_at++ = 'u';
+                *m_at++ = char16_t(hex[(u >> 12) & 0xF]);
+                *m_at++ = char16_t(hex[(u >> 8) & 0xF]);
+                *m_at++ = char16_t(hex[(u >> 4) & 0xF]);
+                *m_at++ = char16_t(hex[u & 0xF]);
+            } else if (const Replacement *with = attribute.of(u)) {
+                put(*with);
+            } else {
+                *m_at++ = u;
+            }
+        }
+    }
+    // A text as a single-quoted script string. Markup has many double
+    // quotes and few single ones: the runs between escapes are long.
+    void script(const QString &text)
+    {
+        room(1);
+        *m_at++ = '\'';
+        scriptBody(text);
+        room(1);
+        *m_at++ = '\'';
+    }
+    // The text inside such a string, without its quotes.
+    void scriptBody(const QString &text)
+    {
+        static const char hex[] = "0123456789abcdef";
+        const char16_t *c = reinterpret_cast<const char16_t *>(text.constData());
+        const char16_t *const end = c + text.size();
+        const char16_t *blockEnd = c;
+#if defined(__SSE2__)
+        const auto hits = scriptHits;
+#else
+        const auto hits = nullptr;
+#endif
+        while (c != end) {
+            if (c == blockEnd) {
+                blockEnd = c + std::min<qsizetype>(end - c, Block);
+                room((blockEnd - c) * 6 + 9);
+            }
+            copyPlain(c, blockEnd, m_at, hits, isScriptSpecial);
+            if (c == blockEnd)
+                continue;
+            const char16_t u = *c++;
+            *m_at++ = '\\';
+            if (u == '\'' || u == '\\') {
+                *m_at++ = u;
+                continue;
+            }
+            *m_at++ = 'u';
+            *m_at++ = char16_t(hex[(u >> 12) & 0xF]);
+            *m_at++ = char16_t(hex[(u >> 8) & 0xF]);
+            *m_at++ = char16_t(hex[(u >> 4) & 0xF]);
+            *m_at++ = char16_t(hex[u & 0xF]);
+        }
+    }
+    qsizetype size() const { return m_at - m_begin; }
+    const char16_t *from(qsizetype at) const { return m_begin + at; }
+
+private:
+    void put(const Replacement &with)
+    {
+        for (qsizetype i = 0; i < with.size; ++i)
+            *m_at++ = char16_t(uchar(with.text[i]));
+    }
+
+    static constexpr qsizetype Block = 64;
+
+    QString &m_target;
+    char16_t *m_begin = nullptr;
+    char16_t *m_at = nullptr;
+    char16_t *m_end = nullptr;
+};
 
 // The element's XML as the answer wrote it (album elements hold no album).
 QString rawElement(const QByteArray &source, const pugi::xml_node &node)
@@ -65,14 +373,37 @@ const Palette &themePalette(const QString &upperTheme)
 
 bool isColourTheme(const QString &theme)
 {
+    // Asked for every cell: a plain ASCII name is compared without a copy.
+    bool ascii = true;
+    for (const QChar c : theme)
+        ascii = ascii && c.unicode() < 128;
+    if (ascii) {
+        return theme.compare(QLatin1String("VIVID"), Qt::CaseInsensitive) == 0
+            || theme.compare(QLatin1String("PASTEL"), Qt::CaseInsensitive) == 0
+            || theme.compare(QLatin1String("EARTH"), Qt::CaseInsensitive) == 0;
+    }
     const QString upper = theme.toUpper();
     return upper == QLatin1String("VIVID") || upper == QLatin1String("PASTEL")
         || upper == QLatin1String("EARTH");
 }
 
+QString readColour(const QString &colour);
+
 // The engine reads a bgcolor attribute by the legacy rules, which know no
 // rgb() notation: the palette's rgb() colours go in as #RRGGBB.
 QString bgcolor(const QString &colour)
+{
+    // A page has 14 colours at most: each is read once, not once a cell.
+    thread_local QHash<QString, QString> known;
+    const auto found = known.constFind(colour);
+    if (found != known.constEnd())
+        return *found;
+    if (known.size() > 64)
+        known.clear();
+    return known[colour] = readColour(colour);
+}
+
+QString readColour(const QString &colour)
 {
     static const QRegularExpression rgb(
         QStringLiteral("^\\s*rgb\\(\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*\\)\\s*$"));
@@ -110,72 +441,94 @@ Cell messageCell(const QString &html)
     return cell;
 }
 
-// A text as a JSON string literal, written straight into the script.
-void appendJson(QString &out, const QString &text)
-{
-    // Characters below 128 that need an escape.
-    static const std::array<bool, 128> special = [] {
-        std::array<bool, 128> table {};
-        for (int i = 0; i < 0x20; ++i)
-            table[size_t(i)] = true;
-        table['"'] = table['\\'] = true;
-        return table;
-    }();
-    const auto needs = [](char16_t u) { return u < 128 ? special[u] : (u == 0x2028 || u == 0x2029); };
-    const char16_t *const begin = reinterpret_cast<const char16_t *>(text.constData());
-    const char16_t *const end = begin + text.size();
-    qsizetype length = text.size() + 2;
-    for (const char16_t *c = begin; c != end; ++c) {
-        if (needs(*c))
-            length += (*c == '"' || *c == '\\') ? 1 : 5;
-    }
-    const qsizetype old = out.size();
-    out.resize(old + length);
-    char16_t *w = reinterpret_cast<char16_t *>(out.data()) + old;
-    static const char hex[] = "0123456789abcdef";
-    *w++ = '"';
-    for (const char16_t *c = begin; c != end; ++c) {
-        const char16_t u = *c;
-        if (!needs(u)) {
-            *w++ = u;
-            continue;
-        }
-        *w++ = '\\';
-        if (u == '"' || u == '\\') {
-            *w++ = u;
-            continue;
-        }
-        *w++ = 'u';
-        *w++ = char16_t(hex[(u >> 12) & 0xF]);
-        *w++ = char16_t(hex[(u >> 8) & 0xF]);
-        *w++ = char16_t(hex[(u >> 4) & 0xF]);
-        *w++ = char16_t(hex[u & 0xF]);
-    }
-    *w++ = '"';
-}
+// A value escaped once in a cell and written there again by copying.
+struct Written {
+    qsizetype at = -1;
+    qsizetype size = 0;
+};
 
-void appendCellJson(QString &out, const Cell &cell)
+// An album cell's markup, written straight into the page text.
+void appendAlbumCell(Writer &w, const CellLook &look, const QString &colour, const AlbumEntry &album,
+    const QString &ownerName, const QString &coverAddress)
 {
-    out += QLatin1Char('{');
-    if (!cell.id.isEmpty()) {
-        out += QLatin1String("\"i\":");
-        appendJson(out, cell.id);
-        out += QLatin1Char(',');
+    const Escapes &text = textEscapes();
+    const Escapes &attribute = attributeEscapes();
+    const auto once = [&w](Written &written, auto write) {
+        if (written.at >= 0) {
+            w.again(written.at, written.size);
+            return;
+        }
+        written.at = w.size();
+        write();
+        written.size = w.size() - written.at;
+    };
+    Written linkScript, aidScript, aidAttribute, ownerText, nameText;
+    const auto command = [&](const char(&verb)[5]) {
+        w << "javascript:document.getElementById('Hidden1').value='";
+        w << verb;
+        once(linkScript, [&] { w.scriptInAttribute(album.link); });
+        w << "||";
+        once(aidScript, [&] { w.scriptInAttribute(album.aid); });
+    };
+    const auto owner = [&] { once(ownerText, [&] { w.escaped(ownerName, text); }); };
+    const auto name = [&] { once(nameText, [&] { w.escaped(album.name, text); }); };
+    const auto hiddenSpan = [&](const char *prefix, qsizetype prefixSize, auto inner) {
+        w << "<span id = \"";
+        w.latin1(prefix, prefixSize);
+        once(aidAttribute, [&] { w.escaped(album.aid, attribute); });
+        w << "\" style=\"display:none\">";
+        inner();
+        w << "</span>";
+    };
+    const bool classic = look.classicClosing();
+
+    if (look.coloured()) {
+        w << "<table style=\"height:100%; width:100%;\"  bgcolor=\"";
+        w << bgcolor(colour);
+        w << "\"><tr><td style=\"text-align: center;\"> <font color=\"";
+        w.escaped(look.fontColour, attribute);
+        w << "\"><img ";
+    } else {
+        w << "<table style=\"height:100%; width:100%;\" ><tr><td style=\"text-align: center;\"><img ";
     }
-    if (!cell.className.isEmpty()) {
-        out += QLatin1String("\"k\":");
-        appendJson(out, cell.className);
-        out += QLatin1Char(',');
-    }
-    if (cell.padding)
-        out += QLatin1String("\"p\":1,");
-    if (cell.fill)
-        out += QLatin1String("\"f\":1,");
-    if (cell.colSpan > 0)
-        out += QLatin1String("\"s\":") + QString::number(cell.colSpan) + QLatin1Char(',');
-    out += QLatin1String("\"x\":");
-    appendJson(out, cell.html);
-    out += QLatin1Char('}');
+    w << "alt=\"";
+    w.escaped(album.photoCount, attribute);
+    if (leadingNumber(album.photoCount) == 1)
+        w << " Photo\"";
+    else
+        w << " Photos\"";
+    w << " onclick=\"";
+    command("actn");
+    w << "'\" oncontextmenu=\"";
+    command("actn");
+    w << "'\" src=\"";
+    w.escaped(coverAddress, attribute);
+    w << "\" /><br/>";
+    name();
+    w << " (";
+    w.escaped(album.photoCount, text);
+    w << ") by ";
+    owner();
+    hiddenSpan("Ownerid", 7, owner);
+    w << " <span id = \"aid";
+    once(aidAttribute, [&] { w.escaped(album.aid, attribute); });
+    w << "\" style=\"display:none\">";
+    w.escaped(album.xml, htmlEncodeEscapes());
+    w << "</span>";
+    hiddenSpan("xmlowner", 8, owner);
+    hiddenSpan("xmlalbumname", 12, name);
+    hiddenSpan("xmlownerid", 10, [&] { w.escaped(album.owner, text); });
+    if (!classic)
+        w << "</font> ";
+    w << "</td></tr> <tr><td style=\"text-align: right; vertical-align:bottom;\">"
+         "<img title=\"Order Prints On Orvanto\" style=\"cursor:hand;\" onclick=\"";
+    command("prnt");
+    w << "'\" src=\"";
+    w.escaped(look.resourcePath, attribute);
+    if (classic)
+        w << "print.png\"/></td></tr> ";
+    else
+        w << "print_white.png\"/></td></tr>";
 }
 
 QString cellMarkup(const Cell &cell)
@@ -212,25 +565,59 @@ AlbumAnswer parseAlbumAnswer(const QString &xml)
     if (root != QLatin1String("fql_query_response") && root != QLatin1String("error_response"))
         return answer;
     answer.parsed = true;
-    for (const pugi::xpath_node &hit : doc.select_nodes("//error_code")) {
-        const QString code = QString::fromUtf8(hit.node().text().get());
-        if (code == QLatin1String("18") || code == QLatin1String("1"))
-            answer.errorFlag = true;
+    // One walk over the whole document finds error codes and albums at any
+    // depth, in document order.
+    QList<pugi::xml_node> albums;
+    albums.reserve(64);
+    for (pugi::xml_node node = doc.first_child(); node;) {
+        if (node.type() == pugi::node_element) {
+            const char *name = node.name();
+            if (std::strcmp(name, "album") == 0) {
+                albums.append(node);
+            } else if (std::strcmp(name, "error_code") == 0) {
+                const char *code = node.text().get();
+                if (std::strcmp(code, "18") == 0 || std::strcmp(code, "1") == 0)
+                    answer.errorFlag = true;
+            }
+        }
+        if (pugi::xml_node child = node.first_child()) {
+            node = child;
+            continue;
+        }
+        while (node && !node.next_sibling())
+            node = node.parent();
+        if (node)
+            node = node.next_sibling();
     }
-    const pugi::xpath_node_set albums = doc.select_nodes("//album");
-    answer.albums.reserve(qsizetype(albums.size()));
-    for (const pugi::xpath_node &hit : albums) {
-        const pugi::xml_node node = hit.node();
+    answer.albums.reserve(albums.size());
+    for (const pugi::xml_node &node : albums) {
         AlbumEntry entry;
-        entry.aid = childText(node, "aid");
-        entry.owner = childText(node, "owner");
-        entry.name = childText(node, "name");
-        entry.objectId = childText(node, "object_id");
-        entry.photoCount = childText(node, "photo_count");
-        entry.link = childText(node, "link");
-        entry.description = childText(node, "description");
+        // Each field from the first child of its name, as a lookup by name
+        // would find it; the children are read once.
+        std::array<bool, 7> seen {};
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element)
+                continue;
+            static const std::array<std::pair<const char *, QString AlbumEntry::*>, 7> fields = {{
+                {"aid", &AlbumEntry::aid},
+                {"owner", &AlbumEntry::owner},
+                {"name", &AlbumEntry::name},
+                {"object_id", &AlbumEntry::objectId},
+                {"photo_count", &AlbumEntry::photoCount},
+                {"link", &AlbumEntry::link},
+                {"description", &AlbumEntry::description},
+            }};
+            const char *name = child.name();
+            for (size_t i = 0; i < fields.size(); ++i) {
+                if (!seen[i] && std::strcmp(name, fields[i].first) == 0) {
+                    seen[i] = true;
+                    entry.*fields[i].second = QString::fromUtf8(child.text().get());
+                    break;
+                }
+            }
+        }
         entry.xml = rawElement(utf8, node);
-        answer.albums.append(entry);
+        answer.albums.append(std::move(entry));
     }
     return answer;
 }
@@ -278,114 +665,26 @@ bool CellLook::classicClosing() const
     return !isColourTheme(theme);
 }
 
-namespace {
-
-// The replacements of one kind of escape, by character.
-struct Escapes {
-    std::array<const char *, 128> ascii {};
-    char16_t wide = 0; // one character above 127 with a replacement (0: none)
-    const char *wideWith = nullptr;
-
-    const char *of(char16_t u) const { return u < 128 ? ascii[u] : (u == wide && wide ? wideWith : nullptr); }
-};
-
-const Escapes &textEscapes()
-{
-    static const Escapes escapes = [] {
-        Escapes e;
-        e.ascii['&'] = "&amp;";
-        e.ascii['<'] = "&lt;";
-        e.ascii['>'] = "&gt;";
-        e.ascii['"'] = "&quot;";
-        return e;
-    }();
-    return escapes;
-}
-
-const Escapes &attributeEscapes()
-{
-    static const Escapes escapes = [] {
-        Escapes e = textEscapes();
-        e.ascii['\''] = "&#39;";
-        return e;
-    }();
-    return escapes;
-}
-
-// HtmlEncode's replacements, made in one pass.
-const Escapes &htmlEncodeEscapes()
-{
-    static const Escapes escapes = [] {
-        Escapes e = textEscapes();
-        e.ascii[' '] = "&nbsp;";
-        e.ascii['\''] = "&apos;";
-        e.wide = 0x2122;
-        e.wideWith = "&trade;";
-        return e;
-    }();
-    return escapes;
-}
-
-// Copies text into out with the escapes made. The length is counted first
-// and the text written straight into the string's buffer: pages of
-// thousands of cells pass through here.
-void appendEscaped(QString &out, const QString &text, const Escapes &escapes)
-{
-    const char16_t *const begin = reinterpret_cast<const char16_t *>(text.constData());
-    const char16_t *const end = begin + text.size();
-    qsizetype length = text.size();
-    for (const char16_t *c = begin; c != end; ++c) {
-        if (const char *with = escapes.of(*c))
-            length += qsizetype(std::strlen(with)) - 1;
-    }
-    const qsizetype old = out.size();
-    out.resize(old + length);
-    char16_t *w = reinterpret_cast<char16_t *>(out.data()) + old;
-    for (const char16_t *c = begin; c != end; ++c) {
-        const char *with = escapes.of(*c);
-        if (!with) {
-            *w++ = *c;
-            continue;
-        }
-        while (*with)
-            *w++ = char16_t(uchar(*with++));
-    }
-}
-
-} // namespace
 
 QString textEscape(const QString &value)
 {
     QString out;
-    out.reserve(value.size() + 16);
-    appendEscaped(out, value, textEscapes());
+    Writer(out).escaped(value, textEscapes());
     return out;
 }
 
 QString attributeEscape(const QString &value)
 {
     QString out;
-    out.reserve(value.size() + 16);
-    appendEscaped(out, value, attributeEscapes());
+    Writer(out).escaped(value, attributeEscapes());
     return out;
 }
 
 QString scriptInAttribute(const QString &value)
 {
-    QString script;
-    script.reserve(value.size());
-    for (const QChar c : value) {
-        const char16_t u = c.unicode();
-        if (u == '\\')
-            script += QStringLiteral("\\\\");
-        else if (u == '\'')
-            script += QStringLiteral("\\'");
-        else if (u < 0x20 || u == 0x2028 || u == 0x2029 || u == 0x7F)
-            script += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
-        else
-            script += c;
-    }
-    return attributeEscape(script);
+    QString out;
+    Writer(out).scriptInAttribute(value);
+    return out;
 }
 
 QString taggedCellHtml(const CellLook &look, const QString &colour, const QString &ownerId,
@@ -422,70 +721,12 @@ QString albumCellHtml(const CellLook &look, const QString &colour, const AlbumEn
     const QString &ownerName, const QString &coverAddress)
 {
     QString html;
-    html.reserve(1600 + 2 * album.xml.size() + 3 * album.link.size() + 8 * album.aid.size()
-        + 3 * ownerName.size() + 2 * album.name.size() + coverAddress.size());
-    const auto text = [&html](const QString &value) { appendEscaped(html, value, textEscapes()); };
-    const auto attribute = [&html](const QString &value) { appendEscaped(html, value, attributeEscapes()); };
-    const auto command = [&html, &album](QLatin1String verb) {
-        html += Hidden1Write;
-        html += verb;
-        html += scriptInAttribute(album.link);
-        html += QLatin1String("||");
-        html += scriptInAttribute(album.aid);
-    };
-    const auto hiddenSpan = [&](QLatin1String prefix, const QString &inner) {
-        html += QLatin1String("<span id = \"");
-        html += prefix;
-        attribute(album.aid);
-        html += QLatin1String("\" style=\"display:none\">");
-        text(inner);
-        html += QLatin1String("</span>");
-    };
-
-    if (look.coloured()) {
-        html += QLatin1String("<table style=\"height:100%; width:100%;\"  bgcolor=\"");
-        html += bgcolor(colour);
-        html += QLatin1String("\"><tr><td style=\"text-align: center;\"> <font color=\"");
-        attribute(look.fontColour);
-        html += QLatin1String("\"><img ");
-    } else {
-        html += QLatin1String(
-            "<table style=\"height:100%; width:100%;\" ><tr><td style=\"text-align: center;\"><img ");
+    html.reserve(1400 + album.xml.size() + album.xml.size() / 2 + 3 * album.link.size()
+        + 8 * album.aid.size() + 3 * ownerName.size() + 2 * album.name.size() + coverAddress.size());
+    {
+        Writer w(html);
+        appendAlbumCell(w, look, colour, album, ownerName, coverAddress);
     }
-    html += QLatin1String("alt=\"");
-    attribute(album.photoCount);
-    html += leadingNumber(album.photoCount) == 1 ? QLatin1String(" Photo\"") : QLatin1String(" Photos\"");
-    html += QLatin1String(" onclick=\"");
-    command(QLatin1String("actn"));
-    html += QLatin1String("'\" oncontextmenu=\"");
-    command(QLatin1String("actn"));
-    html += QLatin1String("'\" src=\"");
-    attribute(coverAddress);
-    html += QLatin1String("\" /><br/>");
-    text(album.name);
-    html += QLatin1String(" (");
-    text(album.photoCount);
-    html += QLatin1String(") by ");
-    text(ownerName);
-    hiddenSpan(QLatin1String("Ownerid"), ownerName);
-    html += QLatin1Char(' ');
-    html += QLatin1String("<span id = \"aid");
-    attribute(album.aid);
-    html += QLatin1String("\" style=\"display:none\">");
-    appendEscaped(html, album.xml, htmlEncodeEscapes());
-    html += QLatin1String("</span>");
-    hiddenSpan(QLatin1String("xmlowner"), ownerName);
-    hiddenSpan(QLatin1String("xmlalbumname"), album.name);
-    hiddenSpan(QLatin1String("xmlownerid"), album.owner);
-    if (!look.classicClosing())
-        html += QLatin1String("</font> ");
-    html += QLatin1String("</td></tr> <tr><td style=\"text-align: right; vertical-align:bottom;\">"
-                          "<img title=\"Order Prints On Orvanto\" style=\"cursor:hand;\" onclick=\"");
-    command(QLatin1String("prnt"));
-    html += QLatin1String("'\" src=\"");
-    attribute(look.resourcePath);
-    html += look.classicClosing() ? QLatin1String("print.png\"/></td></tr> ")
-                                  : QLatin1String("print_white.png\"/></td></tr>");
     return html;
 }
 
@@ -525,55 +766,118 @@ qint64 leadingNumber(const QString &text)
     return negative ? -value : value;
 }
 
+namespace {
+
+// An id or class as a markup attribute value: control characters go in as
+// references so the parser keeps them as the page's own setters would.
+QString attributeValue(const QString &value)
+{
+    QString out = attributeEscape(value);
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const char16_t u = out.at(i).unicode();
+        if (u < 0x20 && u != 0) {
+            const QString reference = QStringLiteral("&#%1;").arg(int(u));
+            out.replace(i, 1, reference);
+            i += reference.size() - 1;
+        }
+    }
+    return out;
+}
+
+// A cell as markup inside a single-quoted script string (the fixed parts
+// hold no quote or backslash), its attributes in the order the page's setters gave
+// them. A cell's own markup may leave its table open (the parser closes
+// it at the end of a cell's text); all cells go in by one parse, so each
+// closes its table before the next cell opens.
+void appendCellMarkup(Writer &w, const Cell &cell)
+{
+    w << "<td";
+    if (!cell.id.isEmpty()) {
+        w << " id=\"";
+        w.scriptBody(attributeValue(cell.id));
+        w << u'"';
+    }
+    if (!cell.className.isEmpty()) {
+        w << " class=\"";
+        w.scriptBody(attributeValue(cell.className));
+        w << u'"';
+    }
+    if (cell.padding && cell.fill)
+        w << " style=\"padding: 2px; height: 100%; width: 100%;\"";
+    else if (cell.padding)
+        w << " style=\"padding: 2px;\"";
+    else if (cell.fill)
+        w << " style=\"height: 100%; width: 100%;\"";
+    if (cell.colSpan > 0) {
+        w << " colspan=\"";
+        w << QString::number(cell.colSpan);
+        w << u'"';
+    }
+    w << u'>';
+    w.scriptBody(cell.html);
+    w << "</table></td>";
+}
+
+} // namespace
+
 QString batchScript(const Batch &batch)
 {
-    qsizetype size = 1024;
+    qsizetype size = 2048;
     for (const Row &row : batch.rows) {
         for (const Cell &cell : row.cells)
-            size += cell.html.size() + 64;
+            size += cell.html.size() + cell.id.size() + 160;
     }
-    QString json;
-    json.reserve(size + size / 4 + 1024);
-    json += QLatin1String("{\"r\":[");
-    for (int i = 0; i < batch.rows.size(); ++i) {
-        const Row &row = batch.rows.at(i);
-        if (i > 0)
-            json += QLatin1Char(',');
-        json += QLatin1String("{\"id\":");
-        appendJson(json, row.id);
-        if (row.isNew)
-            json += QLatin1String(",\"n\":1");
-        if (row.fullHeight)
-            json += QLatin1String(",\"h\":1");
-        json += QLatin1String(",\"c\":[");
-        for (int j = 0; j < row.cells.size(); ++j) {
-            if (j > 0)
-                json += QLatin1Char(',');
-            appendCellJson(json, row.cells.at(j));
+    QString script;
+    script.reserve(size + size / 16);
+    {
+        Writer w(script);
+        w << "(function(d){var t=document.getElementById('MainTableCont');if(!t)return false;"
+             "var b=t.tBodies.length?t.tBodies[0]:t;"
+             "for(var i=0;i<d.e.length;i++){var o=d.e[i],r=document.getElementById(o.id);if(!r)return false;"
+             "if(o.h)r.style.height='100%';r.insertAdjacentHTML('beforeend',o.x);}"
+             "if(d.n)b.insertAdjacentHTML('beforeend',d.n);"
+             "if(d.s){var "
+             "s=document.getElementById(d.s);if(s)setTimeout(function(){s.scrollIntoView(true);},0);}"
+             "else if(document.body){document.body.style.borderWidth='0';}"
+             "if(document.body)document.body.classList.add('AlbumPage');"
+             "return true;})(";
+        // Cells for rows already on the page, then the new rows whole.
+        w << "{e:[";
+        bool first = true;
+        for (const Row &row : batch.rows) {
+            if (row.isNew)
+                continue;
+            if (!first)
+                w << u',';
+            first = false;
+            w << "{id:";
+            w.script(row.id);
+            if (row.fullHeight)
+                w << ",h:1";
+            w << ",x:'";
+            for (const Cell &cell : row.cells)
+                appendCellMarkup(w, cell);
+            w << "'}";
         }
-        json += QLatin1String("]}");
+        w << "],n:'";
+        for (const Row &row : batch.rows) {
+            if (!row.isNew)
+                continue;
+            w << "<tr id=\"";
+            w.scriptBody(attributeValue(row.id));
+            w << "\" class=\"MainTr\" valign=\"top\"";
+            if (row.fullHeight)
+                w << " style=\"height: 100%;\"";
+            w << u'>';
+            for (const Cell &cell : row.cells)
+                appendCellMarkup(w, cell);
+            w << "</tr>";
+        }
+        w << "',s:";
+        w.script(batch.scrollRowId);
+        w << "})";
     }
-    json += QLatin1String("],\"s\":");
-    appendJson(json, batch.scrollRowId);
-    json += QLatin1Char('}');
-    return QStringLiteral(
-               "(function(d){var t=document.getElementById('MainTableCont');if(!t)return false;"
-               "var b=t.tBodies.length?t.tBodies[0]:t,f=document.createDocumentFragment();"
-               "for(var i=0;i<d.r.length;i++){var o=d.r[i],r;"
-               "if(o.n){r=document.createElement('tr');r.id=o.id;r.className='MainTr';r.vAlign='top';"
-               "f.appendChild(r);}"
-               "else{r=document.getElementById(o.id);if(!r)return false;}"
-               "if(o.h)r.style.height='100%';"
-               "for(var j=0;j<o.c.length;j++){var c=o.c[j],e=r.insertCell(-1);"
-               "if(c.i)e.id=c.i;if(c.k)e.className=c.k;if(c.p)e.style.padding='2px 2px 2px 2px';"
-               "if(c.s)e.colSpan=c.s;if(c.f){e.style.height='100%';e.style.width='100%';}"
-               "e.innerHTML=c.x;}}b.appendChild(f);"
-               "if(d.s){var "
-               "s=document.getElementById(d.s);if(s)setTimeout(function(){s.scrollIntoView(true);},0);}"
-               "else if(document.body){document.body.style.borderWidth='0';}"
-               "if(document.body)document.body.classList.add('AlbumPage');"
-               "return true;})(")
-        + json + QStringLiteral(")");
+    return script;
 }
 
 QString staticPage(const QString &skeletonText, const QList<Batch> &batches)

@@ -80,10 +80,11 @@ TEST_F(KalidoShareTest, ShowGoesToDropboxThenToTwitter)
     uploaded.sort();
     EXPECT_EQ(uploaded, QStringList({"Default Music.mp3", "Sliding.swf", "Sliding.xml", "index.html"}));
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
-        if (it.key().endsWith("/Sliding.xml"))
+        if (it.key().endsWith("/Sliding.xml")) {
             EXPECT_TRUE(kalidotest::utf16Text(it->bytes).contains(
                 "<albumMusic>" + testsupport::DropboxService::publicAppUrl()))
                 << "the shared show names its music by its Dropbox link";
+        }
     }
     ASSERT_FALSE(opened.filter("/intent/tweet?text=").isEmpty()) << opened.join('\n').toStdString();
     EXPECT_TRUE(starts.isEmpty()) << "a shared show is not started here";
