@@ -165,6 +165,27 @@ public:
     // The hold an activity that shows the progress frame takes; Cancel releases it.
     ModalHold &progressHold() { return m_progressHold; }
 
+    // ---- Album page commands and album actions (ctlFriendAlbumCommands.cpp) -----------
+
+    void FillAlbumActionsMenu();
+    void FillTaggedActionsMenu();
+    void FillLocalActionsMenu();
+    // The chosen item of the album or tagged-photo actions menu.
+    void ctActionsDropMenu_ItemClick(int item);
+    // Opens one album in the album viewer, after a wait that lets the viewer
+    // it replaces go.
+    void OpenAlbumForPrint(const QString &sAid);
+    void setOpenAlbumWait(int milliseconds) { m_openWaitMs = milliseconds; }
+
+    // ---- Album update and refresh (ctlFriendAlbumUpdate.cpp) -------------------------
+
+    void btnUpdate_Click();
+    void UpdateAlbums();
+    void btnRefresh_Click();
+    // Deru: back to the albums of all friends.
+    void btnHome_Click();
+    void m_oFacebook_AlbumUpdateCompleted();
+
     // ---- Layout, banner and colours (ctlFriendAlbumLayout.cpp) -----------------------
 
     // The places the layout pass gives the parts, in twips, for a control of
@@ -273,6 +294,11 @@ protected:
 
 private:
     void buildLayout();
+    // The buttons, menus and client events of the commands, update and theme parts.
+    void connectAlbumCommands();
+    void RecordOwnerAccess(const QString &ownerId);
+    void viewKalido(const QString &sAid, const QString &sPid, const QString &sGameFormat);
+    bool startAlbumUpdate();
     void buildProgressFrame();
     void buildDropboxPanel();
     platform::ZephButton makeButton(QWidget *parent, const QString &name, const platform::PropertyBag &bag,
@@ -297,6 +323,7 @@ private:
     bool m_IsInitialized = false;
     bool m_Cancel = false;
     int m_pageWaitMs = 10000;
+    int m_openWaitMs = 2000;
     QString m_SearchQry;
     QString m_friendsSelectHtml;
     QString m_countTag;

@@ -315,6 +315,7 @@ void ctlFriendAlbum::buildLayout()
         [this](short keyCode, short) { UCCboFriendsList_KeyUp(keyCode); });
     connect(UCCboFriendsNotAccessed, &ctlUnicodeCombo::KeyUp, this,
         [this](short keyCode, short) { UCCboFriendsNotAccessed_KeyUp(keyCode); });
+    connectAlbumCommands();
 
     ArrangeControls();
 }
