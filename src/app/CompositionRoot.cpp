@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "album_browser/ctlFriendAlbum.h"
+#include "album_browser/ctlFriendsGrid.h"
 #include "app/FacebookClientAdapter.h"
 #include "app/MainFormRoles.h"
 #include "facebook/clsFacebook.h"
@@ -40,6 +41,7 @@ void installProgramParts()
     FacebookMainForm::setInstance(&mainForm);
     AlbumBrowserControl::setFactory(
         [](QWidget *parent) -> AlbumBrowserControl * { return new ctlFriendAlbum(parent, &programFacebookClient); });
+    FriendsGrid::setFactory([](QWidget *parent) -> FriendsGrid * { return new ctlFriendsGrid(parent); });
 }
 
 clsFacebook *programFacebookClient()
