@@ -299,6 +299,7 @@ private:
     void RecordOwnerAccess(const QString &ownerId);
     void viewKalido(const QString &sAid, const QString &sPid, const QString &sGameFormat);
     bool startAlbumUpdate();
+    void openThemeDialog();
     void buildProgressFrame();
     void buildDropboxPanel();
     platform::ZephButton makeButton(QWidget *parent, const QString &name, const platform::PropertyBag &bag,

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "album_browser/AlbumActions.h"
+#include "album_browser/frmThemeSetting.h"
 #include "facebook/AlbumViewerWindow.h"
 #include "facebook/FacebookClock.h"
 #include "facebook/clsFacebook.h"
@@ -264,4 +265,18 @@ void ctlFriendAlbum::connectAlbumCommands()
     btnRefresh.onClick(this, [this] { btnRefresh_Click(); });
     btnHome.onClick(this, [this] { btnHome_Click(); });
     btnUpdate.onClick(this, [this] { btnUpdate_Click(); });
+}
+
+void ctlFriendAlbum::openThemeDialog()
+{
+    frmThemeSetting dialog(this);
+    // A dialog closed any other way (Esc) counts as cancelled.
+    m_Cancel = true;
+    dialog.SetParent([this](bool cancel) { m_Cancel = cancel; });
+    ShowFormModal(dialog);
+    if (m_Cancel) {
+        m_Cancel = false;
+        return;
+    }
+    btnRefresh_Click();
 }

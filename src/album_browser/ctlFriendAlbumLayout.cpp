@@ -500,10 +500,9 @@ bool ctlFriendAlbum::loadBanner()
 
 void ctlFriendAlbum::lblSetTheme_Click()
 {
-    // The theme dialog opens here once it is part of the program; the
-    // left-press memory already guards it.
     if (!m_setThemeLeftPress)
         return;
+    openThemeDialog();
 }
 
 bool ctlFriendAlbum::eventFilter(QObject *watched, QEvent *event)
