@@ -119,7 +119,7 @@ void ctlFriendsGrid::LoadFriendsWithDateFilter(const QString &strDayFilter)
     }
     const QDateTime today(AlbumActions::now().date(), QTime(0, 0));
     const qint64 tomorrow = localMinutesSince1970(today.addDays(1));
-    const QString select = QStringLiteral("SELECT strFaceBookID, strUserName, ") + Columns
+    const QString select = QStringLiteral("SELECT tblFacebook.strFaceBookID, tblFacebook.strUserName, ") + Columns
         + QStringLiteral(" FROM tblFacebook INNER JOIN tblAccessDate ON tblFacebook.strFaceBookID = "
                          "tblAccessDate.strFacebookId WHERE ");
     const QString random = QStringLiteral(" ORDER BY random()");
