@@ -73,6 +73,8 @@ void ctlFriendAlbum::connectClient()
         Qt::UniqueConnection);
     connect(client, &clsFacebook::AlbumUpdateCancelled, this,
         &ctlFriendAlbum::m_oFacebook_AlbumUpdateCancelled, Qt::UniqueConnection);
+    connect(client, &clsFacebook::AlbumUpdateCompleted, this,
+        &ctlFriendAlbum::m_oFacebook_AlbumUpdateCompleted, Qt::UniqueConnection);
 }
 
 void ctlFriendAlbum::oFacebook(FacebookClient *client)

@@ -210,6 +210,26 @@ public:
     void NewMergeFileName(const QString &value) { m_NewMergeFileName = value; }
     bool DeleteAfterMerger() const { return m_DeleteAfterMerger; }
     void DeleteAfterMerger(bool value) { m_DeleteAfterMerger = value; }
+    // ---- Album page commands and album actions (ctlFriendAlbumCommands.cpp) -----------
+
+    void FillAlbumActionsMenu();
+    void FillTaggedActionsMenu();
+    void FillLocalActionsMenu();
+    // The chosen item of the album or tagged-photo actions menu.
+    void ctActionsDropMenu_ItemClick(int item);
+    // Opens one album in the album viewer, after a wait that lets the viewer
+    // it replaces go.
+    void OpenAlbumForPrint(const QString &sAid);
+    void setOpenAlbumWait(int milliseconds) { m_openWaitMs = milliseconds; }
+
+    // ---- Album update and refresh (ctlFriendAlbumUpdate.cpp) -------------------------
+
+    void btnUpdate_Click();
+    void UpdateAlbums();
+    void btnRefresh_Click();
+    // Deru: back to the albums of all friends.
+    void btnHome_Click();
+    void m_oFacebook_AlbumUpdateCompleted();
 
     // ---- Layout, banner and colours (ctlFriendAlbumLayout.cpp) -----------------------
 
@@ -319,6 +339,12 @@ protected:
 
 private:
     void buildLayout();
+    // The buttons, menus and client events of the commands, update and theme parts.
+    void connectAlbumCommands();
+    void RecordOwnerAccess(const QString &ownerId);
+    void viewKalido(const QString &sAid, const QString &sPid, const QString &sGameFormat);
+    bool startAlbumUpdate();
+    void openThemeDialog();
     void buildProgressFrame();
     void buildDropboxPanel();
     platform::ZephButton makeButton(QWidget *parent, const QString &name, const platform::PropertyBag &bag,
@@ -343,6 +369,7 @@ private:
     bool m_IsInitialized = false;
     bool m_Cancel = false;
     int m_pageWaitMs = 10000;
+    int m_openWaitMs = 2000;
     QString m_SearchQry;
     QString m_friendsSelectHtml;
     QString m_countTag;

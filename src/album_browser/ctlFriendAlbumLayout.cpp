@@ -325,6 +325,7 @@ void ctlFriendAlbum::buildLayout()
         [this](short keyCode, short) { UCCboFriendsList_KeyUp(keyCode); });
     connect(UCCboFriendsNotAccessed, &ctlUnicodeCombo::KeyUp, this,
         [this](short keyCode, short) { UCCboFriendsNotAccessed_KeyUp(keyCode); });
+    connectAlbumCommands();
 
     ArrangeControls();
 }
@@ -515,10 +516,9 @@ bool ctlFriendAlbum::loadBanner()
 
 void ctlFriendAlbum::lblSetTheme_Click()
 {
-    // The theme dialog opens here once it is part of the program; the
-    // left-press memory already guards it.
     if (!m_setThemeLeftPress)
         return;
+    openThemeDialog();
 }
 
 bool ctlFriendAlbum::eventFilter(QObject *watched, QEvent *event)

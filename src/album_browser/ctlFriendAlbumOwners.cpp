@@ -113,8 +113,7 @@ void ctlFriendAlbum::CallCboAlbumOwnerChange(const QString &strAlbumOwner)
         writeAlbumCount(page.lngCellCount);
         if (blnThemeChanged) {
             blnThemeChanged = false;
-            // Refresh is the album update's part; until it is there a theme
-            // change is drawn by the next listing.
+            btnRefresh_Click();
         }
         return;
     }

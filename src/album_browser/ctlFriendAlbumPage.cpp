@@ -134,17 +134,3 @@ void ctlFriendAlbum::odoc_onkeydown(int keyCode, bool ctrl)
     if (keyCode == 13 && lngViewType == 1)
         m_oSubjectSelectList_onkeypress();
 }
-
-bool ctlFriendAlbum::odoc_onclick(const QString &hidden1)
-{
-    // The commands the cells write are carried out by the album actions;
-    // here a click only ends: Hidden1 is already empty.
-    Q_UNUSED(hidden1);
-    return !blnBusy && !blnProcessOn;
-}
-
-bool ctlFriendAlbum::odoc_oncontextmenu(const QString &hidden1)
-{
-    odoc_onclick(hidden1);
-    return false;
-}

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "album_browser/ctlFriendsGrid.h"
 #include "app/FacebookClientAdapter.h"
 #include "app/MainFormRoles.h"
 #include "album_browser/DropboxPrompt.h"
@@ -59,6 +60,7 @@ void installProgramParts()
     AlbumBrowserControl::setFactory(
         [](QWidget *parent) -> AlbumBrowserControl * { return new ctlFriendAlbum(parent, &programFacebookClient); });
     PrintOrderWindow::setRunner(&frmOrvanto::showOrder);
+    FriendsGrid::setFactory([](QWidget *parent) -> FriendsGrid * { return new ctlFriendsGrid(parent); });
 }
 
 clsFacebook *programFacebookClient()

@@ -210,6 +210,8 @@ public:
     // list and pages list (each a 2xx answer that parsed without error) and
     // was not cancelled; false while one runs and after any failure.
     bool lastRefreshComplete() const { return m_refreshComplete; }
+    // For tests that raise AlbumUpdateCompleted themselves.
+    void setLastRefreshCompleteForTesting(bool complete) { m_refreshComplete = complete; }
 
     // ---- Album opening (clsFacebookAlbumOpening.cpp) --------------------------
 

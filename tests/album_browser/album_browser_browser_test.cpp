@@ -363,6 +363,9 @@ TEST_F(AlbumBrowserTest, CellsDeliverTheirCommandsUnchanged)
                 .toBool();
         },
         kLimitMs));
+    // Only the delivery is looked at here: the control's own handling (menus,
+    // opening an album) is left out of it.
+    QObject::disconnect(ctl.vwrSocialMessages, &platform::BrowserHost::documentClick, &ctl, nullptr);
     QSignalSpy clicks(ctl.vwrSocialMessages, &platform::BrowserHost::documentClick);
     QWidget *input = ctl.vwrSocialMessages->view()->focusProxy();
     ASSERT_NE(input, nullptr);

@@ -1,0 +1,229 @@
+// What reloads the shown listing or the data behind it: the album update
+// (friends and pages fetched again), Refresh, Deru and the update's end.
+#include "album_browser/ctlFriendAlbum.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTimer>
+
+#include "album_browser/AlbumBrowserGlobals.h"
+#include "album_browser/FriendsGrid.h"
+#include "facebook/clsFacebook.h"
+#include "foundation/AppState.h"
+#include "foundation/FoundationWindows.h"
+#include "foundation/ModalDialog.h"
+#include "foundation/ctlUnicodeCombo.h"
+#include "foundation/frmDoNotShowMeAgaingMsg.h"
+#include "platform/BrowserHost.h"
+#include "platform/controls/ctFrame.h"
+#include "platform/controls/ctMeter.h"
+#include "shell/frmMain.h"
+
+namespace {
+
+constexpr qint16 CustomText = 999;
+constexpr qint16 InformationIcon = 64;
+
+const char *const UpdateHostButtons[] = {"btnExit", "btnSignOut", "btnMinimize", "btnSearchSetting"};
+
+void albumOpenMessage()
+{
+    QString title = strAppTitle;
+    FoundationWindows::instance().funcMessageDisplay(CustomText, InformationIcon, title, ctlFriendAlbum::AlbumOpen);
+}
+
+// Whether the refresh that just ended stored whole lists. A client that
+// cannot tell counts every end as whole.
+template <class Client>
+bool refreshWasWhole(const Client &client)
+{
+    if constexpr (requires { client.lastRefreshComplete(); })
+        return client.lastRefreshComplete();
+    else
+        return true;
+}
+
+} // namespace
+
+bool ctlFriendAlbum::startAlbumUpdate()
+{
+    if (IsWebSlideShowOpen()) {
+        SetModalDialogOpen(true);
+        albumOpenMessage();
+        SetModalDialogOpen(false);
+        return false;
+    }
+    // Offline the client refuses the refresh itself, which ends it through
+    // AlbumUpdateCancelled; the notice only tells why.
+    if (!blnOnline)
+        FoundationWindows::instance().showInternetNotice();
+    if (!blnEmptyListing && OptionCache.blnAlbumsUpdatePrompt) {
+        frmDoNotShowMeAgaingMsg::setMode(0);
+        frmDoNotShowMeAgaingMsg::SetMessage(QStringLiteral(
+            "Depending on the Internet Speed, and the number of Albums, this can be a time consuming activity. "
+            "Please do be patient. Continue?"));
+        ShowFormModal(frmDoNotShowMeAgaingMsg::instance());
+        if (blnPromptCancel)
+            return false;
+    }
+    lngTotalAlbumCount = 0;
+    QCoreApplication::processEvents();
+    pbr1->setValue(0);
+
+    for (const platform::ZephButton *button : {&btnUpdate, &btnSort, &btnRefresh, &btnGo, &btnFriendsAccessGo,
+             &cmdOptionsMenu})
+        button->setEnabled(false);
+    UCCboFriendsList->setEnabled(false);
+    UCCboFriendsNotAccessed->setEnabled(false);
+    lblShowNext->setEnabled(false);
+    if (m_host) {
+        for (const char *name : UpdateHostButtons) {
+            for (QWidget *button : m_host->findChildren<QWidget *>(QString::fromLatin1(name))) {
+                if (button != this && !isAncestorOf(button))
+                    platform::ZephButton(button).setEnabled(false);
+            }
+        }
+    }
+    blnBusy = true;
+
+    lblUpdateCaption->setText(QStringLiteral("Progress"));
+    fraProgressBar->show();
+    fraProgressBar->raise();
+    QCoreApplication::processEvents();
+
+    if (m_oFacebook) {
+        m_oFacebook->objCallerForm(this);
+        m_oFacebook->GetFBUserDetailsNew(true);
+    } else {
+        m_oFacebook_AlbumUpdateCancelled();
+    }
+    return true;
+}
+
+void ctlFriendAlbum::btnUpdate_Click()
+{
+    startAlbumUpdate();
+}
+
+void ctlFriendAlbum::UpdateAlbums()
+{
+    startAlbumUpdate();
+    setAlbumCountTag(QString::number(lngTotalAlbumCount));
+}
+
+void ctlFriendAlbum::m_oFacebook_AlbumUpdateCompleted()
+{
+    tmrCheckQuery->stop();
+    // A refresh that failed or was cancelled half-way still ends here; it
+    // stored nothing new, so it is no success to report.
+    const bool whole = !m_oFacebook || refreshWasWhole(*m_oFacebook);
+    m_friendsSelectHtml = BuildFriendsSelectHtml();
+    const bool oneOwner = !strOwnerFilter.isEmpty() && strOwnerFilter != QLatin1String("All")
+        && strCurrentOwner != QLatin1String("Friends") && strCurrentOwner != QLatin1String("Pages");
+    if (!oneOwner) {
+        lngOwnerListIndex = 0;
+        strOwnerFilter = QStringLiteral("Friends");
+    }
+    if (blnEmptyListing && whole) {
+        blnEmptyListing = false;
+        QString title = strAppTitle;
+        FoundationWindows::instance().funcMessageDisplay(CustomText, InformationIcon, title,
+            QStringLiteral("Updation of Albums was successful!\nPlease spend the next few moments to discover what "
+                           "this wonderful program can do for you.\nEnjoy!"));
+    }
+    QCoreApplication::processEvents();
+    CallCboAlbumOwnerChange(strOwnerFilter);
+    UCCboFriendsNotAccessed->setListIndex(0);
+    UCCboFriendsList->setListIndex(0);
+    if (ctlFriends1) {
+        ctlFriends1->OParent(this);
+        ctlFriends1->RefreshDocument();
+    }
+    blnBusy = false;
+    EnableDisableControls(true);
+    QCoreApplication::processEvents();
+    EnableDisableControls(true);
+    fraProgressBar->hide();
+}
+
+void ctlFriendAlbum::btnRefresh_Click()
+{
+    blnPromptCancel = false;
+    if (IsWebSlideShowOpen()) {
+        albumOpenMessage();
+        return;
+    }
+    if (!blnOnline) {
+        FoundationWindows::instance().showInternetNotice();
+        return;
+    }
+    if (blnBusy)
+        return;
+    blnBusy = true;
+    if (!blnSkipRefreshNotice) {
+        frmDoNotShowMeAgaingMsg::setMode(1);
+        ShowFormModal(frmDoNotShowMeAgaingMsg::instance());
+    }
+    if (blnPromptCancel) {
+        blnBusy = false;
+        return;
+    }
+    if (friendsGridShown()) {
+        UCCboFriendsNotAccessed->setListIndex(0);
+        UCCboFriendsList->setListIndex(0);
+        ctlFriends1->OParent(this);
+        ctlFriends1->RefreshDocument();
+        blnBusy = false;
+        EnableDisableControls(true);
+        return;
+    }
+    switch (lngViewType) {
+    case 0:
+        showWaiting();
+        strPageKey.clear();
+        if (m_oFacebook)
+            m_oFacebook->OffSet(0);
+        EnableDisableControls(false);
+        if (strOwnerFilter.isEmpty() || strCurrentOwner == QLatin1String("Friends")) {
+            lngOwnerListIndex = 0;
+            requestAlbums(QStringLiteral("Friends"));
+        } else if (strCurrentOwner == QLatin1String("Pages")) {
+            requestAlbums(QStringLiteral("Pages"));
+        } else {
+            requestAlbums(strCurrentOwner);
+        }
+        // The answer's events draw the listing and give the control back.
+        break;
+    default:
+        // The stored-album views (1, 2 and 4) reload themselves from their
+        // first page once they exist; views 3 and 5 reload nothing.
+        break;
+    }
+    btnRefresh.CheckStatus();
+    blnBusy = false;
+}
+
+void ctlFriendAlbum::btnHome_Click()
+{
+    if (!blnOnline) {
+        FoundationWindows::instance().showInternetNotice();
+        return;
+    }
+    setAlbumCountCaption(QString());
+    showAlbumPage();
+    if (strOwnerFilter != QLatin1String("Friends") && !strOwnerFilter.isEmpty()) {
+        if (auto *main = dynamic_cast<frmMain *>(m_host.data())) {
+            main->btnFilterClear_Click();
+        } else if (IsWebSlideShowOpen()) {
+            albumOpenMessage();
+        } else {
+            strOwnerFilter = QStringLiteral("Friends");
+            CallCboAlbumOwnerChange(strOwnerFilter);
+        }
+    } else {
+        CallCboAlbumOwnerChange(QStringLiteral("Friends"));
+    }
+    EnableDisableControls(true);
+    lblShowNext->setEnabled(AlbumPage::leadingNumber(strLastAlbumCount) > 50);
+    writeAlbumCount(page.lngCellCount);
+}
