@@ -20,6 +20,7 @@
 #include "sharing/frmOrvanto.h"
 #include "shell/FacebookClient.h"
 #include "shows_and_collage/InstallCollage.h"
+#include "shows_and_collage/KalidoShowsMaker.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ void installProgramParts()
     AlbumBrowserControl::setFactory(
         [](QWidget *parent) -> AlbumBrowserControl * { return new ctlFriendAlbum(parent, &programFacebookClient); });
     PrintOrderWindow::setRunner(&frmOrvanto::showOrder);
+    KalidoShows::setMaker(&makeKalidoShows);
 }
 
 clsFacebook *programFacebookClient()
