@@ -38,6 +38,11 @@ bool FacebookClientAdapter::CreateFacebookAccount()
     return m_client.CreateFacebookAccount();
 }
 
+bool FacebookClientAdapter::lastRefreshComplete() const
+{
+    return m_client.lastRefreshComplete();
+}
+
 void FacebookClientAdapter::GetFBUserDetailsNew(bool async, bool replaceStored)
 {
     m_client.GetFBUserDetailsNew(async, replaceStored ? RefreshStore::ReplaceStored : RefreshStore::AddOnly);

@@ -19,6 +19,7 @@ public:
     AccountCheck checkAuthorisedUser() override;
     bool CreateFacebookAccount() override;
     void GetFBUserDetailsNew(bool async, bool replaceStored) override;
+    bool lastRefreshComplete() const override;
     void objCallerForm(ProgressHost *objFormName) override;
     QString GetAuthFBAccountName() override;
     platform::RecordSet GetAuthFBUserInfoFromDB() override;

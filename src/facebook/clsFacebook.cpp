@@ -226,10 +226,18 @@ platform::RecordSet clsFacebook::signedInAccountRow(QString *plainToken, platfor
     // Only a token this user's key opens marks the account; a row whose token
     // cannot be read back counts as no account, so the user signs in again.
     const int tokenColumn = rows.columnIndex(QStringLiteral("strAccessToken"));
+    m_accountLocked = false;
     for (const QVector<QVariant> &row : rows.rows()) {
         const std::optional<QString> token
             = platform::SecretProtector::unprotect(row.value(tokenColumn).toString());
-        if (!token || token->isEmpty())
+        if (!token) {
+            // A key store that cannot be reached says nothing of the token:
+            // the account is there, only locked for now.
+            if (!platform::SecretProtector::keyProblem().isEmpty())
+                m_accountLocked = true;
+            continue;
+        }
+        if (token->isEmpty())
             continue;
         if (plainToken)
             *plainToken = *token;

@@ -43,8 +43,10 @@ enum class PermissionCheck {
     // The user withheld rights the program needs: the account has been
     // revoked and deleted and the user told.
     RightsMissing,
-    // No answer (offline, or the request failed on the way): nothing is
-    // known of the account, which stays as it is.
+    // No answer (offline, the request failed on the way, or an answer that
+    // is not the service's word on the token), or a stored account whose
+    // token cannot be read because the key store cannot be reached (the
+    // user has been told): nothing is known of the account, which stays.
     Unreachable,
 };
 
@@ -199,7 +201,15 @@ public:
     // Refreshes the stored friends, then the liked pages, ending with
     // AlbumUpdateCompleted or AlbumUpdateCancelled. With async false it
     // returns only after the whole refresh has run.
+    //
+    // AlbumUpdateCompleted is raised once the pages step has been handled,
+    // also when a step failed or was cancelled; its listeners ask
+    // lastRefreshComplete() whether the refresh really is whole.
     void GetFBUserDetailsNew(bool async, RefreshStore store = RefreshStore::AddOnly);
+    // True only when the latest refresh stored a whole, well-formed friends
+    // list and pages list (each a 2xx answer that parsed without error) and
+    // was not cancelled; false while one runs and after any failure.
+    bool lastRefreshComplete() const { return m_refreshComplete; }
 
     // ---- Album opening (clsFacebookAlbumOpening.cpp) --------------------------
 
@@ -295,7 +305,7 @@ private:
 
     // ---- Publishing ----
     void XMLUploadPhotoCommand_Response(
-        qint32 uploadNumber, const QString &Response, const QString &ExtraData);
+        qint32 uploadNumber, int status, const QString &Response, const QString &ExtraData);
     void uploadRefused(qint32 uploadNumber);
     // Reports an upload's outcome from the event loop.
     void answerUploadLater(qint32 uploadNumber, bool succeeded, const QString &failure);
@@ -311,11 +321,12 @@ private:
     // ---- Friends and pages ----
     enum class ProfileKind { Friends, Pages };
     // The friends answer: store them, then ask for the pages.
-    void friendsAnswer(const QString &Response, const QString &ExtraData);
+    void friendsAnswer(const QString &Response, const QString &ExtraData, int status);
     void GetFBPagesNew(bool async);
-    void LoadFriends(const QString &answer);
-    void LoadPages(const QString &answer);
-    void loadProfiles(ProfileKind kind, const QString &answer);
+    // Each true when the answer was a whole list and all of it was stored.
+    bool LoadFriends(const QString &answer, int status);
+    bool LoadPages(const QString &answer, int status);
+    bool loadProfiles(ProfileKind kind, const QString &answer, int status);
     void removeUnlisted(ProfileKind kind, const QStringList &listed);
 
     // ---- Album opening ----
@@ -344,10 +355,18 @@ private:
     bool m_blnPBCancel = false;
     bool m_blnUpdateCancelled = false;
     RefreshStore m_refreshStore = RefreshStore::AddOnly;
+    bool m_refreshComplete = false;
+    bool m_friendsWhole = false;
     // The list being stored, while it is (a cancel request stops it).
     FacebookBulkStore *m_runningStore = nullptr;
 
     bool m_blnIsAppUser = false;
+    // The last look for the account found a token that cannot be read because
+    // no key can be had (not because it is another's or damaged).
+    bool m_accountLocked = false;
+    bool m_lockedAccountTold = false;
+    // The sign-in has already told the user why it stops.
+    bool m_signInToldUser = false;
     PermissionCheck m_permissionCheck = PermissionCheck::NoAccount;
     // The client's own request object for its synchronous requests.
     platform::HttpRequest *m_objXMLHTTP = nullptr;
@@ -362,6 +381,8 @@ private:
     // Album opening: which answer is awaited, and for how long.
     enum class Opening { None, Photos, Details };
     Opening m_opening = Opening::None;
+    // The status of the photo answer being read.
+    int m_openingAnswerStatus = 0;
     QTimer m_openingTimer;
 
     // Photo uploads run side by side: each keeps its request until answered.

@@ -31,6 +31,17 @@ void showMessage602()
     FoundationWindows::instance().funcMessageDisplay(msgUnableToProceed, InformationIcon, title, QString());
 }
 
+// A 2xx answer that parses whole as an FQL result list.
+bool isWholeFqlList(int status, const QString &answer)
+{
+    if (status < 200 || status >= 300 || answer.isEmpty())
+        return false;
+    pugi::xml_document document;
+    const QByteArray utf8 = answer.toUtf8();
+    return document.load_buffer(utf8.constData(), size_t(utf8.size()))
+        && QLatin1String(document.document_element().name()) == QLatin1String("fql_query_response");
+}
+
 } // namespace
 
 void clsFacebook::setAlbumOpeningTimeLimit(int milliseconds)
@@ -83,6 +94,8 @@ void clsFacebook::XMLLoadAlbum_Response(
     Q_UNUSED(eOperation);
     m_openingTimer.stop();
     m_opening = Opening::None;
+    const auto *answered = qobject_cast<const clsFBCallback *>(sender());
+    m_openingAnswerStatus = answered ? answered->status() : 0;
 
     // A copy of the last photo answer; nothing reads it, so a failure here
     // does not stop the opening.
@@ -101,10 +114,15 @@ void clsFacebook::LoadAlbumXML(const QString &answer, const QString &extraData)
     const QString albumId = pieces.value(0);
     const QString ownerName = pieces.size() == 2 ? pieces.at(1) : QString();
 
-    pugi::xml_document document;
-    const QByteArray utf8 = answer.toUtf8();
-    document.load_buffer(utf8.constData(), size_t(utf8.size()));
-    const bool hasPhotos = !document.select_nodes("//photo").empty();
+    // Only a whole photo list opens the album: an error page, garbage or a
+    // list cut short is the failed opening, not photos for the viewer.
+    const bool hasPhotos = isWholeFqlList(m_openingAnswerStatus, answer)
+        && [&answer] {
+               pugi::xml_document document;
+               const QByteArray utf8 = answer.toUtf8();
+               document.load_buffer(utf8.constData(), size_t(utf8.size()));
+               return !document.select_nodes("//photo").empty();
+           }();
 
     if (!hasPhotos) {
         albumOpeningFailed();
@@ -142,10 +160,13 @@ void clsFacebook::XMLLoadAlbumDetails_Response(
     m_openingTimer.stop();
     m_opening = Opening::None;
 
+    const auto *answered = qobject_cast<const clsFBCallback *>(sender());
+    const int status = answered ? answered->status() : 0;
     AlbumViewerWindow &viewer = AlbumViewerWindow::instance();
-    // No answer at all (the request failed on the way): the viewer, loaded
-    // with the photos but never shown, goes again and the interface comes back.
-    if (Response.isEmpty()) {
+    // No whole answer (the request failed on the way, a server error, an
+    // error page, a list cut short): the viewer, loaded with the photos but
+    // never shown, goes again and the interface comes back.
+    if (!isWholeFqlList(status, Response)) {
         viewer.Unload();
         albumOpeningFailed();
         return;

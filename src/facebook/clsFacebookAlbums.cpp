@@ -74,22 +74,29 @@ void clsFacebook::XMLGetAlbum_Response(
     const QString &Response, const QString &lastAction, FBOperation eOperation, const QString &ExtraData)
 {
     Q_UNUSED(lastAction);
+    const auto *answered = qobject_cast<const clsFBCallback *>(sender());
+    const int status = answered ? answered->status() : 0;
     switch (eOperation) {
     case opOwnerAlbums:
+        // The answer goes on unchanged; a server error's page arrives as an
+        // empty text (the request object's failure road), and the album
+        // browser takes only a whole FQL document for an album page.
         emit AlbumInfoRecieved(Response);
         break;
     case opOwnerListAlbums:
         emit AlbumSearchRecieved(Response);
         break;
     case opFriends:
-        friendsAnswer(Response, ExtraData);
+        friendsAnswer(Response, ExtraData, status);
         break;
     case opPages: {
         // Storing lets events run; a client dropped meanwhile raises nothing more.
         const QPointer<clsFacebook> self(this);
-        LoadPages(Response);
-        if (self)
-            emit AlbumUpdateCompleted();
+        const bool pagesWhole = LoadPages(Response, status);
+        if (!self)
+            break;
+        m_refreshComplete = m_friendsWhole && pagesWhole && !m_blnUpdateCancelled;
+        emit AlbumUpdateCompleted();
         break;
     }
     default:

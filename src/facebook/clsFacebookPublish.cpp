@@ -10,6 +10,7 @@
 #include "foundation/AppState.h"
 #include "foundation/ShellHelpers.h"
 #include "foundation/modJSON.h"
+#include "foundation/modMain.h"
 #include "platform/Settings.h"
 
 namespace {
@@ -147,22 +148,35 @@ QByteArray uploadBody(const QByteArray &token, const QByteArray &privacy, const 
 }
 
 // Why an answer of the Graph is no success, in words for the user; empty
-// when it carries the id of what was made.
-QString graphFailure(const QString &answer, QString *id = nullptr)
+// when it carries the id of what was made. An id counts only from a whole
+// answer: a 2xx status and JSON read without a single complaint (the
+// tolerant reader would make "1015" of a body cut off inside "10150...").
+QString graphFailure(int status, const QString &answer, QString *id = nullptr)
 {
-    if (answer.isEmpty())
+    if (status == 0 || status >= 500 || answer.isEmpty())
         return QStringLiteral("Facebook did not answer.");
-    const JsonValue json = ParseJson(answer);
-    if (!json.isDictionary())
+    QString diagnostics;
+    const JsonValue json = ParseJson(answer, &diagnostics);
+    if (!json.isDictionary() || !diagnostics.isEmpty() || !IsWholeJson(answer))
         return QStringLiteral("Facebook's answer could not be read.");
     const QString made = json.value(u"id").toText();
-    if (!made.isEmpty()) {
+    if (!made.isEmpty() && status >= 200 && status < 300) {
         if (id)
             *id = made;
         return QString();
     }
     const QString message = json.value(u"error").value(u"message").toText().trimmed();
     return message.isEmpty() ? QStringLiteral("Facebook did not accept the request.") : message;
+}
+
+// Where an upload may go: the user's own photos ("me", or no album), or an
+// album by its object id (digits) or its FQL id (digits "_" digits). Anything
+// else would be a path of its own ("..", "me/feed") once in the address.
+bool isUploadAlbum(const QString &album)
+{
+    if (album.isEmpty() || album == QLatin1String("me") || isAsciiDigits(album))
+        return true;
+    return clsFacebook::isAlbumId(album);
 }
 
 } // namespace
@@ -184,6 +198,10 @@ qint32 clsFacebook::startPhotoUpload(const QString &strFileToUpload, const QStri
     const QString &sAlbumID, const QString &sFriendID)
 {
     const qint32 number = ++m_lastUploadNumber;
+    if (sFriendID.isEmpty() && !isUploadAlbum(sAlbumID)) {
+        answerUploadLater(number, false, QStringLiteral("Facebook did not accept the request."));
+        return number;
+    }
     QFile file(strFileToUpload);
     if (!file.open(QIODevice::ReadOnly)) {
         answerUploadLater(number, false, QStringLiteral("The file could not be read."));
@@ -208,8 +226,8 @@ qint32 clsFacebook::startPhotoUpload(const QString &strFileToUpload, const QStri
     clsFBCallback *raw = request.get();
     raw->CurrentOperation(opPhotoUpload);
     connect(raw, &clsFBCallback::Response, this,
-        [this, number](const QString &Response, const QString &, FBOperation, const QString &ExtraData) {
-            XMLUploadPhotoCommand_Response(number, Response, ExtraData);
+        [this, number, raw](const QString &Response, const QString &, FBOperation, const QString &ExtraData) {
+            XMLUploadPhotoCommand_Response(number, raw->status(), Response, ExtraData);
         });
     connect(raw, &clsFBCallback::Error, this, [this, number] { uploadRefused(number); });
     XMLUploadPhotoCommand[number] = std::move(request);
@@ -220,7 +238,7 @@ qint32 clsFacebook::startPhotoUpload(const QString &strFileToUpload, const QStri
 }
 
 void clsFacebook::XMLUploadPhotoCommand_Response(
-    qint32 uploadNumber, const QString &Response, const QString &ExtraData)
+    qint32 uploadNumber, int status, const QString &Response, const QString &ExtraData)
 {
     if (!ExtraData.isEmpty()) {
         // The pictures made for a friend's upload are not needed any more.
@@ -231,7 +249,7 @@ void clsFacebook::XMLUploadPhotoCommand_Response(
         }
     }
     XMLUploadPhotoCommand.erase(uploadNumber);
-    const QString failure = graphFailure(Response);
+    const QString failure = graphFailure(status, Response);
     emit PhotoUploadAnswered(uploadNumber, failure.isEmpty(), failure);
 }
 
@@ -267,7 +285,7 @@ bool clsFacebook::ShareStatusLink(const QString &sLink, const QString &sMessage,
         address += QStringLiteral("&privacy=") + encoded(privacy);
     const SyncAnswer answer = sendSynchronous(QStringLiteral("post"), address);
     QCoreApplication::processEvents();
-    return graphFailure(answer.text).isEmpty();
+    return graphFailure(answer.status, answer.text).isEmpty();
 }
 
 // ---- Albums -------------------------------------------------------------------------------
@@ -279,7 +297,7 @@ QString clsFacebook::CreateAlbum(const QString &sAlbumName, QString *failure)
         graphAddress(QStringLiteral("me/albums?name=")) + encoded(sAlbumName)
             + QStringLiteral("&access_token=") + encoded(m_strFBAccessToken));
     QString id;
-    const QString why = graphFailure(answer.text, &id);
+    const QString why = graphFailure(answer.status, answer.text, &id);
     if (failure)
         *failure = why;
     return id;
@@ -288,7 +306,9 @@ QString clsFacebook::CreateAlbum(const QString &sAlbumName, QString *failure)
 QString clsFacebook::FillFBAlbumList(bool *answered)
 {
     const SyncAnswer answer = sendSynchronous(QStringLiteral("GET"), fqlAddress(AlbumListQuery));
+    // A server error's page is no album list.
+    const bool came = answer.status != 0 && answer.status < 500;
     if (answered)
-        *answered = answer.status != 0;
-    return answer.text;
+        *answered = came;
+    return came ? answer.text : QString();
 }

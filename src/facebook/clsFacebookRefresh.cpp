@@ -38,6 +38,8 @@ QString childText(const pugi::xml_node &node, const char *name)
 void clsFacebook::GetFBUserDetailsNew(bool async, RefreshStore store)
 {
     m_blnUpdateCancelled = false;
+    m_refreshComplete = false;
+    m_friendsWhole = false;
     // A cancel request that no list took up (its answer never came, or it was
     // made with no refresh running) was meant for an earlier refresh.
     m_blnPBCancel = false;
@@ -66,7 +68,7 @@ void clsFacebook::GetFBUserDetailsNew(bool async, RefreshStore store)
         async ? QStringLiteral("True") : QStringLiteral("False"), async);
 }
 
-void clsFacebook::friendsAnswer(const QString &Response, const QString &ExtraData)
+void clsFacebook::friendsAnswer(const QString &Response, const QString &ExtraData, int status)
 {
     const bool startUpMode = ExtraData == QLatin1String("False");
     if (startUpMode)
@@ -74,9 +76,10 @@ void clsFacebook::friendsAnswer(const QString &Response, const QString &ExtraDat
 
     const clsFBCallback *answered = XMLGetAlbum.get();
     const QPointer<clsFacebook> self(this);
-    LoadFriends(Response);
+    const bool friendsWhole = LoadFriends(Response, status);
     if (!self || m_blnUpdateCancelled)
         return;
+    m_friendsWhole = friendsWhole;
     // An album list asked for while the friends were stored has taken the
     // holder; asking for the pages now would drop that request instead.
     if (XMLGetAlbum.get() != answered) {
@@ -121,35 +124,41 @@ void clsFacebook::GetFBPagesNew(bool async)
     request->Post(fqlAddress(fql), QString(), QStringLiteral("GET"), FormContentType, QString(), async);
 }
 
-void clsFacebook::LoadFriends(const QString &answer)
+bool clsFacebook::LoadFriends(const QString &answer, int status)
 {
-    loadProfiles(ProfileKind::Friends, answer);
+    return loadProfiles(ProfileKind::Friends, answer, status);
 }
 
-void clsFacebook::LoadPages(const QString &answer)
+bool clsFacebook::LoadPages(const QString &answer, int status)
 {
-    loadProfiles(ProfileKind::Pages, answer);
+    return loadProfiles(ProfileKind::Pages, answer, status);
 }
 
-void clsFacebook::loadProfiles(ProfileKind kind, const QString &answer)
+bool clsFacebook::loadProfiles(ProfileKind kind, const QString &answer, int status)
 {
     const bool friends = kind == ProfileKind::Friends;
     const QString procedure = friends ? QStringLiteral("LoadFriends") : QStringLiteral("LoadPages");
-    if (answer.isEmpty()) {
+
+    pugi::xml_document document;
+    const QByteArray utf8 = answer.toUtf8();
+    // No answer, a server error (both arrive as an empty text) and an answer
+    // that broke off or is no XML at all are the same failure: nothing stored
+    // is touched and the refresh stops here.
+    if (answer.isEmpty() || !document.load_buffer(utf8.constData(), size_t(utf8.size()))) {
         m_blnUpdateCancelled = true;
         emit AlbumUpdateCancelled();
-        return;
+        return false;
     }
 
     QVector<FacebookProfileRow> rows;
-    bool isList = false;
+    // A whole answer is a list, possibly empty; the service's error_response
+    // (a refused query) or anything else is no list, stores and replaces
+    // nothing, and leaves the refresh incomplete.
+    const bool isList = status >= 200 && status < 300
+        && QLatin1String(document.document_element().name()) == QLatin1String("fql_query_response");
+    if (!isList)
+        return false;
     {
-        pugi::xml_document document;
-        const QByteArray utf8 = answer.toUtf8();
-        document.load_buffer(utf8.constData(), size_t(utf8.size()));
-        // A well-formed answer is a list, possibly empty; an error_response or
-        // anything else is no list and replaces nothing.
-        isList = QLatin1String(document.document_element().name()) == QLatin1String("fql_query_response");
         const pugi::xpath_node_set nodes = document.select_nodes(friends ? "//user" : "//page");
         const char *idElement = friends ? "uid" : "page_id";
         const QString accountType = friends ? QStringLiteral("user") : QStringLiteral("page");
@@ -160,13 +169,13 @@ void clsFacebook::loadProfiles(ProfileKind kind, const QString &answer)
         }
     }
     if (rows.isEmpty()) {
-        if (isList && m_refreshStore == RefreshStore::ReplaceStored)
+        if (m_refreshStore == RefreshStore::ReplaceStored)
             removeUnlisted(kind, {});
-        return;
+        return true;
     }
     if (!objConnection) {
         showErrorBox(procedure, platform::DbError::connectionClosed());
-        return;
+        return false;
     }
 
     const int count = int(rows.size());
@@ -205,7 +214,7 @@ void clsFacebook::loadProfiles(ProfileKind kind, const QString &answer)
     loop.exec();
     ticker.stop();
     if (!self)
-        return;
+        return false;
     follow();
     m_runningStore = outerJob;
 
@@ -228,6 +237,7 @@ void clsFacebook::loadProfiles(ProfileKind kind, const QString &answer)
     }
     if (m_blnUpdateCancelled)
         emit AlbumUpdateCancelled();
+    return !outcome.stopped && !cancelledLate && !outcome.error.isError();
 }
 
 void clsFacebook::removeUnlisted(ProfileKind kind, const QStringList &listed)

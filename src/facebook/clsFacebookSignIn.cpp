@@ -3,6 +3,9 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
 #include <QUrl>
 
 #include <pugixml.hpp>
@@ -19,6 +22,7 @@
 #include "platform/Database.h"
 #include "platform/EndProgram.h"
 #include "platform/HttpRequest.h"
+#include "platform/SecretProtector.h"
 #include "platform/Settings.h"
 
 namespace {
@@ -31,6 +35,15 @@ const QString PermissionQuery
 const QString RightsMissingMessage = QStringLiteral(
     "It seems that all the Facebook rights required to install the program have not been granted by you. "
     "Please grant all the required rights to proceed. Ravo will now exit. Please re-try.");
+
+const QString CannotCommunicate = QStringLiteral("Cannot communicate with Facebook.");
+const QString SignInNotCompleted
+    = QStringLiteral("The sign-in to Facebook was not completed. Ravo will now exit. Please re-try.");
+const QString AccountNotStored
+    = QStringLiteral("Your Facebook account could not be stored. Ravo will now exit. Please re-try.");
+const QString RevocationFailedMessage = QStringLiteral(
+    "The permissions of Ravo could not be withdrawn at Facebook. You are signed out of Ravo; you can "
+    "remove Ravo from the applications in your Facebook settings.");
 
 constexpr qint16 CustomText = 999;
 constexpr qint16 CriticalIcon = 16;
@@ -83,6 +96,37 @@ std::optional<double> rightValue(const pugi::xml_document &document, const char 
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
+// Whether an FQL error document is the service's word on the token or its
+// rights (an invalid, expired or revoked token, no session, a permission not
+// granted), as against trouble of the service itself (unknown error, limits,
+// temporarily unavailable), which says nothing of the account.
+bool isTokenError(const pugi::xml_document &document)
+{
+    bool ok = false;
+    const int code
+        = QString::fromUtf8(document.document_element().child("error_code").child_value()).trimmed().toInt(&ok);
+    if (!ok)
+        return false;
+    return code == 10 || code == 102 || code == 104 || code == 190 || (code >= 200 && code < 300)
+        || (code >= 450 && code < 470);
+}
+
+// The Graph confirms a revocation with a 2xx answer of "true" (or, in its
+// later form, {"success":true}); a page cut short or of another kind is no
+// confirmation.
+bool revocationConfirmed(int status, const QString &answer)
+{
+    if (status < 200 || status >= 300)
+        return false;
+    if (answer.trimmed() == QLatin1String("true"))
+        return true;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(answer.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return false;
+    return document.isObject() && document.object().value(QLatin1String("success")).toBool();
+}
+
 } // namespace
 
 // ---- The client's own synchronous requests -------------------------------------
@@ -126,20 +170,38 @@ bool clsFacebook::CreateFacebookAccount()
 {
     emit StatusChange(CommunicatingWithFacebook);
     HourglassPointer hourglass;
+    m_signInToldUser = false;
 
-    if (!GetFacebookAccessToken())
+    // Every way out of a failed sign-in tells the user why before the end.
+    const auto fail = [this](const QString &why) {
+        if (!m_signInToldUser) {
+            m_signInToldUser = true;
+            FoundationWindows::instance().closeBusyWindow();
+            QString title = strAppTitle;
+            FoundationWindows::instance().funcMessageDisplay(CustomText, CriticalIcon, title, why);
+        }
         platform::EndProgram(0);
+    };
+
+    if (!GetFacebookAccessToken()) {
+        fail(m_strFBAccessToken.isEmpty() ? SignInNotCompleted : CannotCommunicate);
+    }
 
     const QString previous = clsToolsOptions().GetFBSignoutID();
     if (!previous.isEmpty() && !m_strFBUserID.isEmpty() && previous != m_strFBUserID) {
         FoundationWindows::instance().closeBusyWindow();
         if (!removeOtherAccountData())
-            platform::EndProgram(0);
+            fail(AccountNotStored);
     }
 
     // Without its stored row no account is signed in, whatever the token.
-    if (!GetAuthFBProfile(m_strFBUserID, true, false))
-        platform::EndProgram(0);
+    if (!GetAuthFBProfile(m_strFBUserID, true, false)) {
+        const QString keyProblem = platform::SecretProtector::keyProblem();
+        fail(keyProblem.isEmpty()
+                ? CannotCommunicate
+                : QStringLiteral("Your Facebook sign-in could not be stored safely: ") + keyProblem
+                    + QStringLiteral(" Ravo will now exit."));
+    }
     return true;
 }
 
@@ -163,9 +225,9 @@ bool clsFacebook::GetFacebookAccessToken()
         if (window.loadError()) {
             // The window cannot be shown (its button library is missing): the
             // user is told why the sign-in stops before the program ends.
+            m_signInToldUser = true;
             QString title = strAppTitle;
-            FoundationWindows::instance().funcMessageDisplay(
-                CustomText, CriticalIcon, title, QStringLiteral("Cannot communicate with Facebook."));
+            FoundationWindows::instance().funcMessageDisplay(CustomText, CriticalIcon, title, CannotCommunicate);
             return false;
         }
         window.setSuccessURL(loginSuccessPage());
@@ -227,8 +289,13 @@ bool clsFacebook::ValidateAccessToken()
     emit StatusChange(CheckingToken);
     const SyncAnswer answer = sendSynchronous(QStringLiteral("GET"),
         graphAddress(QStringLiteral("me?access_token=")) + encoded(m_strFBAccessToken));
-    const JsonValue me = ParseJson(answer.text);
-    if (!me.isDictionary())
+    // The id counts only from a whole answer: a body cut off inside the id
+    // would otherwise give a shorter id, and a server error's body none at all.
+    if (answer.status < 200 || answer.status >= 300)
+        return false;
+    QString diagnostics;
+    const JsonValue me = ParseJson(answer.text, &diagnostics);
+    if (!me.isDictionary() || !diagnostics.isEmpty() || !IsWholeJson(answer.text))
         return false;
     // An answer without an id (the service's error) is no account; and the
     // id goes into the profile query, so it must be the digits of one.
@@ -253,6 +320,9 @@ bool clsFacebook::GetAuthFBProfile(const QString &uid, bool IsOwner, bool IsFrie
         + QStringLiteral("family, website, email ") + QStringLiteral("FROM user where uid=") + uid;
     const SyncAnswer answer = sendSynchronous(QStringLiteral("GET"), fqlAddress(fql));
 
+    // Only a whole answer is stored as the profile.
+    if (answer.status < 200 || answer.status >= 300)
+        return false;
     const QByteArray xml = answer.text.toUtf8();
     pugi::xml_document document;
     if (!document.load_buffer(xml.constData(), size_t(xml.size())))
@@ -288,6 +358,20 @@ PermissionCheck clsFacebook::checkAuthorisedUser()
     if (signedInAccountRow(nullptr, &error).eof()) {
         m_blnIsAppUser = false;
         m_permissionCheck = PermissionCheck::NoAccount;
+        if (m_accountLocked) {
+            // Signing in now would put another account over the stored one;
+            // it stays, and the program runs without Facebook this time.
+            m_permissionCheck = PermissionCheck::Unreachable;
+            if (!m_lockedAccountTold) {
+                m_lockedAccountTold = true;
+                FoundationWindows::instance().closeBusyWindow();
+                QString title = strAppTitle;
+                FoundationWindows::instance().funcMessageDisplay(CustomText, CriticalIcon, title,
+                    QStringLiteral("Your Facebook account is stored, but its sign-in cannot be read now: ")
+                        + platform::SecretProtector::keyProblem()
+                        + QStringLiteral(" Ravo will start without connecting to Facebook."));
+            }
+        }
         return m_permissionCheck;
     }
     IsAppUser();
@@ -315,19 +399,27 @@ void clsFacebook::XMLIsAppUser_Response(
     Q_UNUSED(eOperation);
     Q_UNUSED(ExtraData);
     m_blnIsAppUser = false;
-    // No answer at all is a failure on the way, not the service's word on the token.
-    if (Response.isEmpty()) {
-        m_permissionCheck = PermissionCheck::Unreachable;
+    // Only the service's own word refuses the stored account: no answer, a
+    // server error, a page of another kind, garbage or a body cut short say
+    // nothing of the token, and the account stays.
+    m_permissionCheck = PermissionCheck::Unreachable;
+    const auto *answered = qobject_cast<const clsFBCallback *>(sender());
+    const int status = answered ? answered->status() : 0;
+    if (Response.isEmpty())
         return;
-    }
-    m_permissionCheck = PermissionCheck::Refused;
-    if (Response.contains(QLatin1String("<error_response")))
-        return;
-
     const QByteArray xml = Response.toUtf8();
     pugi::xml_document document;
     if (!document.load_buffer(xml.constData(), size_t(xml.size())))
         return;
+    const QLatin1String root(document.document_element().name());
+    if (root == QLatin1String("error_response")) {
+        if (isTokenError(document))
+            m_permissionCheck = PermissionCheck::Refused;
+        return;
+    }
+    if (root != QLatin1String("fql_query_response") || status < 200 || status >= 300)
+        return;
+
     const std::optional<double> publishStream = rightValue(document, "//publish_stream");
     if (!publishStream)
         return;
@@ -376,8 +468,16 @@ void clsFacebook::Signout()
     frmAuthBrowser::ClearSignInData();
     if (!blnOnline)
         return;
-    sendSynchronous(QStringLiteral("DELETE"),
+    const SyncAnswer answer = sendSynchronous(QStringLiteral("DELETE"),
         graphAddress(QStringLiteral("me/permissions?access_token=")) + encoded(m_strFBAccessToken));
+    // The local sign-out goes on in any case; the user only has to know that
+    // the program's rights are still there at Facebook.
+    if (!revocationConfirmed(answer.status, answer.text)) {
+        FoundationWindows::instance().closeBusyWindow();
+        QString title = strAppTitle;
+        FoundationWindows::instance().funcMessageDisplay(
+            CustomText, InformationIcon, title, RevocationFailedMessage);
+    }
 }
 
 bool clsFacebook::DeleteFacebookUser(const QString &sFB_ID)

@@ -10,6 +10,22 @@
 
 namespace {
 
+int g_timeLimit = ShortenUrlTimeoutMs;
+
+// The service's answer is a flat report a few levels deep; reading the text
+// of an element recurses, so an answer nested past this is refused whole.
+constexpr int MaximumDepth = 64;
+
+class DepthCheck : public pugi::xml_tree_walker {
+public:
+    bool for_each(pugi::xml_node &) override
+    {
+        tooDeep = depth() >= MaximumDepth;
+        return !tooDeep;
+    }
+    bool tooDeep = false;
+};
+
 // The text of an element as the service means it: all of its text, nested
 // elements and CDATA sections included.
 void appendText(const pugi::xml_node &node, std::string &text)
@@ -35,20 +51,36 @@ QString requestAddress(const QString &longLink)
 
 } // namespace
 
+int shortenUrlTimeLimit()
+{
+    return g_timeLimit;
+}
+
+void setShortenUrlTimeLimit(int milliseconds)
+{
+    g_timeLimit = milliseconds;
+}
+
 QString ShortenUrl(const QString &longLink)
 {
     platform::HttpRequest request;
     request.open(QStringLiteral("GET"), requestAddress(longLink), false);
-    request.setTimeout(ShortenUrlTimeoutMs);
+    request.setTimeout(g_timeLimit);
     // A failed request completes with status 0 and no body, which parses to nothing.
     if (!request.send())
         return longLink;
 
-    // Only the element counts, whatever the status: the service reports its
-    // own errors in a document without one.
+    // A server error's body is no answer. Otherwise only the element counts:
+    // the service reports its own errors in a document without one.
+    if (request.status() >= 500)
+        return longLink;
     const QByteArray answer = request.responseBody();
     pugi::xml_document document;
     if (!document.load_buffer(answer.constData(), size_t(answer.size())))
+        return longLink;
+    DepthCheck depth;
+    document.traverse(depth);
+    if (depth.tooDeep)
         return longLink;
     const pugi::xpath_node found = document.select_node("//shortUrl");
     if (!found)

@@ -5,11 +5,15 @@
 // How long ShortenUrl waits for the service. The request blocks the GUI
 // thread, so a service that does not answer must not hold it for long.
 inline constexpr int ShortenUrlTimeoutMs = 10000;
+// The limit in force; ShortenUrlTimeoutMs unless a test set a shorter one.
+int shortenUrlTimeLimit();
+void setShortenUrlTimeLimit(int milliseconds);
 
 // The short form of longLink from the URL-shortening service (the settings
 // "Shortener/Base", "Shortener/Login" and "Shortener/ApiKey"), for posts that
 // must stay short. Never fails towards its caller: when the service cannot be
 // reached, does not answer in time or gives no usable short link, longLink
-// comes back unchanged. Shows nothing and logs nothing (the address carries
+// comes back unchanged; so does a server error (5xx) and an answer nested
+// deeper than any the service writes. Shows nothing and logs nothing (the address carries
 // the account's key).
 QString ShortenUrl(const QString &longLink);

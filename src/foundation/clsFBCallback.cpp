@@ -83,6 +83,7 @@ void clsFBCallback::post(const QString &URL, const QByteArray &body, const QStri
 
     ++m_generation;
     m_running = false;
+    m_status = 0;
     m_request->abort();
     m_request->open(Action, URL, async);
     m_request->setTimeout(
@@ -122,14 +123,18 @@ void clsFBCallback::OnReadyStateChange()
 {
     if (m_request->readyState() != HttpRequest::Complete || !m_running)
         return;
-    finish(m_request->status(), m_request->responseText());
+    const int status = m_request->status();
+    if (status >= 500)
+        finish(0, {});
+    else
+        finish(status, m_request->responseText());
 }
 
 void clsFBCallback::finish(int status, const QString &text)
 {
     CallScope scope(*this);
     m_running = false;
-    m_responseStatus = status;
+    m_status = status;
     if (m_CurrentOperation == opConnectivityCheck) {
         byteConnectionChecked = 1;
         blnOnline = status == 400;

@@ -30,9 +30,12 @@ using FBCallbackHolder = std::unique_ptr<clsFBCallback, FBCallbackRelease>;
 //
 // Every completed request raises Response once, whatever its HTTP status; a
 // request that fails in transport (refused, unreachable, timed out, an address
-// that cannot be sent to) completes as an answer with status 0 and an empty
-// text, so that no caller waits for an answer that never comes. A synchronous
-// request has raised Response before Post returns.
+// that cannot be sent to, a body that broke off before its announced length)
+// completes as an answer with status 0 and an empty text, so that no caller
+// waits for an answer that never comes. A server error (5xx) takes the same
+// road: its body is the server's trouble, never an answer to read. 4xx
+// answers stay answers (the service's error documents come with them). A
+// synchronous request has raised Response before Post returns.
 //
 // While blnOnline is off every request but the connection probe is refused:
 // nothing is sent, the busy window is closed, the Internet-connection notice is
@@ -70,9 +73,12 @@ public:
     QString extraData() const { return m_ExtraData; }
     // Whether a request has been sent and its answer not yet reported.
     bool isRunning() const { return m_running; }
-    // The HTTP status of the answer being reported (0 for a transport
-    // failure), so that a handler can take only a whole 2xx answer.
-    int responseStatus() const { return m_responseStatus; }
+    // The HTTP status of the answer Response handed on (inside Response and
+    // after it): 0 for a transport failure or a server error, and before the
+    // first answer.
+    int status() const { return m_status; }
+    // The same status, under the name the show players' callers use.
+    int responseStatus() const { return m_status; }
 
     // What FBCallbackRelease does: disconnects every receiver of Response and
     // Error; the object deletes itself (later, from the event loop) as soon as
@@ -106,7 +112,7 @@ private:
     FBOperation m_CurrentOperation = FBOperation(0);
     QString m_ExtraData;
     bool m_running = false;
-    int m_responseStatus = 0;
+    int m_status = 0;
     bool m_released = false;
     int m_callDepth = 0;
     // Changes with every Post, so that a failure queued for an earlier request is dropped.

@@ -1,5 +1,8 @@
 #include "foundation/modJSON.h"
 
+#include <QJsonDocument>
+#include <QJsonParseError>
+
 #include "foundation/cStringBuilder.h"
 
 #include <array>
@@ -645,4 +648,11 @@ JsonValue ParseJson(QStringView text, QString *diagnostics)
     if (diagnostics)
         *diagnostics = std::move(reader.diagnostics);
     return result;
+}
+
+bool IsWholeJson(QStringView text)
+{
+    QJsonParseError error;
+    QJsonDocument::fromJson(text.toUtf8(), &error);
+    return error.error == QJsonParseError::NoError;
 }

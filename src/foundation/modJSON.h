@@ -14,3 +14,9 @@
 // diagnostics, when given, receives the reader's notes for this parse, each
 // line ended by CR LF ("Invalid JSON" alone when the text is no JSON at all).
 JsonValue ParseJson(QStringView text, QString *diagnostics = nullptr);
+
+// Whether the text is one whole JSON document: strict JSON that ends where
+// its value ends. The tolerant reader above reads "{\"id\":\"1015" (an answer
+// cut short) as the id "1015" without a complaint; callers that take an id
+// from a web answer check the answer with this first.
+bool IsWholeJson(QStringView text);

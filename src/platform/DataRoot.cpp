@@ -1,5 +1,8 @@
 #include "platform/DataRoot.h"
 
+#include <sys/stat.h>
+#include <cerrno>
+
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
@@ -34,10 +37,10 @@ bool copyTree(const QString &from, const QString &to, QString *error)
         const QString relative = source.relativeFilePath(item);
         const QString target = to + QLatin1Char('/') + relative;
         if (it.fileInfo().isDir()) {
-            QDir().mkpath(target);
+            makePrivateFolder(target);
             continue;
         }
-        QDir().mkpath(QFileInfo(target).absolutePath());
+        makePrivateFolder(QFileInfo(target).absolutePath());
         QFile::remove(target);
         if (!QFile::copy(item, target)) {
             *error = QStringLiteral("Could not copy %1 to %2.").arg(item, target);
@@ -155,6 +158,28 @@ bool writeWhole(const QString &target, const QByteArray &bytes, QString *error)
 
 } // namespace
 
+bool makePrivateFolder(const QString &folder)
+{
+    const QString absolute = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (QFileInfo(absolute).isDir())
+        return true;
+    QStringList missing;
+    QString current = absolute;
+    while (!QFileInfo::exists(current)) {
+        missing.prepend(current);
+        const QString parent = QFileInfo(current).path();
+        if (parent == current)
+            break;
+        current = parent;
+    }
+    for (const QString &part : std::as_const(missing)) {
+        const QByteArray native = QFile::encodeName(part);
+        if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return QFileInfo(absolute).isDir();
+}
+
 QString path()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
@@ -186,7 +211,7 @@ InstallResult install(const QString &resourcesSource)
     const QString root = path();
     const QString vendor = QFileInfo(root + QStringLiteral("..")).absoluteFilePath();
     for (const QString &folder : {vendor, root}) {
-        if (!QDir().mkpath(folder)) {
+        if (!makePrivateFolder(folder)) {
             result.error = QStringLiteral("Could not create %1.").arg(folder);
             return result;
         }
@@ -194,7 +219,7 @@ InstallResult install(const QString &resourcesSource)
     }
     for (const char *sub : {"Data", "HTMLText", "log", "Temp", "Resources"}) {
         const QString folder = root + QLatin1String(sub);
-        if (!QDir().mkpath(folder)) {
+        if (!makePrivateFolder(folder)) {
             result.error = QStringLiteral("Could not create %1.").arg(folder);
             return result;
         }

@@ -18,6 +18,11 @@ QString databasePath();
 // The shipped resources folder in the source tree, used when no other is given.
 QString defaultResourcesSource();
 
+// Creates `folder` and every missing folder above it owner-only (0700) from
+// the start, so that no other user can look in for a moment. True when the
+// folder exists afterwards. An existing folder's mode is left as it is.
+bool makePrivateFolder(const QString &folder);
+
 struct InstallResult {
     bool ok = false;
     bool databaseCreated = false;

@@ -87,7 +87,10 @@ std::unique_ptr<Database> Database::open(const QString &path, DbError *error)
         }
         // A file that is not a database only shows itself at the first read.
         QSqlQuery probe(db);
+        // secure_delete: a deleted row (a signed-out account's token) is
+        // overwritten, not left readable in a free page.
         if (!probe.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
+            !probe.exec(QStringLiteral("PRAGMA secure_delete=ON")) ||
             !probe.exec(QStringLiteral("PRAGMA synchronous=NORMAL")) ||
             !probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
             setError(error, toError(probe.lastError(), QStringLiteral("Database")));

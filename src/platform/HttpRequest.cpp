@@ -4,8 +4,12 @@
 #include <memory>
 #include <utility>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -37,6 +41,15 @@ struct Answer {
     HeaderList headers;
     QString error;
 };
+
+int g_timeoutCap = 0;
+
+int cappedTimeout(int timeout)
+{
+    if (g_timeoutCap <= 0)
+        return timeout;
+    return timeout <= 0 ? g_timeoutCap : qMin(timeout, g_timeoutCap);
+}
 
 // Browsers stop after 20 hops; following more only hides a loop.
 constexpr int MaximumRedirects = 20;
@@ -168,6 +181,133 @@ Answer runBlocking(const Exchange &exchange)
     return answer;
 }
 
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Clicks and keys that a windowing system queued while the GUI thread was
+// blocked reach the program only after the wait, when the window they were
+// meant for has moved on (a click on Settings would open it in the middle of
+// a sign-out). This swallows them: user input delivered before the event
+// loop has gone round twice, and within a moment of the wait, is dropped.
+class StaleInputFilter : public QObject {
+public:
+    static void arm()
+    {
+        // Owned by the application object; made again should a later one need it.
+        static QPointer<StaleInputFilter> filter;
+        if (!filter) {
+            filter = new StaleInputFilter;
+            filter->setParent(QCoreApplication::instance());
+        }
+        filter->start();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_armed || !isUserInput(event->type()))
+            return QObject::eventFilter(watched, event);
+        if (stale())
+            return true;
+        disarm();
+        return false;
+    }
+
+private:
+    // Two passes of the loop let everything queued during the wait through;
+    // the moment keeps a pass made at once from counting for both.
+    static constexpr int MomentMs = 150;
+
+    bool stale() const { return m_passes < 2 || m_since.elapsed() < MomentMs; }
+
+    void start()
+    {
+        m_since.start();
+        m_passes = 0;
+        if (m_armed)
+            return;
+        m_armed = true;
+        QCoreApplication::instance()->installEventFilter(this);
+        if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance()) {
+            m_watch = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+                ++m_passes;
+                if (!stale())
+                    disarm();
+            });
+        }
+    }
+
+    void disarm()
+    {
+        m_armed = false;
+        disconnect(m_watch);
+        QCoreApplication::instance()->removeEventFilter(this);
+    }
+
+    bool m_armed = false;
+    int m_passes = 0;
+    QElapsedTimer m_since;
+    QMetaObject::Connection m_watch;
+};
+
+// The GUI thread's side of a synchronous request: the busy pointer while it
+// waits, and afterwards nothing the user did meanwhile acts.
+class BlockingWait {
+public:
+    BlockingWait() : m_gui(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) && onGuiThread())
+    {
+        if (m_gui)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~BlockingWait()
+    {
+        if (!m_gui)
+            return;
+        QGuiApplication::restoreOverrideCursor();
+        // Input posted by other threads during the wait is dropped from the
+        // queue at once. Input from a windowing system is still in its own
+        // queue and is swallowed as it arrives; the offscreen platform has
+        // none, and there nothing made on purpose right after the wait (a
+        // test's click) may be taken for it.
+        for (const QEvent::Type type :
+            {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick, QEvent::KeyPress,
+                QEvent::KeyRelease, QEvent::Wheel, QEvent::ContextMenu, QEvent::Shortcut,
+                QEvent::ShortcutOverride})
+            QCoreApplication::removePostedEvents(nullptr, type);
+        const QString platform = QGuiApplication::platformName();
+        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+            StaleInputFilter::arm();
+    }
+    BlockingWait(const BlockingWait &) = delete;
+    BlockingWait &operator=(const BlockingWait &) = delete;
+
+private:
+    static bool onGuiThread()
+    {
+        return QThread::currentThread() == QCoreApplication::instance()->thread();
+    }
+    const bool m_gui;
+};
+
 QString decodeBody(const QByteArray &body, const QByteArray &contentType)
 {
     if (body.startsWith("\xEF\xBB\xBF"))
@@ -255,7 +395,7 @@ HttpRequest::HttpRequest(QObject *parent) : QObject(parent), d(new Private(this)
 {
     d->limit->setSingleShot(true);
     connect(d->limit, &QTimer::timeout, this, [this] {
-        const int limit = d->timeout;
+        const int limit = cappedTimeout(d->timeout);
         d->stopRunning();
         d->complete(timedOut(limit));
     });
@@ -325,11 +465,17 @@ bool HttpRequest::send(const QByteArray &body)
     d->stopRunning();
     d->answer = {};
     const bool bodyless = d->method == "GET" || d->method == "HEAD";
-    const Exchange exchange {d->method, url, d->headers, bodyless ? QByteArray() : body, d->timeout};
+    const int limit = cappedTimeout(d->timeout);
+    const Exchange exchange {d->method, url, d->headers, bodyless ? QByteArray() : body, limit};
 
     if (!d->async) {
         d->state = Sent;
-        d->complete(runBlocking(exchange));
+        Answer answer;
+        {
+            BlockingWait wait;
+            answer = runBlocking(exchange);
+        }
+        d->complete(std::move(answer));
         return true;
     }
 
@@ -352,8 +498,8 @@ bool HttpRequest::send(const QByteArray &body)
         reply->deleteLater();
         d->complete(std::move(answer));
     });
-    if (d->timeout > 0)
-        d->limit->start(effectiveLimit(d->timeout));
+    if (limit > 0)
+        d->limit->start(effectiveLimit(limit));
     d->state = Sent;
     emit readyStateChanged();
     return true;
@@ -413,6 +559,16 @@ QString HttpRequest::method() const
 QString HttpRequest::url() const
 {
     return d->url;
+}
+
+void HttpRequest::setTimeoutCap(int milliseconds)
+{
+    g_timeoutCap = qMax(0, milliseconds);
+}
+
+int HttpRequest::timeoutCap()
+{
+    return g_timeoutCap;
 }
 
 QNetworkAccessManager &HttpRequest::sharedManager()

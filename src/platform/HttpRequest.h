@@ -75,6 +75,11 @@ public:
     QString method() const;
     QString url() const;
 
+    // Caps the time limit of every request sent from now on (0, the default:
+    // no cap), so that tests of a service that never answers stay quick.
+    static void setTimeoutCap(int milliseconds);
+    static int timeoutCap();
+
     // The shared manager of the GUI thread.
     static QNetworkAccessManager &sharedManager();
 

@@ -29,6 +29,7 @@ struct KeyState {
     QByteArray key;
     KeyStore store = KeyStore::None;
     QString home; // the configuration folder the key belongs to
+    QString problem; // why the latest attempt got no key
 };
 
 KeyState &state()
@@ -160,6 +161,11 @@ QByteArray key()
         return s.key;
     s.key.clear();
     s.home = home;
+    s.problem.clear();
+    const auto fail = [&s](const QString &why) {
+        s.problem = why;
+        return QByteArray();
+    };
 
     KeyStore store = rememberedStore();
     if (store == KeyStore::None) {
@@ -170,21 +176,29 @@ QByteArray key()
     std::optional<QByteArray> existing =
         store == KeyStore::SecretService ? (secretServiceReachable() ? readSecretServiceKey() : std::nullopt)
                                          : readKeyFile();
-    if (!existing)
-        return {}; // the chosen store does not answer now: tokens stay locked
+    const QString storeName = store == KeyStore::SecretService
+        ? QStringLiteral("The desktop's key store (Secret Service)")
+        : QStringLiteral("The key file %1").arg(keyFile());
+    if (!existing) {
+        // The chosen store does not answer now: tokens stay locked.
+        if (store == KeyStore::SecretService && !secretServiceReachable())
+            return fail(storeName + QStringLiteral(" cannot be reached in this session."));
+        return fail(storeName + QStringLiteral(" cannot be read."));
+    }
     if (existing->size() == KeySize) {
         s.key = *existing;
         s.store = store;
         return s.key;
     }
+    // A damaged key is not replaced: that would lose what it protects.
     if (!existing->isEmpty())
-        return {}; // a damaged key is not replaced: that would lose what it protects
+        return fail(storeName + QStringLiteral(" holds a damaged key."));
     QByteArray fresh = newKey();
     if (fresh.isEmpty())
-        return {};
+        return fail(QStringLiteral("No new key could be made."));
     const bool stored = store == KeyStore::SecretService ? writeSecretServiceKey(fresh) : writeKeyFile(fresh);
     if (!stored)
-        return {};
+        return fail(storeName + QStringLiteral(" could not take a new key."));
     s.key = fresh;
     s.store = store;
     return s.key;
@@ -268,6 +282,13 @@ std::optional<QString> unprotect(const QString &stored)
     return QString::fromUtf8(output);
 }
 
+QString keyProblem()
+{
+    QMutexLocker lock(&state().mutex);
+    key();
+    return state().problem;
+}
+
 KeyStore keyStore()
 {
     QMutexLocker lock(&state().mutex);
@@ -281,6 +302,7 @@ void resetForTesting()
     state().key.clear();
     state().home.clear();
     state().store = KeyStore::None;
+    state().problem.clear();
 }
 
 } // namespace platform::SecretProtector

@@ -23,6 +23,20 @@ std::optional<QString> unprotect(const QString &stored);
 
 bool isProtected(const QString &stored);
 
+// Why no key can be had at the moment, in words for the user (the key store
+// named: the desktop's Secret Service or the key file); empty when the key
+// is at hand. A text that does not unprotect while this is empty was made
+// with another key or tampered with; while it is not, nothing can be told of
+// it, and what it protects must be kept, not given up.
+QString keyProblem();
+
+// Why no key can be had at the moment, in words for the user (the key store
+// named: the desktop's Secret Service or the key file); empty when the key
+// is at hand. A text that does not unprotect while this is empty was made
+// with another key or tampered with; while it is not, nothing can be told of
+// it, and what it protects must be kept, not given up.
+QString keyProblem();
+
 enum class KeyStore { None, SecretService, KeyFile };
 // Where the key is kept (after the first use).
 KeyStore keyStore();

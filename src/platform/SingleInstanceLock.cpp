@@ -3,11 +3,14 @@
 #include <QDir>
 #include <QLockFile>
 
+#include "platform/DataRoot.h"
+
 namespace platform {
 
 SingleInstanceLock::SingleInstanceLock(const QString &folder)
 {
-    QDir().mkpath(folder);
+    // The folder is the data root, which holds tokens: never made readable to others.
+    DataRoot::makePrivateFolder(folder);
     m_lock = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("instance.lock")));
     m_lock->setStaleLockTime(0);
 }

@@ -44,6 +44,12 @@ public:
     // a refresh that fails or is cancelled removes nothing. Without it rows
     // are only added and updated.
     virtual void GetFBUserDetailsNew(bool async, bool replaceStored) = 0;
+    // Whether the latest refresh was whole: both lists arrived complete and
+    // well-formed, were stored, and nothing cancelled it. AlbumUpdateCompleted
+    // follows the pages step even when that step (or the friends step)
+    // failed or was cancelled, so its listeners ask this before they treat
+    // the refresh as done. False while a refresh runs.
+    virtual bool lastRefreshComplete() const { return true; }
 
     // The progress host that receives the client's progress during its next
     // requests (objCallerForm), kept until another is set: the client sets
@@ -74,7 +80,8 @@ public:
 
 signals:
     void StatusChange(const QString &status);
-    // The pages step of a refresh has been handled.
+    // The pages step of a refresh has been handled; lastRefreshComplete()
+    // tells a whole refresh from one that failed or was cancelled.
     void AlbumUpdateCompleted();
     // A refresh or an album-list update was cancelled, failed, got an empty
     // answer or found the program offline.

@@ -415,8 +415,10 @@ void frmMain::Form_Load()
     OptionCache.blnKLDefaultIncludeCaption = row.boolean(QStringLiteral("blnKLDefaultIncludeCaption"));
     OptionCache.blnIncludeMyPhoto = row.boolean(QStringLiteral("blnIncludeMyPhoto"));
     OptionCache.blnIncludeAlbumInfo = row.boolean(QStringLiteral("blnIncludeAlbumInfo"));
-    OptionCache.strKLDefaultCaption = HtmlDecode(row.text(QStringLiteral("strKLDefaultCaption")));
-    OptionCache.strKLDefaultCaption2 = HtmlDecode(row.text(QStringLiteral("strKLDefaultCaption2")));
+    // The titles are stored as typed (the settings window writes them so);
+    // decoding them here would change them at every start.
+    OptionCache.strKLDefaultCaption = row.text(QStringLiteral("strKLDefaultCaption"));
+    OptionCache.strKLDefaultCaption2 = row.text(QStringLiteral("strKLDefaultCaption2"));
     OptionCache.sTheme = row.text(QStringLiteral("sTheme"));
     OptionCache.SFontColor = row.text(QStringLiteral("SFontColor"));
     OptionCache.blnChessBoard = row.boolean(QStringLiteral("blnChessBoard"));
@@ -777,6 +779,14 @@ void frmMain::btnSignOut_Click()
         }
     }
     QCoreApplication::processEvents();
+    if (objConnection) {
+        // The deleted rows may still lie in the write-ahead log: copy it into
+        // the database (whose deletes overwrite the rows) and empty it, then
+        // close the database properly before the process ends.
+        objConnection->execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        delete objConnection;
+        objConnection = nullptr;
+    }
     platform::EndProgram(0);
 }
 

@@ -54,6 +54,11 @@ constexpr int kMenuTop = 105;
 constexpr int kMenuStep = 420;
 
 const QString LeftMenuTag = QStringLiteral("LeftMenu");
+const QString RefreshFailedMessage = QStringLiteral(
+    "Your Friends/Pages could not be updated from Facebook. The ones stored before are kept. "
+    "Please try again later.");
+constexpr qint16 CustomMessage = 999;
+constexpr qint16 InformationIcon = 64;
 
 QFont textFont()
 {
@@ -553,12 +558,13 @@ void frmSettings::LoadSettingsControls()
     }
     applyThemeState(false);
 
-    QString line1 = OptionCache.strKLDefaultCaption;
-    if (trimBlanks(line1).isEmpty())
-        line1 = DefaultCaption;
-    UCtxtDesc1->setText(HtmlDecode(line1));
+    // The titles are kept as they were typed; only the default title is
+    // written with its trade-mark entity. Decoding a stored title would
+    // change it at every save ("&amp;amp;" would lose a level each time).
+    const QString line1 = OptionCache.strKLDefaultCaption;
+    UCtxtDesc1->setText(trimBlanks(line1).isEmpty() ? HtmlDecode(DefaultCaption) : line1);
     const QString line2 = OptionCache.strKLDefaultCaption2;
-    UCtxtDesc2->setText(trimBlanks(line2).isEmpty() ? Line2Placeholder : HtmlDecode(line2));
+    UCtxtDesc2->setText(trimBlanks(line2).isEmpty() ? Line2Placeholder : line2);
 
     chkKLCaption->setValue(OptionCache.blnKLDefaultIncludeCaption ? 1 : 0);
     optMyPhoto->setChecked(OptionCache.blnIncludeMyPhoto);
@@ -877,6 +883,14 @@ void frmSettings::m_oFacebook_AlbumUpdateCompleted()
 {
     pbr1->hide();
     setCommandButtonsEnabled(true);
+    // The client raises "completed" after its pages step also when a step
+    // failed or was cancelled: only a whole refresh saves and closes.
+    if (m_oFacebook && !m_oFacebook->lastRefreshComplete()) {
+        setMenuEnabled(true);
+        QString title = strAppTitle;
+        funcMessageDisplay(CustomMessage, InformationIcon, title, RefreshFailedMessage);
+        return;
+    }
     QCoreApplication::processEvents();
     // A save that fails keeps the window open; it must not stay half locked.
     if (!btnAction_Click())

@@ -43,6 +43,7 @@ const QString UpdatingFriendsPages = QStringLiteral("Updating Friends/Pages - Pl
 
 constexpr qint16 CustomText = 999;
 constexpr qint16 OkInformation = 64;
+constexpr qint16 OkCritical = 16;
 
 int g_probeWaitLimit = 10000;
 std::unique_ptr<platform::SingleInstanceLock> g_instanceLock;
@@ -176,11 +177,18 @@ void Main()
 
     if (!g_instanceLock)
         g_instanceLock = std::make_unique<platform::SingleInstanceLock>(strDataPath);
-    // A lock file that cannot be made says nothing about another instance;
-    // the database step reports an unusable data folder.
-    if (!g_instanceLock->tryLock() && g_instanceLock->heldByAnother()) {
+    if (!g_instanceLock->tryLock()) {
         QString title = strAppTitle;
-        FoundationWindows::instance().funcMessageDisplay(CustomText, OkInformation, title, AlreadyOpen);
+        if (g_instanceLock->heldByAnother()) {
+            FoundationWindows::instance().funcMessageDisplay(CustomText, OkInformation, title, AlreadyOpen);
+        } else {
+            // Without the lock a second instance could write the same
+            // database at the same time: the start ends here instead.
+            FoundationWindows::instance().funcMessageDisplay(CustomText, OkCritical, title,
+                QStringLiteral("Ravo Lumora cannot start: its lock file could not be created in \"%1\". "
+                               "Please check that this folder exists and can be written to.")
+                    .arg(strDataPath));
+        }
         platform::EndProgram(0);
     }
 

@@ -106,14 +106,22 @@ TEST_F(FacebookTest, RefusedQueryArrivesAsTheErrorDocument)
     EXPECT_TRUE(answers.first().contains("<error_code>18</error_code>"));
 }
 
-// A transport failure still ends the wait, with an empty answer for the browser to judge.
+// A transport failure still ends the wait, with an empty answer for the browser to judge;
+// a server error's page takes the same road and never reaches the browser.
 TEST_F(FacebookTest, TransportFailureEndsTheWaitWithAnEmptyAnswer)
 {
-    server.setFault({}, "/method/fql.query", FakeFault::drop());
-    clsFacebook &client = signedInClient();
-    client.GetAlbums("1,2");
-    ASSERT_TRUE(waitForEvent("AlbumSearchRecieved"));
-    EXPECT_EQ(answers, QStringList {QString()});
+    for (const FakeFault &fault :
+        {FakeFault::drop(), FakeFault::httpStatus(500, "<html><body>Internal error</body></html>")}) {
+        events.clear();
+        answers.clear();
+        server.setFault({}, "/method/fql.query", fault);
+        clsFacebook &client = signedInClient();
+        client.GetAlbums("1,2");
+        ASSERT_TRUE(waitForEvent("AlbumSearchRecieved"));
+        EXPECT_EQ(answers, QStringList {QString()});
+        this->client.reset();
+        ASSERT_TRUE(objConnection->execute("DELETE FROM tblFacebook"));
+    }
 }
 
 TEST_F(FacebookTest, AlbumListEndsAWaitingRefreshAndItsLateAnswerIsIgnored)

@@ -317,7 +317,13 @@ TEST_F(PublishTest, AlbumCreationSendsTheNameWholeAndTellsFailures)
     EXPECT_EQ(client.CreateAlbum(name, &failure), "");
     EXPECT_EQ(failure, "(#200) Requires extended permission: publish_stream");
 
-    server.route("POST", "/me/albums", testsupport::FakeResponse::text(500, "Internal Server Error"));
+    // A server error is no answer, whatever its body holds.
+    server.route("POST", "/me/albums", testsupport::FakeResponse::json(500, R"({"id":"123"})"));
+    EXPECT_EQ(client.CreateAlbum(name, &failure), "");
+    EXPECT_EQ(failure, "Facebook did not answer.");
+
+    // An id cut short is no id.
+    server.route("POST", "/me/albums", testsupport::FakeResponse::json(200, R"({"id":"1015)"));
     EXPECT_EQ(client.CreateAlbum(name, &failure), "");
     EXPECT_EQ(failure, "Facebook's answer could not be read.");
 
@@ -341,6 +347,25 @@ TEST_F(PublishTest, AlbumListHoldsTheAlbumsThatTakeUploads)
     server.setRefusingConnections(true);
     EXPECT_EQ(client.FillFBAlbumList(&answered), "");
     EXPECT_FALSE(answered);
+}
+
+// An album id becomes a path segment of the upload's address: only ids go.
+TEST_F(PublishTest, AnUploadToAnAlbumThatIsNoIdSendsNothing)
+{
+    clsFacebook &client = signedInClient();
+    const QString picture = strDataPath + "Temp/p.jpg";
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("jpeg");
+    file.close();
+    QSignalSpy answered(&client, &clsFacebook::PhotoUploadAnswered);
+    for (const QString album : {"..", ".", "../feed", "me/feed", "12a"}) {
+        client.startPhotoUpload(picture, "x", QString(), 0, QString(), QString(), album, QString());
+    }
+    QTRY_COMPARE(answered.size(), 5);
+    for (const QList<QVariant> &answer : std::as_const(answered))
+        EXPECT_FALSE(answer.at(1).toBool());
+    EXPECT_EQ(server.requestCount(), 0);
 }
 
 } // namespace

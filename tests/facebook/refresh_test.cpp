@@ -192,6 +192,7 @@ TEST_F(RefreshTest, StartUpModeRunsWholeBeforeItReturns)
     client.GetFBUserDetailsNew(false);
 
     EXPECT_EQ(events, QStringList({"StatusChange", "StatusChange", "AlbumUpdateCompleted"}));
+    EXPECT_TRUE(client.lastRefreshComplete());
     EXPECT_EQ(rowsOf("user"), 3);
     EXPECT_EQ(rowsOf("page"), 2);
     EXPECT_EQ(windows.calls, QStringList {"closeBusy"});
@@ -237,6 +238,7 @@ TEST_F(RefreshTest, NoFriendsAnswerCancelsAndNoPagesAnswerStillCompletes)
     client.GetFBUserDetailsNew(true);
     ASSERT_TRUE(waitForEvent("AlbumUpdateCompleted"));
     EXPECT_EQ(events, QStringList({"StatusChange", "StatusChange", "AlbumUpdateCompleted"}));
+    EXPECT_FALSE(client.lastRefreshComplete()) << "completed, but not whole";
     EXPECT_EQ(rowsOf("user"), 0);
     EXPECT_EQ(rowsOf("page"), 2);
 
@@ -253,6 +255,29 @@ TEST_F(RefreshTest, NoFriendsAnswerCancelsAndNoPagesAnswerStillCompletes)
     ASSERT_TRUE(waitForEvent("AlbumUpdateCompleted"));
     EXPECT_EQ(events,
         QStringList({"StatusChange", "StatusChange", "AlbumUpdateCancelled", "AlbumUpdateCompleted"}));
+    EXPECT_FALSE(client.lastRefreshComplete());
+}
+
+// A pages list that broke off after its root element is no list: the stored
+// pages stay, and the refresh is not whole, though "completed" follows.
+TEST_F(RefreshTest, APagesListCutShortReplacesNoPage)
+{
+    fb().useSmallDataSet();
+    storeFriendRow("222", "Former Page", "page");
+    clsFacebook &client = signedInClient();
+    auto seen = std::make_shared<std::atomic<int>>(0);
+    server.route({}, "/method/fql.query", [this, seen](const testsupport::FakeRequest &request) {
+        testsupport::FakeResponse answer = fb().handleFql(request);
+        if (++*seen == 2)
+            answer.body = answer.body.left(answer.body.indexOf('>', answer.body.indexOf("<fql_query_response")) + 1);
+        return answer;
+    });
+    client.GetFBUserDetailsNew(false, RefreshStore::ReplaceStored);
+    EXPECT_EQ(events.last(), QStringLiteral("AlbumUpdateCompleted"));
+    EXPECT_TRUE(events.contains(QStringLiteral("AlbumUpdateCancelled")));
+    EXPECT_FALSE(client.lastRefreshComplete());
+    EXPECT_EQ(count("SELECT count(*) FROM tblFacebook WHERE strFaceBookID = '222'"), 1);
+    EXPECT_EQ(rowsOf("user"), 3) << "the whole friends list was stored";
 }
 
 TEST_F(RefreshTest, ReplaceRemovesOnlyWhatAWholeNewListNoLongerHolds)
@@ -283,6 +308,7 @@ TEST_F(RefreshTest, ReplaceRemovesOnlyWhatAWholeNewListNoLongerHolds)
     EXPECT_EQ(count("SELECT count(*) FROM tblFacebook WHERE strFaceBookID = '111'"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM tblFacebook WHERE strFaceBookID = ?", {Me}), 1)
         << "the signed-in account stays";
+    EXPECT_TRUE(client.lastRefreshComplete());
     EXPECT_EQ(client.AccessToken(), testsupport::FacebookService::demoToken());
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "facebook/frmAuthBrowser.h"
@@ -196,6 +197,12 @@ TEST_P(FailedSignIn, EndsTheProgramWithNothingStored)
     EXPECT_TRUE(ended);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tblFacebook"), 0);
     EXPECT_EQ(clsToolsOptions().GetFBSignoutID(), "");
+    // The user is told why before the end, once.
+    ASSERT_EQ(windows.texts.size(), 1);
+    EXPECT_TRUE(windows.texts.first()
+            == QStringLiteral("The sign-in to Facebook was not completed. Ravo will now exit. Please re-try.")
+        || windows.texts.first() == QStringLiteral("Cannot communicate with Facebook."))
+        << windows.texts.first().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, FailedSignIn,
@@ -226,6 +233,30 @@ TEST_F(SignInTest, AProfileThatCannotBeFetchedIsNoSignIn)
     EXPECT_FALSE(signInWith(client, grantedAddress(FacebookService::demoToken())));
     EXPECT_TRUE(ended);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tblFacebook"), 0);
+    EXPECT_EQ(windows.texts, QStringList {QStringLiteral("Cannot communicate with Facebook.")});
+}
+
+// No key can be had (the key store chosen before does not answer in this
+// session): the token is never stored, and the user is told why.
+TEST_F(SignInTest, ATokenThatCannotBeProtectedIsNeverStoredAndTheUserIsTold)
+{
+    const QString folder
+        = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Quorvel/RavoLumora";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile choice(folder + "/keystore");
+    ASSERT_TRUE(choice.open(QIODevice::WriteOnly));
+    choice.write("secret-service\n");
+    choice.close();
+    platform::SecretProtector::resetForTesting();
+
+    clsFacebook &client = makeClient();
+    EXPECT_FALSE(signInWith(client, grantedAddress(FacebookService::demoToken())));
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tblFacebook WHERE strAccessToken <> ''"), 0);
+    ASSERT_EQ(windows.texts.size(), 1);
+    EXPECT_TRUE(windows.texts.first().startsWith("Your Facebook sign-in could not be stored safely: "
+                                                 "The desktop's key store (Secret Service) cannot be reached"))
+        << windows.texts.first().toStdString();
 }
 
 TEST_F(SignInTest, ATokenHeldFromTheStoredAccountSurvivesAFailedWindow)
@@ -325,14 +356,38 @@ TEST_F(SignInTest, ARefusedTokenIsToldApartFromNoAnswer)
     EXPECT_TRUE(windows.calls.contains("internetNotice"));
 }
 
-TEST_F(SignInTest, AnAnswerWithoutTheRightsRevokesNothing)
+// Only the service's word on the token refuses it; anything else is no
+// answer about the account, which stays as it is.
+TEST_F(SignInTest, OnlyTheServicesWordRefusesTheAccount)
 {
+    struct Case {
+        const char *label;
+        testsupport::FakeResponse answer;
+        PermissionCheck expected;
+    };
+    const Case cases[] = {
+        {"no number", testsupport::FakeResponse::xml(200,
+             "<fql_query_response><permissions><publish_stream>yes"
+             "</publish_stream></permissions></fql_query_response>"),
+            PermissionCheck::Unreachable},
+        {"html page", testsupport::FakeResponse::text(200, QStringLiteral("<html><body>Oops</body></html>")),
+            PermissionCheck::Unreachable},
+        {"html 404", testsupport::FakeResponse::text(404, QStringLiteral("<html>Not here")),
+            PermissionCheck::Unreachable},
+        {"service trouble", testsupport::FakeResponse::xml(200,
+             "<error_response><error_code>2</error_code><error_msg>Service temporarily unavailable"
+             "</error_msg></error_response>"),
+            PermissionCheck::Unreachable},
+        {"token refused", testsupport::FakeResponse::xml(200,
+             "<error_response><error_code>190</error_code><error_msg>Invalid OAuth 2.0 Access Token"
+             "</error_msg></error_response>"),
+            PermissionCheck::Refused},
+    };
     clsFacebook &client = signedInClient();
-    server.route("GET", "/method/fql.query",
-        testsupport::FakeResponse::xml(200,
-            "<fql_query_response><permissions><publish_stream>yes"
-            "</publish_stream></permissions></fql_query_response>"));
-    EXPECT_EQ(client.checkAuthorisedUser(), PermissionCheck::Refused);
+    for (const Case &c : cases) {
+        server.route("GET", "/method/fql.query", c.answer);
+        EXPECT_EQ(client.checkAuthorisedUser(), c.expected) << c.label;
+    }
     EXPECT_TRUE(fb().revocations().isEmpty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM tblFacebook"), 1);
 }

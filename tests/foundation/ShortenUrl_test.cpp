@@ -90,9 +90,17 @@ INSTANTIATE_TEST_SUITE_P(Service, ShortenUrlAnswers,
             answering(
                 200, shortenerReport(0, {}, "<shortUrl>\n  <![CDATA[https://s.example/c]]>\n</shortUrl>")),
             QStringLiteral("https://s.example/c")},
-        AnswerCase {"StatusIsNotExamined",
-            answering(500, shortenerReport(0, {}, "<shortUrl>https://s.example/5</shortUrl>")),
-            QStringLiteral("https://s.example/5")},
+        AnswerCase {"ClientErrorStillCounts",
+            answering(400, shortenerReport(0, {}, "<shortUrl>https://s.example/4</shortUrl>")),
+            QStringLiteral("https://s.example/4")},
+        AnswerCase {"ServerErrorIsNoAnswer",
+            answering(500, shortenerReport(0, {}, "<shortUrl>https://s.example/5</shortUrl>")), {}},
+        // Deep enough to overflow the stack of a reader that recurses.
+        AnswerCase {"NestedPastAnyReport",
+            answering(200,
+                "<shortUrl>" + QByteArray("<a>").repeated(200000) + "https://s.example/d"
+                    + QByteArray("</a>").repeated(200000) + "</shortUrl>"),
+            {}},
         AnswerCase {"EmptyElement", answering(200, shortenerReport(0, {}, "<shortUrl></shortUrl>")), {}},
         AnswerCase {"BlankElement", answering(200, shortenerReport(0, {}, "<shortUrl>  </shortUrl>")), {}},
         AnswerCase {
@@ -114,15 +122,19 @@ TEST_F(ShortenUrlTest, UnreachableAddressGivesTheLongLink)
 
 TEST_F(ShortenUrlTest, SilentServiceGivesTheLongLinkAtTheTimeLimit)
 {
+    EXPECT_EQ(shortenUrlTimeLimit(), ShortenUrlTimeoutMs);
     server.setFault("GET", QStringLiteral("/shorten"), FakeFault::stall());
+    constexpr int Limit = 800;
+    setShortenUrlTimeLimit(Limit);
     QElapsedTimer clock;
     clock.start();
 
     EXPECT_EQ(ShortenUrl(LongLink), LongLink);
+    setShortenUrlTimeLimit(ShortenUrlTimeoutMs);
 
     // The limit is kept by a coarse timer, which may fire up to 5% early.
-    EXPECT_GE(clock.elapsed(), ShortenUrlTimeoutMs * 9 / 10);
-    EXPECT_LT(clock.elapsed(), ShortenUrlTimeoutMs + 3000);
+    EXPECT_GE(clock.elapsed(), Limit * 9 / 10);
+    EXPECT_LT(clock.elapsed(), Limit + 3000);
 }
 
 } // namespace

@@ -340,17 +340,31 @@ protected:
     }
 };
 
-TEST_P(FBCallbackBothModes, ErrorStatusReachesResponseWithItsBodyAndTheStoredValues)
+// A server error is no answer to read: it takes the transport failure's road.
+// A 4xx answer stays an answer, with its status, as the service's error
+// documents come that way.
+TEST_P(FBCallbackBothModes, ServerErrorIsNoAnswerButClientErrorIs)
 {
-    server.route("GET", "/method/fql.query", FakeResponse::text(500, QStringLiteral("internal failure")));
-    FBCallbackHolder request = makeHolder(opIsAppUser);
-    postAndWait(*request, graphUrl(QStringLiteral("/method/fql.query?query=q")), QStringLiteral("ctx"));
+    struct Case {
+        int status;
+        QString expectedText;
+        int expectedStatus;
+    };
+    for (const Case &c : {Case {500, QString(), 0}, Case {503, QString(), 0},
+             Case {400, QStringLiteral("refused"), 400}, Case {200, QStringLiteral("fine"), 200}}) {
+        answers.clear();
+        const QString body = c.status >= 500 ? QStringLiteral("internal failure") : c.expectedText;
+        server.route("GET", "/method/fql.query", FakeResponse::text(c.status, body));
+        FBCallbackHolder request = makeHolder(opIsAppUser);
+        postAndWait(*request, graphUrl(QStringLiteral("/method/fql.query?query=q")), QStringLiteral("ctx"));
 
-    ASSERT_EQ(answers.size(), 1);
-    EXPECT_EQ(answers.constFirst().text, QStringLiteral("internal failure"));
-    EXPECT_EQ(answers.constFirst().lastAction, QStringLiteral("get"));
-    EXPECT_EQ(answers.constFirst().operation, opIsAppUser);
-    EXPECT_EQ(answers.constFirst().extraData, QStringLiteral("ctx"));
+        ASSERT_EQ(answers.size(), 1) << c.status;
+        EXPECT_EQ(answers.constFirst().text, c.expectedText) << c.status;
+        EXPECT_EQ(request->status(), c.expectedStatus);
+        EXPECT_EQ(answers.constFirst().lastAction, QStringLiteral("get"));
+        EXPECT_EQ(answers.constFirst().operation, opIsAppUser);
+        EXPECT_EQ(answers.constFirst().extraData, QStringLiteral("ctx"));
+    }
 }
 
 // A request that fails on the way still completes, so nobody waits forever.

@@ -1,11 +1,15 @@
 #include "platform/DataRoot.h"
 #include "platform/Database.h"
+#include "platform/SingleInstanceLock.h"
 #include "support/TestHome.h"
+
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -72,6 +76,24 @@ TEST(DataRoot, RowsGetAnIntUserIdWithoutTheProgramWritingIt)
 }
 
 } // namespace
+
+// The data root holds tokens: no road makes it, or a folder above it that
+// did not exist, readable by others, whatever the umask.
+TEST(DataRootFolders, AreMadeOwnerOnlyFromTheStart)
+{
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const mode_t previous = ::umask(0);
+    const QString deep = scratch.path() + QStringLiteral("/vendor/program/");
+    platform::SingleInstanceLock lock(deep);
+    ::umask(previous);
+    ASSERT_TRUE(lock.tryLock());
+    for (const QString &folder : {scratch.path() + QStringLiteral("/vendor"), deep}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << folder.toStdString();
+    }
+}
 
 namespace {
 

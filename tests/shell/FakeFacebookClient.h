@@ -39,6 +39,7 @@ public:
         if (onRefresh)
             onRefresh();
     }
+    bool lastRefreshComplete() const override { return refreshWhole; }
     void objCallerForm(ProgressHost *objFormName) override { caller = objFormName; }
     QString GetAuthFBAccountName() override { return accountName; }
     platform::RecordSet GetAuthFBUserInfoFromDB() override
@@ -56,7 +57,11 @@ public:
     }
     void Signout() override { calls << QStringLiteral("Signout"); }
 
-    void completeRefresh() { emit AlbumUpdateCompleted(); }
+    void completeRefresh(bool whole = true)
+    {
+        refreshWhole = whole;
+        emit AlbumUpdateCompleted();
+    }
     void cancelRefresh() { emit AlbumUpdateCancelled(); }
 
     // What the permission check answers: the queued answers first, then `check`.
@@ -66,6 +71,7 @@ public:
     QString accountName;
     QString accountId;
     QList<RefreshCall> refreshCalls;
+    bool refreshWhole = true;
     ProgressHost *caller = nullptr;
     // Every member the shell called, in order ("check", "signIn", "refresh", ...).
     QStringList calls;

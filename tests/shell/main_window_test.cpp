@@ -105,9 +105,16 @@ protected:
         ASSERT_TRUE(objConnection->execute(sql, params));
     }
 
+    // Also after a sign-out, which closes the program's connection before it ends.
     qint64 count(const QString &table)
     {
-        const platform::RecordSet rs = objConnection->query(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+        std::unique_ptr<platform::Database> own;
+        platform::Database *db = objConnection;
+        if (!db) {
+            own = platform::Database::open(strDataPath + QStringLiteral("Data/LumoraHome.db"));
+            db = own.get();
+        }
+        const platform::RecordSet rs = db->query(QStringLiteral("SELECT COUNT(*) FROM ") + table);
         return rs.rows().first().first().toLongLong();
     }
 
@@ -302,8 +309,9 @@ TEST_F(MainWindowTest, ItsLoadCachesTheOptionsAndTheFirstActivationTheUpdateProm
     EXPECT_FALSE(OptionCache.blnKLDefaultIncludeCaption);
     EXPECT_TRUE(OptionCache.blnIncludeMyPhoto);
     EXPECT_FALSE(OptionCache.blnIncludeAlbumInfo);
-    EXPECT_EQ(OptionCache.strKLDefaultCaption, QStringLiteral("Ann & Bob"));
-    EXPECT_EQ(OptionCache.strKLDefaultCaption2, QStringLiteral("<2>"));
+    // Titles are kept as typed, entities and all.
+    EXPECT_EQ(OptionCache.strKLDefaultCaption, QStringLiteral("Ann &amp; Bob"));
+    EXPECT_EQ(OptionCache.strKLDefaultCaption2, QStringLiteral("&lt;2&gt;"));
     EXPECT_EQ(OptionCache.sTheme, QStringLiteral("#800040"));
     EXPECT_EQ(OptionCache.SFontColor, QStringLiteral("#FFFFFF"));
     EXPECT_TRUE(OptionCache.blnChessBoard);

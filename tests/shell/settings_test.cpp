@@ -148,7 +148,7 @@ TEST_F(SettingsTest, LoadShowsTheStoredOptionsAndTheirCachedCopies)
     EXPECT_FALSE(w.optAlbumPhoto->isChecked());
     // An empty line 1 shows the default title with the trade-mark signs.
     EXPECT_EQ(w.UCtxtDesc1->Text(), Trademarked);
-    EXPECT_EQ(w.UCtxtDesc2->Text(), QStringLiteral("Tom & Jerry"));
+    EXPECT_EQ(w.UCtxtDesc2->Text(), QStringLiteral("Tom &amp; Jerry"));
 
     EXPECT_EQ(w.size(), QSize(platform::tw(frmSettings::kWidth), platform::tw(frmSettings::kHeight)));
     const QPoint offCentre = w.frameGeometry().center() - w.screen()->geometry().center();
@@ -665,6 +665,62 @@ TEST_F(SettingsTest, ARefreshWhoseSaveFailsLeavesTheWindowOpenAndUsable)
         EXPECT_TRUE(button.Enabled());
     for (const platform::ZephButton &button : std::as_const(w.btnMode))
         EXPECT_TRUE(button.Enabled());
+}
+
+// "Completed" follows the pages step also after a failed or cancelled step:
+// only a whole refresh saves and closes; any other says so and gives the
+// window back.
+TEST_F(SettingsTest, ARefreshThatIsNotWholeSaysSoAndKeepsTheWindowOpen)
+{
+    storeFriends();
+    frmSettings &w = open();
+    w.chkShareDropbox->setValue(1);
+    fb.onRefresh = [&] { QTimer::singleShot(0, &fb, [&] { fb.completeRefresh(false); }); };
+    QString shown;
+    testsupport::ModalDriver driver;
+    driver.onModal([&](QWidget *box) {
+        shown = static_cast<QMessageBox *>(box)->text();
+        static_cast<QMessageBox *>(box)->accept();
+    });
+    shelltest::press(w.btnUpdate);
+    QTRY_COMPARE(driver.handledCount(), 1);
+    EXPECT_EQ(shown,
+        QStringLiteral("Your Friends/Pages could not be updated from Facebook. The ones stored before are "
+                       "kept. Please try again later."));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.pbr1->isVisible());
+    for (const platform::ZephButton &button : {w.btnUpdate, w.btnClose, w.cmdCancel, w.btnAction0})
+        EXPECT_TRUE(button.Enabled());
+    for (const platform::ZephButton &button : std::as_const(w.btnMode))
+        EXPECT_TRUE(button.Enabled());
+    EXPECT_EQ(column("blnShareDropbox").toInt(), 0) << "nothing saved";
+    EXPECT_EQ(tokenlessRows(), 2);
+}
+
+// What is typed is what is stored and shown again, through any number of
+// saves and starts (the start reads the columns as the main window does).
+TEST_F(SettingsTest, TitlesRoundTripExactly)
+{
+    const QString line1 = QStringLiteral("Tom &amp;amp; Jerry <3");
+    const QString line2 = QStringLiteral("&trade; &lt;b&gt; \"quoted\"");
+    for (int round = 0; round < 3; ++round) {
+        frmSettings &w = open();
+        if (round == 0) {
+            w.UCtxtDesc1->setText(line1);
+            w.UCtxtDesc2->setText(line2);
+        }
+        EXPECT_EQ(w.UCtxtDesc1->Text(), line1) << round;
+        shelltest::press(w.btnAction0);
+        shelltest::flushDeletes();
+        EXPECT_EQ(column("strKLDefaultCaption").toString(), line1);
+        EXPECT_EQ(column("strKLDefaultCaption2").toString(), line2);
+        // A new start: the cache is read back from the row.
+        OptionCache.strKLDefaultCaption = column("strKLDefaultCaption").toString();
+        OptionCache.strKLDefaultCaption2 = column("strKLDefaultCaption2").toString();
+    }
+    frmSettings &w = open();
+    EXPECT_EQ(w.UCtxtDesc1->Text(), line1);
+    EXPECT_EQ(w.UCtxtDesc2->Text(), line2);
 }
 
 TEST_F(SettingsTest, UpdateNowOfflineShowsTheNoticeAndDeletesNothing)

@@ -5,6 +5,7 @@
 // client is a fake that records what the start-up asks of it.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QSystemTrayIcon>
@@ -286,6 +287,33 @@ TEST_F(StartupTest, ASecondInstanceIsToldTheProgramIsAlreadyOpenAndEnds)
     EXPECT_EQ(text,
         QStringLiteral("Ravo Lumora Deru - Orvanto is already open. Please access it from the Task Bar."));
     EXPECT_EQ(title, QStringLiteral("Ravo Lumora Deru - Vare - Orvanto"));
+    EXPECT_FALSE(frmSplash::isLoaded());
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("/me")).isEmpty());
+}
+
+// Running without the lock would let a second instance write the same
+// database: a lock file that cannot be made ends the start, saying why.
+TEST_F(StartupTest, ALockFileThatCannotBeMadeEndsTheStartWithAMessage)
+{
+    // A file where the data root's folder should be: nothing can be made in it.
+    QString root = home.dataRoot();
+    while (root.endsWith(QLatin1Char('/')))
+        root.chop(1);
+    ASSERT_TRUE(QDir(root).removeRecursively());
+    QFile inTheWay(root);
+    ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+    inTheWay.close();
+    installFoundationWindows();
+    testsupport::ModalDriver driver;
+    QString text;
+    driver.onModal([&](QWidget *window) {
+        if (auto *box = qobject_cast<QMessageBox *>(window))
+            text = box->text();
+        testsupport::ModalDriver::click(testsupport::ModalDriver::findButton(window, QStringLiteral("OK")));
+    });
+    EXPECT_TRUE(runMain());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Ravo Lumora cannot start: its lock file could not be created")))
+        << text.toStdString();
     EXPECT_FALSE(frmSplash::isLoaded());
     EXPECT_TRUE(server.requestsTo(QStringLiteral("/me")).isEmpty());
 }

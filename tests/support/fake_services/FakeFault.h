@@ -14,6 +14,13 @@ struct FakeFault {
         CutOff, // promise the handler's whole body, send half of it, close
         Garbage, // a well-formed 200 answer whose body is junk (neither JSON nor XML nor UTF-8)
         Malformed, // bytes that are not an HTTP answer at all, then close
+        // The handler's answer, 200 and honest about its length, but its body
+        // ends right after the root element's start tag (XML), or half-way
+        // (anything else): a service that stopped writing, seen whole by HTTP.
+        CutAfterRoot,
+        // The handler's answer without Content-Length: half of its body, then
+        // the connection closes, which for HTTP is the body's end.
+        CutNoLength,
     };
 
     Kind kind = Kind::None;
@@ -31,6 +38,8 @@ struct FakeFault {
     static FakeFault cutOff() { return {Kind::CutOff, 0, {}, 0}; }
     static FakeFault garbage() { return {Kind::Garbage, 0, {}, 0}; }
     static FakeFault malformed() { return {Kind::Malformed, 0, {}, 0}; }
+    static FakeFault cutAfterRoot() { return {Kind::CutAfterRoot, 0, {}, 0}; }
+    static FakeFault cutNoLength() { return {Kind::CutNoLength, 0, {}, 0}; }
     // Answers normally, but only after `milliseconds`.
     static FakeFault delay(int milliseconds) { return {Kind::None, 0, {}, milliseconds}; }
     // The same fault, acted on after `milliseconds`: FakeFault::drop().after(200).

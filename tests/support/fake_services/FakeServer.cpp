@@ -108,6 +108,41 @@ QByteArray serialise(const FakeResponse &response, bool headRequest, bool keepAl
     return out;
 }
 
+// The answer as a server that ends the body by closing the connection sends it.
+QByteArray serialiseWithoutLength(const FakeResponse &response, const QByteArray &body)
+{
+    QByteArray out
+        = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
+    for (const auto &[name, value] : response.headers) {
+        if (name.compare("Content-Length", Qt::CaseInsensitive) == 0
+            || name.compare("Connection", Qt::CaseInsensitive) == 0
+            || name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0)
+            continue;
+        out += name + ": " + value + "\r\n";
+    }
+    out += "Connection: close\r\n\r\n";
+    return out + body;
+}
+
+// An XML body up to the end of its root element's start tag; any other body
+// (JSON, text) up to its middle.
+QByteArray cutAfterRoot(const QByteArray &body)
+{
+    qsizetype at = 0;
+    while (true) {
+        at = body.indexOf('<', at);
+        if (at < 0 || at + 1 >= body.size())
+            break;
+        const char next = body.at(at + 1);
+        if (next != '?' && next != '!') {
+            const qsizetype end = body.indexOf('>', at);
+            return end < 0 ? body.left(body.size() / 2) : body.left(end + 1);
+        }
+        ++at;
+    }
+    return body.left(body.size() / 2);
+}
+
 FakeResponse notFound(const FakeRequest &request)
 {
     return FakeResponse::text(
@@ -392,6 +427,21 @@ private:
         case FakeFault::Kind::Garbage:
             answer = serialise(garbageResponse(), request.method == "HEAD", !close);
             break;
+        case FakeFault::Kind::CutAfterRoot: {
+            FakeResponse response = handler ? callHandler(handler, request) : notFound(request);
+            response.status = 200;
+            response.body = cutAfterRoot(response.body);
+            answer = serialise(response, request.method == "HEAD", !close);
+            break;
+        }
+        case FakeFault::Kind::CutNoLength: {
+            FakeResponse response = handler ? callHandler(handler, request) : notFound(request);
+            if (response.body.isEmpty())
+                response.body = QByteArray(64, 'x');
+            answer = serialiseWithoutLength(response, response.body.left(response.body.size() / 2));
+            close = true;
+            break;
+        }
         case FakeFault::Kind::None:
         case FakeFault::Kind::CutOff: {
             FakeResponse response = handler ? callHandler(handler, request) : notFound(request);
