@@ -197,6 +197,37 @@ QString HtmlDecode(const QString &text)
     return result;
 }
 
+QString HtmlDecodeStored(const QString &text)
+{
+    static const std::pair<QLatin1String, QChar> entities[] = {
+        {QLatin1String("&apos;"), QLatin1Char('\'')},
+        {QLatin1String("&quot;"), QLatin1Char('"')},
+        {QLatin1String("&nbsp;"), QLatin1Char(' ')},
+        {QLatin1String("&gt;"), QLatin1Char('>')},
+        {QLatin1String("&lt;"), QLatin1Char('<')},
+        {QLatin1String("&amp;"), QLatin1Char('&')},
+        {QLatin1String("&trade;"), QChar(u'\u2122')},
+    };
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        bool decoded = false;
+        if (text.at(i) == QLatin1Char('&')) {
+            for (const auto &[entity, character] : entities) {
+                if (QStringView(text).mid(i).startsWith(entity)) {
+                    result.append(character);
+                    i += entity.size();
+                    decoded = true;
+                    break;
+                }
+            }
+        }
+        if (!decoded)
+            result.append(text.at(i++));
+    }
+    return result;
+}
+
 QString XmlEncode(const QString &text)
 {
     QString result = text;

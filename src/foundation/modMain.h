@@ -48,6 +48,11 @@ QString JustUrlFileName(const QString &url);
 QString HtmlEncode(const QString &text);
 // Decodes one level of the entities HtmlEncode writes.
 QString HtmlDecode(const QString &text);
+// The exact inverse of HtmlEncode: each entity it writes is decoded once, in
+// one pass from the left, so text that itself reads like an entity ("&trade;",
+// "&amp;lt;") comes back as it was encoded. For values stored encoded that the
+// user must get back exactly (the Kalido title lines).
+QString HtmlDecodeStored(const QString &text);
 QString XmlEncode(const QString &text);
 
 // Paths and buffers. The path helpers accept both "/" and "\" as separators.

@@ -417,8 +417,9 @@ void frmMain::Form_Load()
     OptionCache.blnIncludeAlbumInfo = row.boolean(QStringLiteral("blnIncludeAlbumInfo"));
     // The titles are stored as typed (the settings window writes them so);
     // decoding them here would change them at every start.
-    OptionCache.strKLDefaultCaption = row.text(QStringLiteral("strKLDefaultCaption"));
-    OptionCache.strKLDefaultCaption2 = row.text(QStringLiteral("strKLDefaultCaption2"));
+    // Stored HTML-encoded, held as the user typed them.
+    OptionCache.strKLDefaultCaption = HtmlDecodeStored(row.text(QStringLiteral("strKLDefaultCaption")));
+    OptionCache.strKLDefaultCaption2 = HtmlDecodeStored(row.text(QStringLiteral("strKLDefaultCaption2")));
     OptionCache.sTheme = row.text(QStringLiteral("sTheme"));
     OptionCache.SFontColor = row.text(QStringLiteral("SFontColor"));
     OptionCache.blnChessBoard = row.boolean(QStringLiteral("blnChessBoard"));

@@ -839,8 +839,8 @@ bool frmSettings::btnAction_Click()
                            "strKLDefaultCaption = ?, strKLDefaultCaption2 = ?"),
             {trimBlanks(OptionCache.strKLDefaultImageFile), trimBlanks(OptionCache.strKLDefaultMusicFile),
                 stored(OptionCache.blnKLDefaultIncludeCaption), stored(OptionCache.blnIncludeMyPhoto),
-                stored(OptionCache.blnIncludeAlbumInfo), OptionCache.strKLDefaultCaption,
-                OptionCache.strKLDefaultCaption2},
+                stored(OptionCache.blnIncludeAlbumInfo), HtmlEncode(OptionCache.strKLDefaultCaption),
+                HtmlEncode(OptionCache.strKLDefaultCaption2)},
             &error);
     if (!saved) {
         // The window stays open so that nothing the user chose is lost.

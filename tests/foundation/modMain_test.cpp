@@ -75,6 +75,8 @@ const TextCase kTextCases[] = {
     {"HtmlDecodeOneLevel", HtmlDecode, u"&amp;lt;", u"&lt;"},
     {"HtmlDecodeTradeAfterAmpersand", HtmlDecode, u"&amp;trade;", u"\u2122"},
     {"HtmlDecodeLeavesOthers", HtmlDecode, u"&eacute;&#39;", u"&eacute;&#39;"},
+    {"HtmlDecodeStoredUndoesEncodeExactly", HtmlDecodeStored, u"&amp;trade;&nbsp;&amp;amp;lt;&lt;b&gt;&trade;",
+        u"&trade; &amp;lt;<b>\u2122"},
     {"XmlEncodeKeepsBlanksAndTrade", XmlEncode, u"<a b='1'>\"&\" \u2122</a>",
         u"&lt;a b=&apos;1&apos;&gt;&quot;&amp;&quot; \u2122&lt;/a&gt;"},
     {"FileNameBackslash", JustFileName, u"C:\\Photos\\beach.jpg", u"beach.jpg"},

@@ -309,9 +309,9 @@ TEST_F(MainWindowTest, ItsLoadCachesTheOptionsAndTheFirstActivationTheUpdateProm
     EXPECT_FALSE(OptionCache.blnKLDefaultIncludeCaption);
     EXPECT_TRUE(OptionCache.blnIncludeMyPhoto);
     EXPECT_FALSE(OptionCache.blnIncludeAlbumInfo);
-    // Titles are kept as typed, entities and all.
-    EXPECT_EQ(OptionCache.strKLDefaultCaption, QStringLiteral("Ann &amp; Bob"));
-    EXPECT_EQ(OptionCache.strKLDefaultCaption2, QStringLiteral("&lt;2&gt;"));
+    // Titles are stored HTML-encoded and held as typed.
+    EXPECT_EQ(OptionCache.strKLDefaultCaption, QStringLiteral("Ann & Bob"));
+    EXPECT_EQ(OptionCache.strKLDefaultCaption2, QStringLiteral("<2>"));
     EXPECT_EQ(OptionCache.sTheme, QStringLiteral("#800040"));
     EXPECT_EQ(OptionCache.SFontColor, QStringLiteral("#FFFFFF"));
     EXPECT_TRUE(OptionCache.blnChessBoard);

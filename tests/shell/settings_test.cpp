@@ -19,6 +19,7 @@
 
 #include "FakeFacebookClient.h"
 #include "ShellTestHelpers.h"
+#include "foundation/modMain.h"
 #include "foundation/AppState.h"
 #include "foundation/ModalDialog.h"
 #include "foundation/ProgressHost.h"
@@ -220,9 +221,9 @@ TEST_F(SettingsTest, OkWritesEveryColumnAndTheCacheThenCloses)
     EXPECT_EQ(column("blnKLDefaultIncludeCaption").toInt(), 0);
     EXPECT_EQ(column("blnIncludeMyPhoto").toInt(), -1);
     EXPECT_EQ(column("blnIncludeAlbumInfo").toInt(), 0);
-    EXPECT_EQ(column("strKLDefaultCaption").toString(), QStringLiteral("Summer 2011"));
-    EXPECT_EQ(
-        column("strKLDefaultCaption2").toString(), QStringLiteral("with \"friends\" & 100% fun_[!#'-]"));
+    EXPECT_EQ(column("strKLDefaultCaption").toString(), QStringLiteral("Summer&nbsp;2011"));
+    EXPECT_EQ(column("strKLDefaultCaption2").toString(),
+        QStringLiteral("with&nbsp;&quot;friends&quot;&nbsp;&amp;&nbsp;100%&nbsp;fun_[!#&apos;-]"));
 
     EXPECT_TRUE(OptionCache.blnShareDropbox);
     EXPECT_TRUE(OptionCache.blnCustomizeKalido);
@@ -254,11 +255,12 @@ TEST_F(SettingsTest, ShownModallyOkEndsTheModalLoopAndUnloadsTheWindow)
     EXPECT_EQ(column("blnShareDropbox").toInt(), -1);
 }
 
-TEST_F(SettingsTest, TheDefaultTitleIsStoredDecodedWithItsTrademarkSigns)
+TEST_F(SettingsTest, TheDefaultTitleKeepsItsTrademarkSigns)
 {
     frmSettings &w = open();
     shelltest::press(w.btnAction0);
-    EXPECT_EQ(column("strKLDefaultCaption").toString(), Trademarked);
+    EXPECT_EQ(column("strKLDefaultCaption").toString(), HtmlEncode(Trademarked));
+    EXPECT_EQ(HtmlDecodeStored(column("strKLDefaultCaption").toString()), Trademarked);
     EXPECT_EQ(column("strKLDefaultCaption2").toString(), QString());
 }
 
@@ -297,7 +299,8 @@ TEST_P(TitleRule, StoresTheLineAsTheRuleSays)
     frmSettings &w = open();
     (c.line == 1 ? w.UCtxtDesc1 : w.UCtxtDesc2)->setText(c.typed);
     shelltest::press(w.btnAction0);
-    EXPECT_EQ(column(c.line == 1 ? "strKLDefaultCaption" : "strKLDefaultCaption2").toString(), c.stored);
+    // The columns hold the titles HTML-encoded, as the Kalido dialog writes them too.
+    EXPECT_EQ(column(c.line == 1 ? "strKLDefaultCaption" : "strKLDefaultCaption2").toString(), HtmlEncode(c.stored));
 }
 
 const QString Fifty = QString(50, QLatin1Char('x'));
@@ -712,11 +715,11 @@ TEST_F(SettingsTest, TitlesRoundTripExactly)
         EXPECT_EQ(w.UCtxtDesc1->Text(), line1) << round;
         shelltest::press(w.btnAction0);
         shelltest::flushDeletes();
-        EXPECT_EQ(column("strKLDefaultCaption").toString(), line1);
-        EXPECT_EQ(column("strKLDefaultCaption2").toString(), line2);
-        // A new start: the cache is read back from the row.
-        OptionCache.strKLDefaultCaption = column("strKLDefaultCaption").toString();
-        OptionCache.strKLDefaultCaption2 = column("strKLDefaultCaption2").toString();
+        EXPECT_EQ(column("strKLDefaultCaption").toString(), HtmlEncode(line1));
+        EXPECT_EQ(column("strKLDefaultCaption2").toString(), HtmlEncode(line2));
+        // A new start: the cache is read back from the row as the main window does.
+        OptionCache.strKLDefaultCaption = HtmlDecodeStored(column("strKLDefaultCaption").toString());
+        OptionCache.strKLDefaultCaption2 = HtmlDecodeStored(column("strKLDefaultCaption2").toString());
     }
     frmSettings &w = open();
     EXPECT_EQ(w.UCtxtDesc1->Text(), line1);
