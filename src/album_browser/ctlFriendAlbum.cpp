@@ -35,6 +35,7 @@ ctlFriendAlbum::ctlFriendAlbum(QWidget *parent, std::function<clsFacebook *()> p
 {
     setObjectName(QStringLiteral("ctlFriendAlbum"));
     buildLayout();
+    connectKalido();
 
     // Creation: the album page starts as an empty document.
     vwrSocialMessages->navigate(QUrl(QStringLiteral("about:blank")));

@@ -231,6 +231,17 @@ public:
     void btnHome_Click();
     void m_oFacebook_AlbumUpdateCompleted();
 
+    // ---- Kalido shows (ctlFriendAlbumKalido.cpp) --------------------------------------
+
+    // The show of an album (or, in tagged mode, of the listed owner's tagged
+    // photos); the browser is given back at once when no show maker is installed.
+    void ViewKalido(const QString &sAid, const QString &sPid, const QString &sGameFormat);
+    // Drops the local-photos menu at the mouse cursor; its item starts the local road.
+    void cmdLocalPhotos_Click();
+    void ctLocalDropMenu_ItemClick(int item);
+    // The hidden upload picker.
+    void cmdUpload_Click();
+
     // ---- Layout, banner and colours (ctlFriendAlbumLayout.cpp) -----------------------
 
     // The places the layout pass gives the parts, in twips, for a control of
@@ -387,4 +398,10 @@ private:
     bool m_DeleteAfterMerger = false;
     bool m_restoringSubject = false;
     AlbumDownload *m_albumDownload = nullptr;
+    // The Kalido package and its view of the control, made on first use.
+    class KalidoAdapter;
+    struct KalidoParts;
+    std::shared_ptr<KalidoParts> m_kalido;
+    KalidoParts &kalido();
+    void connectKalido();
 };

@@ -173,11 +173,15 @@ void ctlFriendAlbum::viewKalido(const QString &sAid, const QString &sPid, const 
 {
     // The shows are made only from the online views; elsewhere, or without
     // the show maker, nothing starts and the interface comes back at once.
-    if ((lngViewType != 0 && lngViewType != 1) || !AlbumActions::ViewKalido) {
+    if (lngViewType != 0 && lngViewType != 1) {
         EnableDisable(true);
         return;
     }
-    AlbumActions::ViewKalido(sAid, sPid, sGameFormat);
+    // A road installed in its place (tests) goes first; else the control's own shows.
+    if (AlbumActions::ViewKalido)
+        AlbumActions::ViewKalido(sAid, sPid, sGameFormat);
+    else
+        ViewKalido(sAid, sPid, sGameFormat);
 }
 
 void ctlFriendAlbum::ctActionsDropMenu_ItemClick(int item)
@@ -206,7 +210,7 @@ void ctlFriendAlbum::ctActionsDropMenu_ItemClick(int item)
         if (AlbumActions::DownloadAlbum)
             AlbumActions::DownloadAlbum(strActionID, QString());
         else
-            EnableDisable(true);
+            DownloadAlbum(strActionID, QString());
     } else if (text == QLatin1String("Order Prints On Orvanto")) {
         OpenAlbumForPrint(strActionID);
     } else if (text == QLatin1String("Create Collage")) {

@@ -21,6 +21,9 @@
 #include "sharing/frmOrvanto.h"
 #include "shell/FacebookClient.h"
 #include "shows_and_collage/InstallCollage.h"
+#include "shows_and_collage/CollageTaggedPhotos.h"
+#include "album_browser/AlbumActions.h"
+#include "shows_and_collage/KalidoShowsMaker.h"
 
 namespace {
 
@@ -57,10 +60,13 @@ void installProgramParts()
     installPreviewAndWebPageParts();
     AlbumViewerWindow::setInstance(&frmWebSlideShow::viewerWindow());
     installCollageParts([] { return programFacebookClient(); });
+    AlbumActions::RequestTaggedPhotosForCollage
+        = [](const QString &ownerId) { CollageTaggedPhotos::RequestTaggedPhotosForCollage(ownerId); };
     AlbumBrowserControl::setFactory(
         [](QWidget *parent) -> AlbumBrowserControl * { return new ctlFriendAlbum(parent, &programFacebookClient); });
     PrintOrderWindow::setRunner(&frmOrvanto::showOrder);
     FriendsGrid::setFactory([](QWidget *parent) -> FriendsGrid * { return new ctlFriendsGrid(parent); });
+    KalidoShows::setMaker(&makeKalidoShows);
 }
 
 clsFacebook *programFacebookClient()

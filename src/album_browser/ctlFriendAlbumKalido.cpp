@@ -1,0 +1,167 @@
+// The Kalido shows of the album browser: the package is made by the
+// installed maker and sees the control through a small adapter (several of
+// KalidoHost's names are the control's own public fields).
+#include "album_browser/ctlFriendAlbum.h"
+
+#include <QLabel>
+
+#include "album_browser/KalidoHost.h"
+#include "album_browser/KalidoShows.h"
+#include "album_browser/UploadService.h"
+#include "foundation/WindowHelpers.h"
+#include "platform/controls/ctDropMenu.h"
+#include "platform/controls/ctFrame.h"
+#include "platform/controls/ctMeter.h"
+
+namespace {
+
+// The local-photos menu's pictures, by item text.
+int localMenuPicture(const QString &text)
+{
+    static const std::pair<const char *, int> pictures[] = {{" Order Prints On Orvanto", 18},
+        {" Create Collage", 4}, {" Dancing Slide Show", 13}, {" Memory Game", 12}, {" Jigsaw Game", 14},
+        {" Slide Away Game", 15}};
+    for (const auto &[item, picture] : pictures) {
+        if (text == QLatin1String(item))
+            return picture;
+    }
+    return 0;
+}
+
+} // namespace
+
+class ctlFriendAlbum::KalidoAdapter : public KalidoHost {
+public:
+    explicit KalidoAdapter(ctlFriendAlbum &control) : c(control) { }
+
+    QList<QStringList> photoTable() const override
+    {
+        QList<QStringList> rows;
+        for (const PhotoRow &photo : c.arrPhotos())
+            rows << QStringList(photo.begin(), photo.end());
+        return rows;
+    }
+    void setPhotoTable(const QList<QStringList> &rows) override
+    {
+        QList<PhotoRow> &table = c.arrPhotos();
+        table.clear();
+        for (const QStringList &row : rows) {
+            PhotoRow photo;
+            for (int i = 0; i < int(photo.size()); ++i)
+                photo[size_t(i)] = row.value(i);
+            table << photo;
+        }
+    }
+
+    // The album the show is made of is the cell of the id ViewKalido was given
+    // (the tagged-photos cell: the owner id).
+    QString albumOwnerName() const override { return c.cellValues(albumId).ownerName; }
+    QString albumName() const override { return c.cellValues(albumId).albumName; }
+    QString albumOwnerId() const override { return c.cellValues(albumId).ownerId; }
+    bool taggedPhotosMode() const override { return c.blnTaggedMode; }
+    QString listedOwner() const override { return c.strCurrentOwner; }
+    bool showsOnlineOrFavouriteAlbums() const override { return c.lngViewType == 0 || c.lngViewType == 1; }
+
+    QString signedInName() const override { return c.m_oFacebook ? c.m_oFacebook->GetAuthFBAccountName() : QString(); }
+    QString signedInPictureUrl() const override
+    {
+        return c.m_oFacebook ? c.m_oFacebook->GetAuthFBOnlineImgURL() : QString();
+    }
+    QString ownerPictureUrl(const QString &ownerId) const override
+    {
+        return c.m_oFacebook ? c.m_oFacebook->GetFBAccountPhotoURL(ownerId) : QString();
+    }
+    QString fqlAddress(const QString &fql) const override
+    {
+        return c.m_oFacebook ? c.m_oFacebook->fqlAddress(fql) : QString();
+    }
+
+    void showProgress(const QString &title, int maximum) override
+    {
+        c.lblUpdateCaption->setText(title);
+        c.pbr1->setMinValue(0);
+        c.pbr1->setMaxValue(maximum);
+        c.pbr1->setValue(0);
+        c.fraProgressBar->show();
+        c.fraProgressBar->raise();
+    }
+    void setProgressCaption(const QString &caption) override { c.lblPbrCaption->setText(caption); }
+    void setProgressValue(int value) override { c.pbr1->setValue(value); }
+    void hideProgress() override { c.fraProgressBar->hide(); }
+    bool takeCancelRequest() override
+    {
+        const bool was = c.blnCancelActivity;
+        c.blnCancelActivity = false;
+        return was;
+    }
+    ModalHold &activityHold() override { return c.m_progressHold; }
+
+    void EnableDisable(bool enable) override { c.EnableDisable(enable); }
+    void DisableTimer() override { c.DisableTimer(); }
+    bool Cancel() const override { return c.Cancel(); }
+    void Cancel(bool value) override { c.Cancel(value); }
+
+    clsFacebook *facebook() override { return c.m_oFacebook; }
+    UploadService *uploadService() override { return c.oUploadService.get(); }
+    void hideDropboxPanel() override { c.fraDropbox->hide(); }
+    QWidget *dialogParent() override { return c.m_host ? c.m_host.data() : c.window(); }
+
+    ctlFriendAlbum &c;
+    QString albumId;
+};
+
+// The adapter outlives the package made for it.
+struct ctlFriendAlbum::KalidoParts {
+    explicit KalidoParts(ctlFriendAlbum &control) : host(control), shows(KalidoShows::make(host)) { }
+    KalidoAdapter host;
+    std::unique_ptr<KalidoShows> shows;
+};
+
+ctlFriendAlbum::KalidoParts &ctlFriendAlbum::kalido()
+{
+    if (!m_kalido)
+        m_kalido = std::make_shared<KalidoParts>(*this);
+    return *m_kalido;
+}
+
+void ctlFriendAlbum::connectKalido()
+{
+    cmdLocalPhotos.onClick(this, [this] { cmdLocalPhotos_Click(); });
+    cmdUpload.onClick(this, [this] { cmdUpload_Click(); });
+    connect(ctLocalDropMenu, &platform::ctDropMenu::ItemClick, this, &ctlFriendAlbum::ctLocalDropMenu_ItemClick);
+}
+
+void ctlFriendAlbum::ViewKalido(const QString &sAid, const QString &sPid, const QString &sGameFormat)
+{
+    KalidoParts &parts = kalido();
+    if (!parts.shows) {
+        // No show maker: nothing starts, and the browser is given back.
+        EnableDisable(true);
+        return;
+    }
+    parts.host.albumId = sAid;
+    parts.shows->ViewKalido(sAid, sPid, sGameFormat);
+}
+
+void ctlFriendAlbum::cmdLocalPhotos_Click()
+{
+    KalidoParts &parts = kalido();
+    ApplyDropMenuStyle(*ctLocalDropMenu);
+    if (!parts.shows)
+        return;
+    for (const QString &item : parts.shows->localMenuItems())
+        ctLocalDropMenu->AddItem(item, localMenuPicture(item));
+    ctLocalDropMenu->PopupMenu();
+}
+
+void ctlFriendAlbum::ctLocalDropMenu_ItemClick(int item)
+{
+    if (KalidoShows *shows = kalido().shows.get())
+        shows->ctLocalDropMenu_ItemClick(ctLocalDropMenu->ItemText(item));
+}
+
+void ctlFriendAlbum::cmdUpload_Click()
+{
+    if (KalidoShows *shows = kalido().shows.get())
+        shows->cmdUpload_Click();
+}
