@@ -1,5 +1,7 @@
 #include "album_viewer/frmWebSlideShow.h"
 
+#include "album_browser/HeaderFooterMemory.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -488,6 +490,19 @@ void frmWebSlideShow::Form_Load()
     lngFooterForeColor = 0x808080;
     StrHeaderAlign = QStringLiteral("Center");
     StrFooterAlign = QStringLiteral("Center");
+    if (blnRememberHeaderFooter) {
+        // The header dialog's Remember box keeps these for the rest of the run.
+        const HeaderFooterSettings &kept = RememberedHeaderFooter;
+        strHeaderFont1 = kept.strHeaderFont1;
+        strHeaderFont2 = kept.strHeaderFont2;
+        StrHeaderLine1 = kept.StrHeaderLine1;
+        StrHeaderLine2 = kept.StrHeaderLine2;
+        StrFooterText = kept.StrFooterText;
+        lngHeaderBackColor = kept.lngHeaderBackColor;
+        lngFooterBackColor = kept.lngFooterBackColor;
+        lngHeaderForeColor = kept.lngHeaderForeColor;
+        lngFooterForeColor = kept.lngFooterForeColor;
+    }
 
     SetToolTips();
     ShellDeleteFile(strDataPath + QStringLiteral("HTMLText/album.html"), false);

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 
+#include "album_browser/HeaderFooterMemory.h"
 #include "foundation/ModalDialog.h"
 #include "platform/controls/ctCheck.h"
 #include "platform/controls/ctFrame.h"
@@ -356,6 +357,24 @@ TEST_F(frmWebSlideShowTest, HeaderFooterStartsFromTheViewersValuesAndTakesTheDia
     EXPECT_EQ(window.StrHeaderLine1, "Mine");
     EXPECT_EQ(window.lngFooterBackColor, 0x123456);
     EXPECT_FALSE(window.blnHeaderFooterCancel);
+}
+
+TEST_F(frmWebSlideShowTest, RememberedHeaderAndFooterAreTakenWhenTheViewerLoads)
+{
+    blnRememberHeaderFooter = true;
+    RememberedHeaderFooter = HeaderFooterSettings {};
+    RememberedHeaderFooter.StrHeaderLine1 = "Kept title";
+    RememberedHeaderFooter.strHeaderFont1 = "24px";
+    RememberedHeaderFooter.lngFooterForeColor = 0x00FF00;
+    RememberedHeaderFooter.StrHeaderAlign = "Left";
+    openDirect(viewertest::plainPhotos(2), "Ann");
+    frmWebSlideShow &window = viewer();
+    blnRememberHeaderFooter = false;
+    RememberedHeaderFooter = HeaderFooterSettings {};
+    EXPECT_EQ(window.StrHeaderLine1, "Kept title");
+    EXPECT_EQ(window.strHeaderFont1, "24px");
+    EXPECT_EQ(window.lngFooterForeColor, 0x00FF00);
+    EXPECT_EQ(window.StrHeaderAlign, "Center") << "the alignment is not among the remembered values";
 }
 
 TEST_F(frmWebSlideShowTest, CommentRowAndPhotoTagsTakeOutsideTextAsText)
