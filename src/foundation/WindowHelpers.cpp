@@ -20,24 +20,6 @@ constexpr int rgb(int red, int green, int blue)
     return red | (green << 8) | (blue << 16);
 }
 
-// Changing a widget's flags hides it, and hiding a dialog ends its exec():
-// a shown window has the new flags handed to the window system directly,
-// so it stays where it is and a modal one keeps waiting for its user.
-void setWindowFlagKeepingPlace(QWidget *window, Qt::WindowType flag, bool on)
-{
-    if (window->windowFlags().testFlag(flag) == on)
-        return;
-    Qt::WindowFlags flags = window->windowFlags();
-    flags.setFlag(flag, on);
-    QWindow *handle = window->windowHandle();
-    if (handle && window->isVisible()) {
-        window->overrideWindowFlags(flags);
-        handle->setFlags(flags);
-        return;
-    }
-    window->setWindowFlags(flags);
-}
-
 // Moves a window with the mouse where the window system cannot do it itself:
 // follows the cursor from the press until the left button is released.
 class FormDragger : public QObject {
@@ -82,7 +64,7 @@ void AddDropShadow(QWidget *window)
     if (!window)
         return;
     // The window system draws shadows; the window only must not refuse one.
-    setWindowFlagKeepingPlace(window->window(), Qt::NoDropShadowWindowHint, false);
+    platform::WindowSystem::setFlagKeepingPlace(window->window(), Qt::NoDropShadowWindowHint, false);
 }
 
 bool MakeWindowTopmost(QWidget *window)

@@ -32,24 +32,6 @@ constexpr char kTopmostHeld[] = "rlTopmostHeld";
 // manager's buttons and margins.
 constexpr int kTitleChromePixels = 150;
 
-// Changing a widget's flags hides it, and hiding a dialog ends its exec():
-// a shown window has the new flags handed to the window system directly,
-// so it stays where it is and a modal one keeps waiting for its user.
-void setFlagKeepingPlace(QWidget *window, Qt::WindowType flag, bool on)
-{
-    if (window->windowFlags().testFlag(flag) == on)
-        return;
-    Qt::WindowFlags flags = window->windowFlags();
-    flags.setFlag(flag, on);
-    QWindow *handle = window->windowHandle();
-    if (handle && window->isVisible()) {
-        window->overrideWindowFlags(flags);
-        handle->setFlags(flags);
-        return;
-    }
-    window->setWindowFlags(flags);
-}
-
 bool isAlert(const QWidget *window)
 {
     return qobject_cast<const QMessageBox *>(window) || window->property(kAlert).toBool();
@@ -186,6 +168,25 @@ xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
 }
 
 } // namespace
+
+// Changing a widget's flags hides it, and hiding a dialog ends its exec():
+// a shown window has the new flags handed to the window system directly,
+// so it stays where it is and a modal one keeps waiting for its user.
+void setFlagKeepingPlace(QWidget *window, Qt::WindowType flag, bool on)
+{
+    if (window->windowFlags().testFlag(flag) == on)
+        return;
+    Qt::WindowFlags flags = window->windowFlags();
+    flags.setFlag(flag, on);
+    QWindow *handle = window->windowHandle();
+    if (handle && window->isVisible()) {
+        window->overrideWindowFlags(flags);
+        handle->setFlags(flags);
+        return;
+    }
+    window->setWindowFlags(flags);
+}
+
 
 void install()
 {

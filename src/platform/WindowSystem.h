@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Qt>
+
 class QWidget;
 class QWindow;
 
@@ -17,6 +19,10 @@ namespace platform::WindowSystem {
 
 // Puts the rules in force for the application; calling it again does nothing.
 void install();
+
+// Sets or clears one window flag; a window already shown keeps its place
+// (and a modal one its exec()).
+void setFlagKeepingPlace(QWidget *window, Qt::WindowType flag, bool on);
 
 // The window keeps its task-bar entry (the main window, the modeless progress window).
 void showInTaskBar(QWidget *window);

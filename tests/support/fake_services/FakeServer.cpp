@@ -295,6 +295,14 @@ public:
     void setRefusing(bool refusing)
     {
         if (refusing) {
+            // A connection the listener took but was not yet handed would stay
+            // open, unanswered, once the listener closes: the client would wait
+            // out its whole time limit instead of failing at once.
+            while (m_listener->hasPendingConnections()) {
+                QTcpSocket *pending = m_listener->nextPendingConnection();
+                pending->abort();
+                pending->deleteLater();
+            }
             m_listener->close();
             for (auto &[socket, connection] : m_connections)
                 socket->abort();
