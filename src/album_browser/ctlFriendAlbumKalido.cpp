@@ -13,23 +13,6 @@
 #include "platform/controls/ctFrame.h"
 #include "platform/controls/ctMeter.h"
 
-namespace {
-
-// The local-photos menu's pictures, by item text.
-int localMenuPicture(const QString &text)
-{
-    static const std::pair<const char *, int> pictures[] = {{" Order Prints On Orvanto", 18},
-        {" Create Collage", 4}, {" Dancing Slide Show", 13}, {" Memory Game", 12}, {" Jigsaw Game", 14},
-        {" Slide Away Game", 15}};
-    for (const auto &[item, picture] : pictures) {
-        if (text == QLatin1String(item))
-            return picture;
-    }
-    return 0;
-}
-
-} // namespace
-
 class ctlFriendAlbum::KalidoAdapter : public KalidoHost {
 public:
     explicit KalidoAdapter(ctlFriendAlbum &control) : c(control) { }
@@ -145,12 +128,7 @@ void ctlFriendAlbum::ViewKalido(const QString &sAid, const QString &sPid, const 
 
 void ctlFriendAlbum::cmdLocalPhotos_Click()
 {
-    KalidoParts &parts = kalido();
-    ApplyDropMenuStyle(*ctLocalDropMenu);
-    if (!parts.shows)
-        return;
-    for (const QString &item : parts.shows->localMenuItems())
-        ctLocalDropMenu->AddItem(item, localMenuPicture(item));
+    FillLocalActionsMenu();
     ctLocalDropMenu->PopupMenu();
 }
 

@@ -414,6 +414,13 @@ void frmCollageAddText::defaultState()
     // The caption field's own colours stay as the page shows them.
     Label8->setProperty("BackColor", kWhite);
 
+    startMultiColour();
+}
+
+// Both starting states begin with the photos in many colours, unless one
+// photo makes the collage.
+void frmCollageAddText::startMultiColour()
+{
     if (cboCollage->currentText() == QLatin1String("1")) {
         photoNumberOne();
     } else {
@@ -625,19 +632,7 @@ void frmCollageAddText::cmdReset_Click()
     canvas.setColor(QPalette::Window, ole(kBlack));
     picCanvas->setPalette(canvas);
     WBCollage->ResetLook();
-    if (cboCollage->currentText() == QLatin1String("1")) {
-        photoNumberOne();
-    } else {
-        chkMultiColor->setEnabled(true);
-        chkMultiColor->setValue(1);
-        cboMulticolor->setEnabled(true);
-        chkShowPhotoBorder->setEnabled(true);
-        chkShowPhotoBorder->setValue(0);
-        if (!btnBackColor.isNull())
-            btnBackColor.setEnabled(false);
-    }
-    m_maker.setPhotoMultiColorTheme(QString());
-    cboMulticolor->setCurrentIndex(0);
+    startMultiColour();
 }
 
 void frmCollageAddText::btnOK_Click()

@@ -121,6 +121,7 @@ private:
     void buildLayout();
     void Form_Load();
     void defaultState();
+    void startMultiColour();
     void rememberedState();
     void photoNumberOne();
     void cboCollage_Click();
