@@ -1,5 +1,7 @@
 #include "album_browser/AlbumPage.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 
@@ -30,7 +32,22 @@ struct Replacement {
 
 // The replacements of one kind of escape, by character.
 struct Escapes {
+    Escapes()
+    {
+        for (char16_t u = 0; u < 128; ++u)
+            written[u] = {{u}, 1};
+    }
+
     std::array<Replacement, 128> ascii {};
+    // What each ASCII character becomes, padded to eight characters so that
+    // one fixed-size copy writes it (the text escaped most is dense with
+    // replacements, and a branch per character cost more than the copy).
+    struct Written {
+        char16_t text[8];
+        qsizetype size;
+    };
+    std::array<Written, 128> written {};
+    Written wideWritten {};
     char16_t wide = 0; // one character above 127 with a replacement (0: none)
     Replacement wideWith;
     qsizetype longest = 1;
@@ -58,14 +75,34 @@ struct Escapes {
         if (!ascii[uchar(c)].text)
             addSpecial(char16_t(uchar(c)));
         ascii[uchar(c)] = {with, qsizetype(std::strlen(with))};
+        written[uchar(c)] = padded(ascii[uchar(c)]);
         longest = std::max(longest, ascii[uchar(c)].size);
     }
     void setWide(char16_t c, const char *with)
     {
         wide = c;
         wideWith = {with, qsizetype(std::strlen(with))};
+        wideWritten = padded(wideWith);
         addSpecial(c);
         longest = std::max(longest, wideWith.size);
+    }
+
+    // A replacement only for the copying writer (not for the scan).
+    void setWritten(char16_t u, const char *with)
+    {
+        written[u] = padded({with, qsizetype(std::strlen(with))});
+        longest = std::max(longest, written[u].size);
+    }
+
+private:
+    static Written padded(const Replacement &with)
+    {
+        Q_ASSERT(with.size <= 8);
+        Written out {};
+        for (qsizetype i = 0; i < with.size; ++i)
+            out.text[i] = char16_t(uchar(with.text[i]));
+        out.size = with.size;
+        return out;
     }
 
 };
@@ -101,6 +138,30 @@ const Escapes &htmlEncodeEscapes()
         e.set(' ', "&nbsp;");
         e.set('\'', "&apos;");
         e.setWide(0x2122, "&trade;");
+        return e;
+    }();
+    return escapes;
+}
+
+// A value as a single-quoted script string standing in a double-quoted
+// attribute: the quote, a backslash, control characters (and U+2028/9,
+// written apart) for the script; then the result for the attribute.
+const Escapes &scriptInAttributeEscapes()
+{
+    static const Escapes escapes = [] {
+        Escapes e;
+        char control[8];
+        for (int u = 0; u < 0x20; ++u) {
+            std::snprintf(control, sizeof control, "\\u%04x", u);
+            e.setWritten(char16_t(u), control);
+        }
+        e.setWritten(0x7F, "\\u007f");
+        e.setWritten('\\', "\\\\");
+        e.setWritten('\'', "\\&#39;");
+        e.setWritten('&', "&amp;");
+        e.setWritten('<', "&lt;");
+        e.setWritten('>', "&gt;");
+        e.setWritten('"', "&quot;");
         return e;
     }();
     return escapes;
@@ -161,8 +222,11 @@ public:
     explicit Writer(QString &target)
         : m_target(target)
     {
+        // The room reserved beforehand is written into directly.
+        const qsizetype used = m_target.size();
+        m_target.resize(std::max(m_target.capacity(), used));
         m_begin = reinterpret_cast<char16_t *>(m_target.data());
-        m_at = m_begin + m_target.size();
+        m_at = m_begin + used;
         m_end = m_begin + m_target.size();
     }
     ~Writer() { m_target.resize(m_at - m_begin); }
@@ -204,7 +268,6 @@ public:
     {
         const char16_t *c = reinterpret_cast<const char16_t *>(text.constData());
         const char16_t *const end = c + text.size();
-        const auto special = [&escapes](char16_t u) { return escapes.of(u) != nullptr; };
 #if defined(__SSE2__)
         __m128i wanted[8];
         for (size_t i = 0; i < 8; ++i)
@@ -215,55 +278,51 @@ public:
                 hit = _mm_or_si128(hit, _mm_cmpeq_epi16(v, wanted[i]));
             return hit;
         };
-#else
-        const auto hits = nullptr;
 #endif
         // Room a short block at a time: long texts never ask for their worst
-        // case, which would outgrow the room their cell was given.
+        // case, which would outgrow the room their cell was given. Each
+        // character may write eight, hence the slack.
         while (c != end) {
             const char16_t *const blockEnd = c + std::min<qsizetype>(end - c, Block);
             room((blockEnd - c) * escapes.longest + 8);
-            while (c != blockEnd) {
-                copyPlain(c, blockEnd, m_at, hits, special);
-                if (c == blockEnd)
-                    break;
-                put(*escapes.of(*c++));
+#if defined(__SSE2__)
+            // Eight characters at once while none needs a replacement.
+            while (blockEnd - c >= 8) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c));
+                if (_mm_movemask_epi8(hits(v)) == 0) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(m_at), v);
+                    c += 8;
+                    m_at += 8;
+                    continue;
+                }
+                for (const char16_t *const eight = c + 8; c != eight; ++c)
+                    putEscaped(*c, escapes);
             }
+#endif
+            for (; c != blockEnd; ++c)
+                putEscaped(*c, escapes);
         }
-    }
-    // Copies what was written from `at` on, `size` characters, once more.
-    void again(qsizetype at, qsizetype size)
-    {
-        room(size);
-        std::memcpy(m_at, m_begin + at, size_t(size) * sizeof(char16_t));
-        m_at += size;
     }
     // A value as a single-quoted script string standing in a double-quoted
     // attribute: escaped for the script, then the result for the attribute.
     void scriptInAttribute(const QString &text)
     {
         static const char hex[] = "0123456789abcdef";
-        const Escapes &attribute = attributeEscapes();
-        room(text.size() * 6);
+        const Escapes &escapes = scriptInAttributeEscapes();
+        room(text.size() * 6 + 8);
         const char16_t *c = reinterpret_cast<const char16_t *>(text.constData());
         const char16_t *const end = c + text.size();
         for (; c != end; ++c) {
             const char16_t u = *c;
-            if (u == '\\') {
-                *m_at++ = '\\';
-                *m_at++ = '\\';
-            } else if (u == '\'') {
-                *m_at++ = '\\';
-                put(attribute.ascii['\'']);
-            } else if (u < 0x20 || u == 0x2028 || u == 0x2029 || u == 0x7F) {
+            if (u < 128) {
+                putEscaped(u, escapes);
+            } else if ((u & 0xFFFE) == 0x2028) {
                 *m_at++ = '\\';
                 *m_at++ = 'u';
                 *m_at++ = char16_t(hex[(u >> 12) & 0xF]);
                 *m_at++ = char16_t(hex[(u >> 8) & 0xF]);
                 *m_at++ = char16_t(hex[(u >> 4) & 0xF]);
                 *m_at++ = char16_t(hex[u & 0xF]);
-            } else if (const Replacement *with = attribute.of(u)) {
-                put(*with);
             } else {
                 *m_at++ = u;
             }
@@ -280,10 +339,10 @@ public:
         *m_at++ = '\'';
     }
     // The text inside such a string, without its quotes.
-    void scriptBody(const QString &text)
+    void scriptBody(QStringView text)
     {
         static const char hex[] = "0123456789abcdef";
-        const char16_t *c = reinterpret_cast<const char16_t *>(text.constData());
+        const char16_t *c = text.utf16();
         const char16_t *const end = c + text.size();
         const char16_t *blockEnd = c;
 #if defined(__SSE2__)
@@ -312,10 +371,30 @@ public:
             *m_at++ = char16_t(hex[u & 0xF]);
         }
     }
+    void number(qsizetype n)
+    {
+        char digits[24];
+        const int size = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(n));
+        latin1(digits, size);
+    }
     qsizetype size() const { return m_at - m_begin; }
     const char16_t *from(qsizetype at) const { return m_begin + at; }
 
 private:
+    // One character escaped; writes up to eight characters past the end.
+    void putEscaped(char16_t u, const Escapes &escapes)
+    {
+        if (u < 128) {
+            const Escapes::Written &with = escapes.written[u];
+            std::memcpy(m_at, with.text, sizeof with.text);
+            m_at += with.size;
+        } else if (u == escapes.wide && escapes.wide) {
+            std::memcpy(m_at, escapes.wideWritten.text, sizeof escapes.wideWritten.text);
+            m_at += escapes.wideWritten.size;
+        } else {
+            *m_at++ = u;
+        }
+    }
     void put(const Replacement &with)
     {
         for (qsizetype i = 0; i < with.size; ++i)
@@ -331,7 +410,9 @@ private:
 };
 
 // The element's XML as the answer wrote it (album elements hold no album).
-QString rawElement(const QByteArray &source, const pugi::xml_node &node)
+// `ascii` is the answer itself when it is plain ASCII (its bytes and its
+// characters then stand at the same places), else null.
+QString rawElement(const QByteArray &source, const QString *ascii, const pugi::xml_node &node)
 {
     const ptrdiff_t offset = node.offset_debug();
     if (offset >= 0 && offset < source.size()) {
@@ -341,10 +422,13 @@ QString rawElement(const QByteArray &source, const pugi::xml_node &node)
         qsizetype end = -1;
         if (tagEnd > 0 && source.at(tagEnd - 1) == '/')
             end = tagEnd + 1;
-        else if ((end = source.indexOf("</album>", offset)) >= 0)
+        else if ((end = source.indexOf(QByteArrayView("</album>"), offset)) >= 0)
             end += 8;
-        if (start >= 0 && end > start)
+        if (start >= 0 && end > start) {
+            if (ascii)
+                return ascii->mid(start, end - start);
             return QString::fromUtf8(source.constData() + start, end - start);
+        }
     }
     std::ostringstream out;
     node.print(out, "", pugi::format_raw);
@@ -441,50 +525,93 @@ Cell messageCell(const QString &html)
     return cell;
 }
 
-// A value escaped once in a cell and written there again by copying.
-struct Written {
-    qsizetype at = -1;
-    qsizetype size = 0;
+// The values of an album cell, in the order a cell holds them.
+enum Value : int {
+    ColourValue, // bgcolor
+    CountAttributeValue,
+    PluralValue, // "s" unless the count is 1
+    LinkCommandValue, // the link inside the cell's commands
+    AidCommandValue,
+    CoverValue,
+    NameValue,
+    CountTextValue,
+    OwnerNameValue,
+    AidAttributeValue,
+    AlbumXmlValue,
+    OwnerIdValue,
+    ValueCount
 };
 
-// An album cell's markup, written straight into the page text.
-void appendAlbumCell(Writer &w, const CellLook &look, const QString &colour, const AlbumEntry &album,
-    const QString &ownerName, const QString &coverAddress)
+struct AlbumValues {
+    const CellLook &look;
+    const QString &colour;
+    const AlbumEntry &album;
+    const QString &ownerName;
+    const QString &coverAddress;
+};
+
+// One value of an album cell, escaped for the place it goes.
+void writeValue(Writer &w, Value value, const AlbumValues &v)
 {
-    const Escapes &text = textEscapes();
+    switch (value) {
+    case ColourValue:
+        if (v.look.coloured())
+            w << bgcolor(v.colour);
+        return;
+    case CountAttributeValue:
+        return w.escaped(v.album.photoCount, attributeEscapes());
+    case PluralValue:
+        if (leadingNumber(v.album.photoCount) != 1)
+            w << u's';
+        return;
+    case LinkCommandValue:
+        return w.scriptInAttribute(v.album.link);
+    case AidCommandValue:
+        return w.scriptInAttribute(v.album.aid);
+    case CoverValue:
+        return w.escaped(v.coverAddress, attributeEscapes());
+    case NameValue:
+        return w.escaped(v.album.name, textEscapes());
+    case CountTextValue:
+        return w.escaped(v.album.photoCount, textEscapes());
+    case OwnerNameValue:
+        return w.escaped(v.ownerName, textEscapes());
+    case AidAttributeValue:
+        return w.escaped(v.album.aid, attributeEscapes());
+    case AlbumXmlValue:
+        return w.escaped(v.album.xml, htmlEncodeEscapes());
+    case OwnerIdValue:
+        return w.escaped(v.album.owner, textEscapes());
+    case ValueCount:
+        return;
+    }
+}
+
+// The one description of an album cell's markup: `put` writes a value in
+// its place, or marks the gap when the markup becomes a form.
+template <typename Put> void appendAlbumCell(Writer &w, const CellLook &look, Put put)
+{
     const Escapes &attribute = attributeEscapes();
-    const auto once = [&w](Written &written, auto write) {
-        if (written.at >= 0) {
-            w.again(written.at, written.size);
-            return;
-        }
-        written.at = w.size();
-        write();
-        written.size = w.size() - written.at;
-    };
-    Written linkScript, aidScript, aidAttribute, ownerText, nameText;
     const auto command = [&](const char(&verb)[5]) {
         w << "javascript:document.getElementById('Hidden1').value='";
         w << verb;
-        once(linkScript, [&] { w.scriptInAttribute(album.link); });
+        put(LinkCommandValue);
         w << "||";
-        once(aidScript, [&] { w.scriptInAttribute(album.aid); });
+        put(AidCommandValue);
     };
-    const auto owner = [&] { once(ownerText, [&] { w.escaped(ownerName, text); }); };
-    const auto name = [&] { once(nameText, [&] { w.escaped(album.name, text); }); };
-    const auto hiddenSpan = [&](const char *prefix, qsizetype prefixSize, auto inner) {
+    const auto hiddenSpan = [&](const char *prefix, qsizetype prefixSize, Value inner) {
         w << "<span id = \"";
         w.latin1(prefix, prefixSize);
-        once(aidAttribute, [&] { w.escaped(album.aid, attribute); });
+        put(AidAttributeValue);
         w << "\" style=\"display:none\">";
-        inner();
+        put(inner);
         w << "</span>";
     };
     const bool classic = look.classicClosing();
 
     if (look.coloured()) {
         w << "<table style=\"height:100%; width:100%;\"  bgcolor=\"";
-        w << bgcolor(colour);
+        put(ColourValue);
         w << "\"><tr><td style=\"text-align: center;\"> <font color=\"";
         w.escaped(look.fontColour, attribute);
         w << "\"><img ";
@@ -492,32 +619,30 @@ void appendAlbumCell(Writer &w, const CellLook &look, const QString &colour, con
         w << "<table style=\"height:100%; width:100%;\" ><tr><td style=\"text-align: center;\"><img ";
     }
     w << "alt=\"";
-    w.escaped(album.photoCount, attribute);
-    if (leadingNumber(album.photoCount) == 1)
-        w << " Photo\"";
-    else
-        w << " Photos\"";
-    w << " onclick=\"";
+    put(CountAttributeValue);
+    w << " Photo";
+    put(PluralValue);
+    w << "\" onclick=\"";
     command("actn");
     w << "'\" oncontextmenu=\"";
     command("actn");
     w << "'\" src=\"";
-    w.escaped(coverAddress, attribute);
+    put(CoverValue);
     w << "\" /><br/>";
-    name();
+    put(NameValue);
     w << " (";
-    w.escaped(album.photoCount, text);
+    put(CountTextValue);
     w << ") by ";
-    owner();
-    hiddenSpan("Ownerid", 7, owner);
+    put(OwnerNameValue);
+    hiddenSpan("Ownerid", 7, OwnerNameValue);
     w << " <span id = \"aid";
-    once(aidAttribute, [&] { w.escaped(album.aid, attribute); });
+    put(AidAttributeValue);
     w << "\" style=\"display:none\">";
-    w.escaped(album.xml, htmlEncodeEscapes());
+    put(AlbumXmlValue);
     w << "</span>";
-    hiddenSpan("xmlowner", 8, owner);
-    hiddenSpan("xmlalbumname", 12, name);
-    hiddenSpan("xmlownerid", 10, [&] { w.escaped(album.owner, text); });
+    hiddenSpan("xmlowner", 8, OwnerNameValue);
+    hiddenSpan("xmlalbumname", 12, NameValue);
+    hiddenSpan("xmlownerid", 10, OwnerIdValue);
     if (!classic)
         w << "</font> ";
     w << "</td></tr> <tr><td style=\"text-align: right; vertical-align:bottom;\">"
@@ -529,6 +654,44 @@ void appendAlbumCell(Writer &w, const CellLook &look, const QString &colour, con
         w << "print.png\"/></td></tr> ";
     else
         w << "print_white.png\"/></td></tr>";
+}
+
+// The album cells' form for a look: their markup with a gap for each value.
+std::shared_ptr<const CellForm> albumCellForm(const CellLook &look)
+{
+    QString markup;
+    QList<std::pair<qsizetype, int>> gaps;
+    {
+        Writer w(markup);
+        appendAlbumCell(w, look, [&](Value value) { gaps.append({w.size(), int(value)}); });
+    }
+    auto form = std::make_shared<CellForm>();
+    qsizetype from = 0;
+    for (const auto &[at, value] : gaps) {
+        form->parts.append(markup.mid(from, at - from));
+        form->fills.append(value);
+        from = at;
+    }
+    form->parts.append(markup.mid(from));
+    return form;
+}
+
+// An album cell's values, each escaped once, one after another. They are
+// written into a buffer kept for the purpose and copied at their size: the
+// writer asks for room for the worst case, which a cell would keep.
+void writeAlbumValues(Cell &cell, const AlbumValues &v)
+{
+    thread_local QString buffer;
+    buffer.resize(0);
+    cell.valueEnds.resize(ValueCount);
+    {
+        Writer w(buffer);
+        for (int value = 0; value < ValueCount; ++value) {
+            writeValue(w, Value(value), v);
+            cell.valueEnds[value] = qint32(w.size());
+        }
+    }
+    cell.values = QString(buffer.constData(), buffer.size());
 }
 
 QString cellMarkup(const Cell &cell)
@@ -547,7 +710,7 @@ QString cellMarkup(const Cell &cell)
         style << QStringLiteral("height: 100%") << QStringLiteral("width: 100%");
     if (!style.isEmpty())
         out += QStringLiteral(" style=\"") + style.join(QStringLiteral("; ")) + QStringLiteral(";\"");
-    return out + QLatin1Char('>') + cell.html + QStringLiteral("</td>");
+    return out + QLatin1Char('>') + cell.markup() + QStringLiteral("</td>");
 }
 
 } // namespace
@@ -557,7 +720,9 @@ AlbumAnswer parseAlbumAnswer(const QString &xml)
     AlbumAnswer answer;
     pugi::xml_document doc;
     const QByteArray utf8 = xml.toUtf8();
-    if (!doc.load_buffer(utf8.constData(), size_t(utf8.size())))
+    // A field's text is kept in its element instead of a node of its own
+    // (the text a field reads is the same): half the nodes to build and walk.
+    if (!doc.load_buffer(utf8.constData(), size_t(utf8.size()), pugi::parse_default | pugi::parse_embed_pcdata))
         return answer;
     // Only the query method's own documents are answers; an error page that
     // happens to be XML is not.
@@ -572,9 +737,9 @@ AlbumAnswer parseAlbumAnswer(const QString &xml)
     for (pugi::xml_node node = doc.first_child(); node;) {
         if (node.type() == pugi::node_element) {
             const char *name = node.name();
-            if (std::strcmp(name, "album") == 0) {
+            if (name[0] == 'a' && std::strcmp(name, "album") == 0) {
                 albums.append(node);
-            } else if (std::strcmp(name, "error_code") == 0) {
+            } else if (name[0] == 'e' && std::strcmp(name, "error_code") == 0) {
                 const char *code = node.text().get();
                 if (std::strcmp(code, "18") == 0 || std::strcmp(code, "1") == 0)
                     answer.errorFlag = true;
@@ -589,6 +754,7 @@ AlbumAnswer parseAlbumAnswer(const QString &xml)
         if (node)
             node = node.next_sibling();
     }
+    const bool plainAscii = utf8.size() == xml.size();
     answer.albums.reserve(albums.size());
     for (const pugi::xml_node &node : albums) {
         AlbumEntry entry;
@@ -609,14 +775,14 @@ AlbumAnswer parseAlbumAnswer(const QString &xml)
             }};
             const char *name = child.name();
             for (size_t i = 0; i < fields.size(); ++i) {
-                if (!seen[i] && std::strcmp(name, fields[i].first) == 0) {
+                if (!seen[i] && name[0] == fields[i].first[0] && std::strcmp(name, fields[i].first) == 0) {
                     seen[i] = true;
                     entry.*fields[i].second = QString::fromUtf8(child.text().get());
                     break;
                 }
             }
         }
-        entry.xml = rawElement(utf8, node);
+        entry.xml = rawElement(utf8, plainAscii ? &xml : nullptr, node);
         answer.albums.append(std::move(entry));
     }
     return answer;
@@ -720,12 +886,11 @@ QString taggedCellHtml(const CellLook &look, const QString &colour, const QStrin
 QString albumCellHtml(const CellLook &look, const QString &colour, const AlbumEntry &album,
     const QString &ownerName, const QString &coverAddress)
 {
+    const AlbumValues values {look, colour, album, ownerName, coverAddress};
     QString html;
-    html.reserve(1400 + album.xml.size() + album.xml.size() / 2 + 3 * album.link.size()
-        + 8 * album.aid.size() + 3 * ownerName.size() + 2 * album.name.size() + coverAddress.size());
     {
         Writer w(html);
-        appendAlbumCell(w, look, colour, album, ownerName, coverAddress);
+        appendAlbumCell(w, look, [&](Value value) { writeValue(w, value, values); });
     }
     return html;
 }
@@ -784,48 +949,159 @@ QString attributeValue(const QString &value)
     return out;
 }
 
-// A cell as markup inside a single-quoted script string (the fixed parts
-// hold no quote or backslash), its attributes in the order the page's setters gave
+// The markup of a list of cells as the page's script receives it: an
+// array of single-quoted strings, with an array [form, values...] in place
+// of each cell drawn from a form (the page fills the form itself).
+class Pieces {
+public:
+    Pieces(Writer &w, const QList<const CellForm *> &forms)
+        : m_w(w)
+        , m_forms(forms)
+    {
+        m_w << u'[';
+    }
+    ~Pieces()
+    {
+        close();
+        m_w << u']';
+    }
+    Pieces(const Pieces &) = delete;
+    Pieces &operator=(const Pieces &) = delete;
+
+    // Markup that holds no quote or backslash.
+    template <std::size_t N> void operator<<(const char (&text)[N])
+    {
+        open();
+        m_w << text;
+    }
+    // Any text.
+    void script(QStringView text)
+    {
+        open();
+        m_w.scriptBody(text);
+    }
+    // An id or class as an attribute value. Most need no escape at all
+    // and are copied as they are.
+    void attribute(const QString &value)
+    {
+        const auto plain = [](QChar c) {
+            const char16_t u = c.unicode();
+            if (u >= 128)
+                return (u & 0xFFFE) != 0x2028;
+            return u >= 0x20 && u != '&' && u != '<' && u != '>' && u != '"' && u != '\'' && u != '\\';
+        };
+        open();
+        if (std::all_of(value.begin(), value.end(), plain))
+            m_w << value;
+        else
+            m_w.scriptBody(attributeValue(value));
+    }
+    void values(const Cell &cell)
+    {
+        close();
+        if (m_any)
+            m_w << u',';
+        m_any = true;
+        m_w << u'[';
+        m_w.number(m_forms.indexOf(cell.form.get()));
+        qsizetype from = 0;
+        for (const qint32 end : cell.valueEnds) {
+            m_w << ",'";
+            m_w.scriptBody(QStringView(cell.values).mid(from, end - from));
+            m_w << u'\'';
+            from = end;
+        }
+        m_w << u']';
+    }
+
+private:
+    void open()
+    {
+        if (m_open)
+            return;
+        if (m_any)
+            m_w << u',';
+        m_w << u'\'';
+        m_open = m_any = true;
+    }
+    void close()
+    {
+        if (m_open)
+            m_w << u'\'';
+        m_open = false;
+    }
+
+    Writer &m_w;
+    const QList<const CellForm *> &m_forms;
+    bool m_open = false;
+    bool m_any = false;
+};
+
+// A cell's markup, its attributes in the order the page's setters gave
 // them. A cell's own markup may leave its table open (the parser closes
 // it at the end of a cell's text); all cells go in by one parse, so each
 // closes its table before the next cell opens.
-void appendCellMarkup(Writer &w, const Cell &cell)
+void appendCellMarkup(Pieces &p, const Cell &cell)
 {
-    w << "<td";
+    p << "<td";
     if (!cell.id.isEmpty()) {
-        w << " id=\"";
-        w.scriptBody(attributeValue(cell.id));
-        w << u'"';
+        p << " id=\"";
+        p.attribute(cell.id);
+        p << "\"";
     }
     if (!cell.className.isEmpty()) {
-        w << " class=\"";
-        w.scriptBody(attributeValue(cell.className));
-        w << u'"';
+        p << " class=\"";
+        p.attribute(cell.className);
+        p << "\"";
     }
     if (cell.padding && cell.fill)
-        w << " style=\"padding: 2px; height: 100%; width: 100%;\"";
+        p << " style=\"padding: 2px; height: 100%; width: 100%;\"";
     else if (cell.padding)
-        w << " style=\"padding: 2px;\"";
+        p << " style=\"padding: 2px;\"";
     else if (cell.fill)
-        w << " style=\"height: 100%; width: 100%;\"";
+        p << " style=\"height: 100%; width: 100%;\"";
     if (cell.colSpan > 0) {
-        w << " colspan=\"";
-        w << QString::number(cell.colSpan);
-        w << u'"';
+        p << " colspan=\"";
+        p.script(QString::number(cell.colSpan));
+        p << "\"";
     }
-    w << u'>';
-    w.scriptBody(cell.html);
-    w << "</table></td>";
+    p << ">";
+    if (cell.form)
+        p.values(cell);
+    else
+        p.script(cell.html);
+    p << "</table></td>";
 }
 
 } // namespace
 
+QString Cell::markup() const
+{
+    if (!form)
+        return html;
+    QString out;
+    out.reserve(values.size() + 2048);
+    for (qsizetype i = 0; i < form->parts.size(); ++i) {
+        out += form->parts.at(i);
+        if (i < form->fills.size()) {
+            const int n = form->fills.at(i);
+            const qsizetype from = n == 0 ? 0 : valueEnds.at(n - 1);
+            out += QStringView(values).mid(from, valueEnds.at(n) - from);
+        }
+    }
+    return out;
+}
+
 QString batchScript(const Batch &batch)
 {
-    qsizetype size = 2048;
+    QList<const CellForm *> forms;
+    qsizetype size = 4096;
     for (const Row &row : batch.rows) {
-        for (const Cell &cell : row.cells)
-            size += cell.html.size() + cell.id.size() + 160;
+        for (const Cell &cell : row.cells) {
+            size += cell.html.size() + cell.values.size() + 2 * cell.valueEnds.size() + cell.id.size() + 160;
+            if (cell.form && !forms.contains(cell.form.get()))
+                forms.append(cell.form.get());
+        }
     }
     QString script;
     script.reserve(size + size / 16);
@@ -833,16 +1109,39 @@ QString batchScript(const Batch &batch)
         Writer w(script);
         w << "(function(d){var t=document.getElementById('MainTableCont');if(!t)return false;"
              "var b=t.tBodies.length?t.tBodies[0]:t;"
+             "function m(a){var s='';for(var i=0;i<a.length;i++){var p=a[i];"
+             "if(typeof p==='string'){s+=p;continue;}"
+             "var f=d.f[p[0]],q=f[0],k=f[1];s+=q[0];"
+             "for(var j=0;j<k.length;j++)s+=p[k[j]+1]+q[j+1];}return s;}"
              "for(var i=0;i<d.e.length;i++){var o=d.e[i],r=document.getElementById(o.id);if(!r)return false;"
-             "if(o.h)r.style.height='100%';r.insertAdjacentHTML('beforeend',o.x);}"
-             "if(d.n)b.insertAdjacentHTML('beforeend',d.n);"
+             "if(o.h)r.style.height='100%';r.insertAdjacentHTML('beforeend',m(o.x));}"
+             "var n=m(d.n);if(n)b.insertAdjacentHTML('beforeend',n);"
              "if(d.s){var "
              "s=document.getElementById(d.s);if(s)setTimeout(function(){s.scrollIntoView(true);},0);}"
              "else if(document.body){document.body.style.borderWidth='0';}"
              "if(document.body)document.body.classList.add('AlbumPage');"
              "return true;})(";
-        // Cells for rows already on the page, then the new rows whole.
-        w << "{e:[";
+        // The forms, then cells for rows already on the page, then the new
+        // rows whole.
+        w << "{f:[";
+        for (const CellForm *form : forms) {
+            if (form != forms.first())
+                w << u',';
+            w << "[[";
+            for (qsizetype i = 0; i < form->parts.size(); ++i) {
+                if (i > 0)
+                    w << u',';
+                w.script(form->parts.at(i));
+            }
+            w << "],[";
+            for (qsizetype i = 0; i < form->fills.size(); ++i) {
+                if (i > 0)
+                    w << u',';
+                w << QString::number(form->fills.at(i));
+            }
+            w << "]]";
+        }
+        w << "],e:[";
         bool first = true;
         for (const Row &row : batch.rows) {
             if (row.isNew)
@@ -854,26 +1153,32 @@ QString batchScript(const Batch &batch)
             w.script(row.id);
             if (row.fullHeight)
                 w << ",h:1";
-            w << ",x:'";
-            for (const Cell &cell : row.cells)
-                appendCellMarkup(w, cell);
-            w << "'}";
+            w << ",x:";
+            {
+                Pieces p(w, forms);
+                for (const Cell &cell : row.cells)
+                    appendCellMarkup(p, cell);
+            }
+            w << u'}';
         }
-        w << "],n:'";
-        for (const Row &row : batch.rows) {
-            if (!row.isNew)
-                continue;
-            w << "<tr id=\"";
-            w.scriptBody(attributeValue(row.id));
-            w << "\" class=\"MainTr\" valign=\"top\"";
-            if (row.fullHeight)
-                w << " style=\"height: 100%;\"";
-            w << u'>';
-            for (const Cell &cell : row.cells)
-                appendCellMarkup(w, cell);
-            w << "</tr>";
+        w << "],n:";
+        {
+            Pieces p(w, forms);
+            for (const Row &row : batch.rows) {
+                if (!row.isNew)
+                    continue;
+                p << "<tr id=\"";
+                p.attribute(row.id);
+                p << "\" class=\"MainTr\" valign=\"top\"";
+                if (row.fullHeight)
+                    p << " style=\"height: 100%;\"";
+                p << ">";
+                for (const Cell &cell : row.cells)
+                    appendCellMarkup(p, cell);
+                p << "</tr>";
+            }
         }
-        w << "',s:";
+        w << ",s:";
         w.script(batch.scrollRowId);
         w << "})";
     }
@@ -977,6 +1282,7 @@ Result compose(State &state, const AlbumAnswer &answer, const Input &input)
         current.id = QStringLiteral("Row_%1").arg(n);
     }
     const QString startRow = current.id;
+    std::shared_ptr<const CellForm> form;
 
     for (const AlbumEntry &album : answer.albums) {
         if (counter >= CellsPerAnswer)
@@ -997,9 +1303,13 @@ Result compose(State &state, const AlbumAnswer &answer, const Input &input)
                                                                            : QStringLiteral("AlbumPhoto");
         const QString owner = input.ownerName ? input.ownerName(album.owner) : QString();
         const QString colour = nextColour();
-        cell.html = albumCellHtml(
-            input.look, colour, album, owner, input.coverAddress ? input.coverAddress(album) : QString());
-        current.cells.append(cell);
+        if (!form)
+            form = albumCellForm(input.look);
+        cell.form = form;
+        writeAlbumValues(cell,
+            AlbumValues {input.look, colour, album, owner,
+                input.coverAddress ? input.coverAddress(album) : QString()});
+        current.cells.append(std::move(cell));
         result.cellValues.append({album.aid, CellValues {album.owner, owner, album.name}});
         state.lngCellCount += 1;
         if (input.viewType != 5)
