@@ -269,15 +269,25 @@ public:
         const char16_t *c = reinterpret_cast<const char16_t *>(text.constData());
         const char16_t *const end = c + text.size();
 #if defined(__SSE2__)
-        __m128i wanted[8];
-        for (size_t i = 0; i < 8; ++i)
-            wanted[i] = _mm_set1_epi16(short(escapes.specials[i]));
-        const auto hits = [&wanted](__m128i v) {
-            __m128i hit = _mm_cmpeq_epi16(v, wanted[0]);
-            for (size_t i = 1; i < 8; ++i)
-                hit = _mm_or_si128(hit, _mm_cmpeq_epi16(v, wanted[i]));
-            return hit;
+        const __m128i w0 = _mm_set1_epi16(short(escapes.specials[0]));
+        const __m128i w1 = _mm_set1_epi16(short(escapes.specials[1]));
+        const __m128i w2 = _mm_set1_epi16(short(escapes.specials[2]));
+        const __m128i w3 = _mm_set1_epi16(short(escapes.specials[3]));
+        const __m128i w4 = _mm_set1_epi16(short(escapes.specials[4]));
+        const __m128i w5 = _mm_set1_epi16(short(escapes.specials[5]));
+        const __m128i w6 = _mm_set1_epi16(short(escapes.specials[6]));
+        const __m128i w7 = _mm_set1_epi16(short(escapes.specials[7]));
+        const auto clean = [&](__m128i v) {
+            const __m128i a = _mm_or_si128(_mm_cmpeq_epi16(v, w0), _mm_cmpeq_epi16(v, w1));
+            const __m128i b = _mm_or_si128(_mm_cmpeq_epi16(v, w2), _mm_cmpeq_epi16(v, w3));
+            const __m128i c = _mm_or_si128(_mm_cmpeq_epi16(v, w4), _mm_cmpeq_epi16(v, w5));
+            const __m128i d = _mm_or_si128(_mm_cmpeq_epi16(v, w6), _mm_cmpeq_epi16(v, w7));
+            return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) == 0;
         };
+        // After eight characters with a replacement the next eight are
+        // likely to have one too (markup in the album's XML): those are
+        // copied through the table without the check.
+        bool dense = false;
 #endif
         // Room a short block at a time: long texts never ask for their worst
         // case, which would outgrow the room their cell was given. Each
@@ -286,17 +296,20 @@ public:
             const char16_t *const blockEnd = c + std::min<qsizetype>(end - c, Block);
             room((blockEnd - c) * escapes.longest + 8);
 #if defined(__SSE2__)
-            // Eight characters at once while none needs a replacement.
             while (blockEnd - c >= 8) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c));
-                if (_mm_movemask_epi8(hits(v)) == 0) {
-                    _mm_storeu_si128(reinterpret_cast<__m128i *>(m_at), v);
-                    c += 8;
-                    m_at += 8;
-                    continue;
+                if (!dense) {
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c));
+                    if (clean(v)) {
+                        _mm_storeu_si128(reinterpret_cast<__m128i *>(m_at), v);
+                        c += 8;
+                        m_at += 8;
+                        continue;
+                    }
                 }
+                const char16_t *const before = m_at;
                 for (const char16_t *const eight = c + 8; c != eight; ++c)
                     putEscaped(*c, escapes);
+                dense = m_at - before != 8;
             }
 #endif
             for (; c != blockEnd; ++c)
@@ -315,7 +328,9 @@ public:
         for (; c != end; ++c) {
             const char16_t u = *c;
             if (u < 128) {
-                putEscaped(u, escapes);
+                const Escapes::Written &with = escapes.written[u];
+                std::memcpy(m_at, with.text, sizeof with.text);
+                m_at += with.size;
             } else if ((u & 0xFFFE) == 0x2028) {
                 *m_at++ = '\\';
                 *m_at++ = 'u';
@@ -374,8 +389,16 @@ public:
     void number(qsizetype n)
     {
         char digits[24];
-        const int size = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(n));
-        latin1(digits, size);
+        char *at = std::end(digits);
+        const bool negative = n < 0;
+        quint64 rest = negative ? quint64(0) - quint64(n) : quint64(n);
+        do {
+            *--at = char('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        if (negative)
+            *--at = '-';
+        latin1(at, std::end(digits) - at);
     }
     qsizetype size() const { return m_at - m_begin; }
     const char16_t *from(qsizetype at) const { return m_begin + at; }
@@ -410,6 +433,23 @@ private:
 };
 
 // The element's XML as the answer wrote it (album elements hold no album).
+// Where the first "</album>" from `from` on starts, or -1.
+qsizetype closingTag(const QByteArray &source, qsizetype from)
+{
+    static constexpr char tag[] = "</album>";
+    const char *const begin = source.constData();
+    const char *const end = begin + source.size();
+    for (const char *at = begin + from; end - at >= 8;) {
+        at = static_cast<const char *>(std::memchr(at, '<', size_t(end - at - 7)));
+        if (!at)
+            return -1;
+        if (std::memcmp(at, tag, 8) == 0)
+            return at - begin;
+        ++at;
+    }
+    return -1;
+}
+
 // `ascii` is the answer itself when it is plain ASCII (its bytes and its
 // characters then stand at the same places), else null.
 QString rawElement(const QByteArray &source, const QString *ascii, const pugi::xml_node &node)
@@ -422,7 +462,7 @@ QString rawElement(const QByteArray &source, const QString *ascii, const pugi::x
         qsizetype end = -1;
         if (tagEnd > 0 && source.at(tagEnd - 1) == '/')
             end = tagEnd + 1;
-        else if ((end = source.indexOf(QByteArrayView("</album>"), offset)) >= 0)
+        else if ((end = closingTag(source, offset)) >= 0)
             end += 8;
         if (start >= 0 && end > start) {
             if (ascii)
@@ -543,7 +583,8 @@ enum Value : int {
 };
 
 struct AlbumValues {
-    const CellLook &look;
+    bool coloured; // the look's
+
     const QString &colour;
     const AlbumEntry &album;
     const QString &ownerName;
@@ -555,7 +596,7 @@ void writeValue(Writer &w, Value value, const AlbumValues &v)
 {
     switch (value) {
     case ColourValue:
-        if (v.look.coloured())
+        if (v.coloured)
             w << bgcolor(v.colour);
         return;
     case CountAttributeValue:
@@ -886,7 +927,7 @@ QString taggedCellHtml(const CellLook &look, const QString &colour, const QStrin
 QString albumCellHtml(const CellLook &look, const QString &colour, const AlbumEntry &album,
     const QString &ownerName, const QString &coverAddress)
 {
-    const AlbumValues values {look, colour, album, ownerName, coverAddress};
+    const AlbumValues values {look.coloured(), colour, album, ownerName, coverAddress};
     QString html;
     {
         Writer w(html);
@@ -974,6 +1015,11 @@ public:
         open();
         m_w << text;
     }
+    void number(qsizetype n)
+    {
+        open();
+        m_w.number(n);
+    }
     // Any text.
     void script(QStringView text)
     {
@@ -996,6 +1042,7 @@ public:
         else
             m_w.scriptBody(attributeValue(value));
     }
+    // [form, values, where each value ends]: the values go as one string.
     void values(const Cell &cell)
     {
         close();
@@ -1004,12 +1051,11 @@ public:
         m_any = true;
         m_w << u'[';
         m_w.number(m_forms.indexOf(cell.form.get()));
-        qsizetype from = 0;
+        m_w << u',';
+        m_w.script(cell.values);
         for (const qint32 end : cell.valueEnds) {
-            m_w << ",'";
-            m_w.scriptBody(QStringView(cell.values).mid(from, end - from));
-            m_w << u'\'';
-            from = end;
+            m_w << u',';
+            m_w.number(end);
         }
         m_w << u']';
     }
@@ -1062,7 +1108,7 @@ void appendCellMarkup(Pieces &p, const Cell &cell)
         p << " style=\"height: 100%; width: 100%;\"";
     if (cell.colSpan > 0) {
         p << " colspan=\"";
-        p.script(QString::number(cell.colSpan));
+        p.number(cell.colSpan);
         p << "\"";
     }
     p << ">";
@@ -1111,8 +1157,8 @@ QString batchScript(const Batch &batch)
              "var b=t.tBodies.length?t.tBodies[0]:t;"
              "function m(a){var s='';for(var i=0;i<a.length;i++){var p=a[i];"
              "if(typeof p==='string'){s+=p;continue;}"
-             "var f=d.f[p[0]],q=f[0],k=f[1];s+=q[0];"
-             "for(var j=0;j<k.length;j++)s+=p[k[j]+1]+q[j+1];}return s;}"
+             "var f=d.f[p[0]],q=f[0],k=f[1],v=p[1];s+=q[0];"
+             "for(var j=0;j<k.length;j++){var n=k[j];s+=v.slice(n?p[n+1]:0,p[n+2])+q[j+1];}}return s;}"
              "for(var i=0;i<d.e.length;i++){var o=d.e[i],r=document.getElementById(o.id);if(!r)return false;"
              "if(o.h)r.style.height='100%';r.insertAdjacentHTML('beforeend',m(o.x));}"
              "var n=m(d.n);if(n)b.insertAdjacentHTML('beforeend',n);"
@@ -1137,7 +1183,7 @@ QString batchScript(const Batch &batch)
             for (qsizetype i = 0; i < form->fills.size(); ++i) {
                 if (i > 0)
                     w << u',';
-                w << QString::number(form->fills.at(i));
+                w.number(form->fills.at(i));
             }
             w << "]]";
         }
@@ -1239,8 +1285,9 @@ Result compose(State &state, const AlbumAnswer &answer, const Input &input)
     const bool allListing = input.currentOwner.isEmpty() || input.currentOwner == QLatin1String("Friends")
         || input.currentOwner == QLatin1String("Pages");
 
+    const bool coloured = input.look.coloured();
     auto nextColour = [&]() -> QString {
-        if (!input.look.coloured())
+        if (!coloured)
             return QString();
         const QString colour = state.strPalette[size_t(state.intPaletteIndex)];
         ++state.intPaletteIndex;
@@ -1283,14 +1330,18 @@ Result compose(State &state, const AlbumAnswer &answer, const Input &input)
     }
     const QString startRow = current.id;
     std::shared_ptr<const CellForm> form;
+    qint32 keyOffset = -1;
+    result.cellValues.reserve(std::min<qsizetype>(answer.albums.size(), CellsPerAnswer) + 1);
+    current.cells.reserve(CellsPerRow + 1);
 
     for (const AlbumEntry &album : answer.albums) {
         if (counter >= CellsPerAnswer)
             break;
-        result.pageKey = QString::number(result.offset);
+        keyOffset = result.offset;
         if (state.lngCellCount != 0 && state.lngCellCount % CellsPerRow == 0) {
-            result.batch.rows.append(current);
+            result.batch.rows.append(std::move(current));
             current = Row();
+            current.cells.reserve(CellsPerRow + 1);
             ++n;
             current.id = QStringLiteral("Row_%1").arg(n);
             current.isNew = true;
@@ -1307,7 +1358,7 @@ Result compose(State &state, const AlbumAnswer &answer, const Input &input)
             form = albumCellForm(input.look);
         cell.form = form;
         writeAlbumValues(cell,
-            AlbumValues {input.look, colour, album, owner,
+            AlbumValues {coloured, colour, album, owner,
                 input.coverAddress ? input.coverAddress(album) : QString()});
         current.cells.append(std::move(cell));
         result.cellValues.append({album.aid, CellValues {album.owner, owner, album.name}});
@@ -1318,6 +1369,9 @@ Result compose(State &state, const AlbumAnswer &answer, const Input &input)
             break;
         ++counter;
     }
+
+    if (keyOffset >= 0)
+        result.pageKey = QString::number(keyOffset);
 
     // A short page gets one empty cell to keep its few cells at their width.
     if (!errorFlag && !messageDrawn && state.lngCellCount < CellsPerRow) {
