@@ -235,8 +235,12 @@ public:
 
     void room(qsizetype count)
     {
-        if (m_end - m_at >= count)
+        if (Q_LIKELY(m_end - m_at >= count))
             return;
+        grow(count);
+    }
+    Q_NEVER_INLINE void grow(qsizetype count)
+    {
         const qsizetype used = m_at - m_begin;
         const qsizetype want = std::max<qsizetype>(used + count, 2 * (m_end - m_begin));
         m_target.resize(want);
