@@ -281,17 +281,15 @@ public:
         const __m128i w5 = _mm_set1_epi16(short(escapes.specials[5]));
         const __m128i w6 = _mm_set1_epi16(short(escapes.specials[6]));
         const __m128i w7 = _mm_set1_epi16(short(escapes.specials[7]));
-        const auto clean = [&](__m128i v) {
+        const auto hits = [&](__m128i v) {
             const __m128i a = _mm_or_si128(_mm_cmpeq_epi16(v, w0), _mm_cmpeq_epi16(v, w1));
             const __m128i b = _mm_or_si128(_mm_cmpeq_epi16(v, w2), _mm_cmpeq_epi16(v, w3));
-            const __m128i c = _mm_or_si128(_mm_cmpeq_epi16(v, w4), _mm_cmpeq_epi16(v, w5));
-            const __m128i d = _mm_or_si128(_mm_cmpeq_epi16(v, w6), _mm_cmpeq_epi16(v, w7));
-            return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) == 0;
+            const __m128i e = _mm_or_si128(_mm_cmpeq_epi16(v, w4), _mm_cmpeq_epi16(v, w5));
+            const __m128i f = _mm_or_si128(_mm_cmpeq_epi16(v, w6), _mm_cmpeq_epi16(v, w7));
+            return unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(e, f))));
         };
-        // After eight characters with a replacement the next eight are
-        // likely to have one too (markup in the album's XML): those are
-        // copied through the table without the check.
-        bool dense = false;
+        // The eight characters, then room to copy eight from any of them.
+        alignas(16) char16_t eight[16] = {};
 #endif
         // Room a short block at a time: long texts never ask for their worst
         // case, which would outgrow the room their cell was given. Each
@@ -301,19 +299,28 @@ public:
             room((blockEnd - c) * escapes.longest + 8);
 #if defined(__SSE2__)
             while (blockEnd - c >= 8) {
-                if (!dense) {
-                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c));
-                    if (clean(v)) {
-                        _mm_storeu_si128(reinterpret_cast<__m128i *>(m_at), v);
-                        c += 8;
-                        m_at += 8;
-                        continue;
-                    }
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c));
+                unsigned mask = hits(v);
+                c += 8;
+                if (mask == 0) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(m_at), v);
+                    m_at += 8;
+                    continue;
                 }
-                const char16_t *const before = m_at;
-                for (const char16_t *const eight = c + 8; c != eight; ++c)
-                    putEscaped(*c, escapes);
-                dense = m_at - before != 8;
+                // Copy the runs between the characters to replace, and
+                // each replacement, without going back to the text.
+                _mm_store_si128(reinterpret_cast<__m128i *>(eight), v);
+                int done = 0;
+                do {
+                    const int at = __builtin_ctz(mask) >> 1;
+                    std::memcpy(m_at, eight + done, 16);
+                    m_at += at - done;
+                    putEscaped(eight[at], escapes);
+                    done = at + 1;
+                    mask &= ~(3u << (2 * at));
+                } while (mask != 0);
+                std::memcpy(m_at, eight + done, 16);
+                m_at += 8 - done;
             }
 #endif
             for (; c != blockEnd; ++c)
