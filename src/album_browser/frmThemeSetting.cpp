@@ -4,10 +4,13 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 #include "album_browser/AlbumBrowserGlobals.h"
+#include "album_browser/AlbumPage.h"
 #include "foundation/AppState.h"
 #include "foundation/DialogChrome.h"
 #include "foundation/clsToolsOptions.h"
@@ -64,6 +67,29 @@ QComboBox *combo(QWidget *parent, const QString &name, int left, int top, const 
     box->setGeometry(tw(left), tw(top), tw(2025), tw(300));
     box->addItems(items);
     return box;
+}
+
+// A theme's picture in its combo: a strip of the first cell colours it draws
+// (Classic draws plain cells, so its strip is plain too).
+QPixmap themeStrip(const QString &theme)
+{
+    constexpr int Cells = 6;
+    constexpr int Cell = 8;
+    QPixmap strip(Cells * Cell, 12);
+    strip.fill(Qt::white);
+    QPainter painter(&strip);
+    const AlbumPage::Palette colours = AlbumPage::palette(theme, false, QString(), QString(), {});
+    for (int i = 0; i < Cells; ++i) {
+        const QRect cell(i * Cell, 0, Cell - 1, strip.height() - 1);
+        const QColor colour(colours[size_t(i)]);
+        if (colour.isValid()) {
+            painter.fillRect(cell, colour);
+        } else {
+            painter.setPen(QColor(0xC0, 0xC0, 0xC0));
+            painter.drawRect(cell);
+        }
+    }
+    return strip;
 }
 
 void line(QWidget *parent, int left, int top, int width)
@@ -123,6 +149,9 @@ frmThemeSetting::frmThemeSetting(QWidget *owner)
     caption(controls, QStringLiteral("Select Theme:"), 300, 435);
     cboMulticolor = combo(controls, QStringLiteral("cboMulticolor"), 1575, 405,
         {QStringLiteral("Classic"), QStringLiteral("Pastel"), QStringLiteral("Earth"), QStringLiteral("Vivid")});
+    for (int i = 0; i < cboMulticolor->count(); ++i)
+        cboMulticolor->setItemIcon(i, QIcon(themeStrip(cboMulticolor->itemText(i))));
+    cboMulticolor->setIconSize(themeStrip(QString()).size());
     line(controls, 150, 870, 3660);
     chkChessBoard = new QCheckBox(QStringLiteral("Chess Board Theme"), controls);
     chkChessBoard->setObjectName(QStringLiteral("chkChessBoard"));
@@ -151,7 +180,10 @@ frmThemeSetting::frmThemeSetting(QWidget *owner)
     note->setWordWrap(true);
     note->setFont(platform::Fonts::calibri(9));
     note->setStyleSheet(QStringLiteral("color: #3B5999;"));
-    note->setGeometry(tw(150), tw(3885), tw(3660), tw(600));
+    // Three lines of this font need a little more than the note's 600 twips:
+    // it reaches down to the end of its frame so that its last line shows.
+    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    note->setGeometry(tw(150), tw(3885), tw(3660), tw(4620 - 3885));
     btnChessColor1->setEnabled(false);
     btnChessColor2->setEnabled(false);
 

@@ -826,6 +826,13 @@ TEST_F(FriendsGridTest, ATileHandsItsStoredIdBackAndOfflineOnlyTellsSo)
     control->btnFriendsPages_Click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tilesOnGrid(g) == 2; }, kLimitMs));
     EXPECT_EQ(g.wbFriends->evaluate(QStringLiteral("document.querySelectorAll('script, b').length")).value_or(-1).toInt(), 0);
+    // The pictures settle first, so that a tile stays where it was measured.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return g.wbFriends
+            ->evaluate(QStringLiteral("Array.prototype.every.call(document.images,function(i){return i.complete;})"))
+            .value_or(false)
+            .toBool();
+    }, kLimitMs));
 
     QSignalSpy clicks(g.wbFriends, &platform::BrowserHost::documentClick);
     const auto clickTile = [&](const QString &id) {
@@ -851,6 +858,18 @@ TEST_F(FriendsGridTest, ATileHandsItsStoredIdBackAndOfflineOnlyTellsSo)
     blnOnline = true;
     clickTile(hostile);
     EXPECT_EQ(strOwnerFilter, hostile) << "the stored id comes back unchanged";
+}
+
+// The grid is a local page; its tile pictures come from the service.
+TEST_F(FriendsGridTest, TilePicturesLoadFromTheService)
+{
+    ctlFriendsGrid &g = grid();
+    control->btnFriendsPages_Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tilesOnGrid(g) > 1; }, kLimitMs));
+    const QString loaded = QStringLiteral(
+        "Array.prototype.every.call(document.querySelectorAll('td[id^=AlbumCell] img'),"
+        "function(i){return i.complete && i.naturalWidth > 0;})");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return g.wbFriends->evaluate(loaded).value_or(false).toBool(); }, kLimitMs));
 }
 
 } // namespace
