@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QPushButton>
 
 #include "album_browser/AlbumBrowserGlobals.h"
@@ -69,6 +70,16 @@ QComboBox *combo(QWidget *parent, const QString &name, int left, int top, const 
     return box;
 }
 
+// The cells' "rgb(r,g,b)" colour text; invalid for any other text.
+QColor cssColour(const QString &text)
+{
+    static const QRegularExpression rgb(QStringLiteral("^rgb\\((\\d{1,3}),(\\d{1,3}),(\\d{1,3})\\)$"));
+    const QRegularExpressionMatch match = rgb.match(text);
+    if (!match.hasMatch())
+        return {};
+    return QColor(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+}
+
 // A theme's picture in its combo: a strip of the first cell colours it draws
 // (Classic draws plain cells, so its strip is plain too).
 QPixmap themeStrip(const QString &theme)
@@ -81,7 +92,7 @@ QPixmap themeStrip(const QString &theme)
     const AlbumPage::Palette colours = AlbumPage::palette(theme, false, QString(), QString(), {});
     for (int i = 0; i < Cells; ++i) {
         const QRect cell(i * Cell, 0, Cell - 1, strip.height() - 1);
-        const QColor colour(colours[size_t(i)]);
+        const QColor colour = cssColour(colours[size_t(i)]);
         if (colour.isValid()) {
             painter.fillRect(cell, colour);
         } else {
