@@ -65,7 +65,7 @@ QComboBox *combo(QWidget *parent, const QString &name, int left, int top, const 
 {
     auto *box = new QComboBox(parent);
     box->setObjectName(name);
-    box->setGeometry(tw(left), tw(top), tw(2025), tw(300));
+    box->setGeometry(tw(left), tw(top), tw(2025), tw(270));
     box->addItems(items);
     return box;
 }
