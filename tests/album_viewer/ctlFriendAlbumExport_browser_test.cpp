@@ -20,6 +20,7 @@
 #include "platform/controls/ctDropMenu.h"
 #include "platform/controls/ctFrame.h"
 #include "support/ModalDriver.h"
+#include "support/Screenshots.h"
 
 using abtest::kLimitMs;
 using testsupport::FakeFault;
@@ -200,6 +201,7 @@ TEST_F(ControlExportTest, ProgressCancelStopsThePassAndGivesTheModalCountBack)
             if (event->type() == QEvent::Show && !clicked) {
                 clicked = true;
                 QTimer::singleShot(0, ctl, [this] {
+                    testsupport::shoot(ctl->window(), QStringLiteral("album_browser_export_progress.png"));
                     QWidget *button = ctl->btnProgressCancel.widget();
                     QWidget *face = button->findChild<QWidget *>(QStringLiteral("ctButton1"));
                     testsupport::ModalDriver::click(face ? face : button);
