@@ -432,14 +432,14 @@ private:
     bool m_DeleteAfterMerger = false;
     bool m_restoringSubject = false;
     AlbumDownload *m_albumDownload = nullptr;
+    // The web album page export and its view of the control.
+    class ExportAdapter;
+    struct ExportParts;
+    std::shared_ptr<ExportParts> m_export;
     // The Kalido package and its view of the control, made on first use.
     class KalidoAdapter;
     struct KalidoParts;
     std::shared_ptr<KalidoParts> m_kalido;
     KalidoParts &kalido();
     void connectKalido();
-    // The web album page export and its view of the control.
-    class ExportAdapter;
-    struct ExportParts;
-    std::shared_ptr<ExportParts> m_export;
 };
