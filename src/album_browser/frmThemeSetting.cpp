@@ -100,6 +100,7 @@ QPixmap themeStrip(const QString &theme)
             painter.drawRect(cell);
         }
     }
+    painter.end();
     return strip;
 }
 
