@@ -157,6 +157,8 @@ public:
     void ctDropMenu2_ItemClick(int item);
     // The progress frame's Cancel: asks, then stops the activity.
     void btnProgressCancel_Click();
+    // The progress frame's close button: stops without asking.
+    void btnProgressClose_Click();
     void Timer1_Timer();
     // The count label: its Tag, and the caption whose change shows or hides
     // the label, its line and "More".
@@ -231,6 +233,10 @@ public:
     // Deru: back to the albums of all friends.
     void btnHome_Click();
     void m_oFacebook_AlbumUpdateCompleted();
+    // The shown text when an update this control started ends without whole lists.
+    static inline const QString UpdateFailed = QStringLiteral(
+        "Your Friends/Pages could not be updated from Facebook. The ones stored before are kept. "
+        "Please try again later.");
 
     // ---- Kalido shows (ctlFriendAlbumKalido.cpp) --------------------------------------
 
@@ -421,6 +427,11 @@ private:
     bool m_setThemeLeftPress = false;
     QPoint m_dragGrab;
     ModalHold m_progressHold;
+    // An update this control started is waiting for its end.
+    bool m_albumUpdateRunning = false;
+    void albumUpdateStopped();
+    void endAlbumUpdate(bool announceFailure);
+    void stopProgressActivity();
     QHash<QString, AlbumPage::CellValues> m_cellValues;
     // The download's view of the control and the engine, children of the control.
     class DownloadHost;
