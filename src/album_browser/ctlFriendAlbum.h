@@ -22,6 +22,7 @@ class AlbumDownload;
 class ctlUnicodeCombo;
 class FriendsGrid;
 class UploadService;
+class WebAlbumExporter;
 
 namespace platform {
 class BrowserHost;
@@ -245,6 +246,39 @@ public:
     // The hidden upload picker.
     void cmdUpload_Click();
 
+    // ---- Web album page export (ctlFriendAlbumExport.cpp) ------------------------------
+    // The export properties (set by the options and header/footer dialogs),
+    // HeaderFooter and ExportHTMLAlbum go to the export the installed maker
+    // makes for this control. Without a maker the properties are dropped,
+    // HeaderFooter opens nothing and ExportHTMLAlbum gives the interface back.
+
+    void SaveLocation(const QString &value);
+    void CancelShare(bool value);
+    void IncludeCaption(bool value);
+    void IncludeComment(bool value);
+    void lngHeaderBackColor(qint32 value);
+    void lngHeaderForeColor(qint32 value);
+    void lngFooterBackColor(qint32 value);
+    void lngFooterForeColor(qint32 value);
+    void StrHeaderLine1(const QString &value);
+    void StrHeaderLine2(const QString &value);
+    void StrFooterText(const QString &value);
+    void StrHeaderAlign(const QString &value);
+    void strHeaderFont1(const QString &value);
+    void strHeaderFont2(const QString &value);
+    void StrFooterAlign(const QString &value);
+    void StrLogoPath(const QString &value);
+    void strLogo(const QString &value);
+    void blnHeaderFooterCancel(bool value);
+    void IncludeUserProfile(bool value);
+    void IncludeColorTheme(bool value);
+    void HeaderFooter();
+    // Exports one album (or, for the tagged-photos cell, the owner's tagged
+    // photos) as a web page; the caller has disabled the interface.
+    void ExportHTMLAlbum(const QString &sAid, const QString &sPid);
+    // The control's export, made on first use; nullptr while no maker is installed.
+    WebAlbumExporter *webAlbumExporter();
+
     // ---- Layout, banner and colours (ctlFriendAlbumLayout.cpp) -----------------------
 
     // The places the layout pass gives the parts, in twips, for a control of
@@ -401,6 +435,10 @@ private:
     bool m_DeleteAfterMerger = false;
     bool m_restoringSubject = false;
     AlbumDownload *m_albumDownload = nullptr;
+    // The web album page export and its view of the control.
+    class ExportAdapter;
+    struct ExportParts;
+    std::shared_ptr<ExportParts> m_export;
     // The Kalido package and its view of the control, made on first use.
     class KalidoAdapter;
     struct KalidoParts;
