@@ -243,6 +243,9 @@ public:
     // The show of an album (or, in tagged mode, of the listed owner's tagged
     // photos); the browser is given back at once when no show maker is installed.
     void ViewKalido(const QString &sAid, const QString &sPid, const QString &sGameFormat);
+    // The slideshow of a stored album (tblAlbums' lngAlbumID): its imported
+    // page or its stored photos. No menu offers it.
+    void DancePackageFromDatabase(const QString &sAlbumID);
     // Drops the local-photos menu at the mouse cursor; its item starts the local road.
     void cmdLocalPhotos_Click();
     void ctLocalDropMenu_ItemClick(int item);
