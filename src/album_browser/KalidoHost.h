@@ -20,7 +20,9 @@ public:
     // The photo table, one PhotoRow of seven text columns per photo: column 0
     // the full-size address (or local path), column 1 the caption.
     virtual QList<QStringList> photoTable() const = 0;
-    virtual void setPhotoTable(const QList<QStringList> &rows) = 0;
+    // Fills the photo table from a whole FQL photo answer with the album
+    // browser's own reader, so the shows and the downloads read it alike.
+    virtual void DownloadPhotoXML(const QString &answer) = 0;
 
     // The album the show is made of: its owner's name, its name and the owner's id, as text.
     virtual QString albumOwnerName() const = 0;

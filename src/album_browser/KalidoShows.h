@@ -17,6 +17,8 @@ public:
 
     // Asks for the album's photos and builds the show of kind sGameFormat.
     virtual void ViewKalido(const QString &sAid, const QString &sPid, const QString &sGameFormat) = 0;
+    // Builds the show of kind gameFormat from the photo table as it stands.
+    virtual void CreateKalidoPackage(const QString &gameFormat) = 0;
     // The local-photos menu's items, in menu order, and its item click (by text).
     virtual QStringList localMenuItems() const = 0;
     virtual void ctLocalDropMenu_ItemClick(const QString &itemText) = 0;

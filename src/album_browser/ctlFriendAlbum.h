@@ -22,6 +22,7 @@ class AlbumDownload;
 class ctlUnicodeCombo;
 class FriendsGrid;
 class UploadService;
+class WebAlbumExporter;
 
 namespace platform {
 class BrowserHost;
@@ -156,6 +157,8 @@ public:
     void ctDropMenu2_ItemClick(int item);
     // The progress frame's Cancel: asks, then stops the activity.
     void btnProgressCancel_Click();
+    // The progress frame's close button: stops without asking.
+    void btnProgressClose_Click();
     void Timer1_Timer();
     // The count label: its Tag, and the caption whose change shows or hides
     // the label, its line and "More".
@@ -230,17 +233,57 @@ public:
     // Deru: back to the albums of all friends.
     void btnHome_Click();
     void m_oFacebook_AlbumUpdateCompleted();
+    // The shown text when an update this control started ends without whole lists.
+    static inline const QString UpdateFailed = QStringLiteral(
+        "Your Friends/Pages could not be updated from Facebook. The ones stored before are kept. "
+        "Please try again later.");
 
     // ---- Kalido shows (ctlFriendAlbumKalido.cpp) --------------------------------------
 
     // The show of an album (or, in tagged mode, of the listed owner's tagged
     // photos); the browser is given back at once when no show maker is installed.
     void ViewKalido(const QString &sAid, const QString &sPid, const QString &sGameFormat);
+    // The slideshow of a stored album (tblAlbums' lngAlbumID): its imported
+    // page or its stored photos. No menu offers it.
+    void DancePackageFromDatabase(const QString &sAlbumID);
     // Drops the local-photos menu at the mouse cursor; its item starts the local road.
     void cmdLocalPhotos_Click();
     void ctLocalDropMenu_ItemClick(int item);
     // The hidden upload picker.
     void cmdUpload_Click();
+
+    // ---- Web album page export (ctlFriendAlbumExport.cpp) ------------------------------
+    // The export properties (set by the options and header/footer dialogs),
+    // HeaderFooter and ExportHTMLAlbum go to the export the installed maker
+    // makes for this control. Without a maker the properties are dropped,
+    // HeaderFooter opens nothing and ExportHTMLAlbum gives the interface back.
+
+    void SaveLocation(const QString &value);
+    void CancelShare(bool value);
+    void IncludeCaption(bool value);
+    void IncludeComment(bool value);
+    void lngHeaderBackColor(qint32 value);
+    void lngHeaderForeColor(qint32 value);
+    void lngFooterBackColor(qint32 value);
+    void lngFooterForeColor(qint32 value);
+    void StrHeaderLine1(const QString &value);
+    void StrHeaderLine2(const QString &value);
+    void StrFooterText(const QString &value);
+    void StrHeaderAlign(const QString &value);
+    void strHeaderFont1(const QString &value);
+    void strHeaderFont2(const QString &value);
+    void StrFooterAlign(const QString &value);
+    void StrLogoPath(const QString &value);
+    void strLogo(const QString &value);
+    void blnHeaderFooterCancel(bool value);
+    void IncludeUserProfile(bool value);
+    void IncludeColorTheme(bool value);
+    void HeaderFooter();
+    // Exports one album (or, for the tagged-photos cell, the owner's tagged
+    // photos) as a web page; the caller has disabled the interface.
+    void ExportHTMLAlbum(const QString &sAid, const QString &sPid);
+    // The control's export, made on first use; nullptr while no maker is installed.
+    WebAlbumExporter *webAlbumExporter();
 
     // ---- Layout, banner and colours (ctlFriendAlbumLayout.cpp) -----------------------
 
@@ -387,6 +430,11 @@ private:
     bool m_setThemeLeftPress = false;
     QPoint m_dragGrab;
     ModalHold m_progressHold;
+    // An update this control started is waiting for its end.
+    bool m_albumUpdateRunning = false;
+    void albumUpdateStopped();
+    void endAlbumUpdate(bool announceFailure);
+    void stopProgressActivity();
     QHash<QString, AlbumPage::CellValues> m_cellValues;
     // The download's view of the control and the engine, children of the control.
     class DownloadHost;
@@ -398,6 +446,10 @@ private:
     bool m_DeleteAfterMerger = false;
     bool m_restoringSubject = false;
     AlbumDownload *m_albumDownload = nullptr;
+    // The web album page export and its view of the control.
+    class ExportAdapter;
+    struct ExportParts;
+    std::shared_ptr<ExportParts> m_export;
     // The Kalido package and its view of the control, made on first use.
     class KalidoAdapter;
     struct KalidoParts;

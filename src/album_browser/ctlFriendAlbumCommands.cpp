@@ -213,6 +213,11 @@ void ctlFriendAlbum::ctActionsDropMenu_ItemClick(int item)
             DownloadAlbum(strActionID, QString());
     } else if (text == QLatin1String("Order Prints On Orvanto")) {
         OpenAlbumForPrint(strActionID);
+    } else if (text == QLatin1String("Create Web Page")) {
+        // No menu offers this item. The page's cover starts empty every time
+        // a page is composed, so no earlier album's cover is left to clear.
+        EnableDisable(false);
+        ExportHTMLAlbum(strActionID, QString());
     } else if (text == QLatin1String("Create Collage")) {
         EnableDisable(false);
         if (objCollageMaker)

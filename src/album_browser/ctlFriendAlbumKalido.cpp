@@ -3,11 +3,16 @@
 // KalidoHost's names are the control's own public fields).
 #include "album_browser/ctlFriendAlbum.h"
 
+#include <algorithm>
+
 #include <QLabel>
 
 #include "album_browser/KalidoHost.h"
 #include "album_browser/KalidoShows.h"
 #include "album_browser/UploadService.h"
+#include "foundation/AppState.h"
+#include "foundation/FoundationWindows.h"
+#include "platform/Database.h"
 #include "foundation/WindowHelpers.h"
 #include "platform/controls/ctDropMenu.h"
 #include "platform/controls/ctFrame.h"
@@ -24,17 +29,7 @@ public:
             rows << QStringList(photo.begin(), photo.end());
         return rows;
     }
-    void setPhotoTable(const QList<QStringList> &rows) override
-    {
-        QList<PhotoRow> &table = c.arrPhotos();
-        table.clear();
-        for (const QStringList &row : rows) {
-            PhotoRow photo;
-            for (int i = 0; i < int(photo.size()); ++i)
-                photo[size_t(i)] = row.value(i);
-            table << photo;
-        }
-    }
+    void DownloadPhotoXML(const QString &answer) override { c.DownloadPhotoXML(answer); }
 
     // The album the show is made of is the cell of the id ViewKalido was given
     // (the tagged-photos cell: the owner id).
@@ -124,6 +119,55 @@ void ctlFriendAlbum::ViewKalido(const QString &sAid, const QString &sPid, const 
     }
     parts.host.albumId = sAid;
     parts.shows->ViewKalido(sAid, sPid, sGameFormat);
+}
+
+void ctlFriendAlbum::DancePackageFromDatabase(const QString &sAlbumID)
+{
+    KalidoParts &parts = kalido();
+    if (!parts.shows) {
+        FoundationWindows::instance().closeBusyWindow();
+        EnableDisable(true);
+        return;
+    }
+    bool found = false;
+    bool imported = false;
+    qint32 count = 0;
+    if (objConnection) {
+        platform::DbError error;
+        const platform::RecordSet album = objConnection->query(
+            QStringLiteral("SELECT IsImported, AlbumPhoto_Count, AlbumID FROM tblAlbums WHERE lngAlbumID = ?"),
+            {sAlbumID}, &error);
+        found = !error.isError() && !album.eof();
+        if (found) {
+            imported = album.boolean(QStringLiteral("IsImported"));
+            count = qint32(album.integer(QStringLiteral("AlbumPhoto_Count")));
+            // The show names the album as its cell on the page does, when it is there.
+            parts.host.albumId = album.text(QStringLiteral("AlbumID"));
+        }
+    }
+
+    bool filled = found;
+    if (found && imported) {
+        qint32 first = 0;
+        filled = ReadImportedWebAlbum(sAlbumID, count, true, first);
+    } else if (found) {
+        FillDownloadArrFavPhoto(sAlbumID);
+    }
+    // The fillers leave one empty photo behind when the album has none.
+    const bool anyPhoto = std::any_of(
+        arrPhotos().cbegin(), arrPhotos().cend(), [](const PhotoRow &photo) { return !photo[0].isEmpty(); });
+    FoundationWindows::instance().closeBusyWindow();
+
+    if (!filled || !anyPhoto) {
+        // An album that is not stored, a page that no longer reads or an
+        // album without photos makes no show: say so and give the browser back.
+        QString title = strAppTitle;
+        FoundationWindows::instance().funcMessageDisplay(602, 64, title, QString());
+        EnableDisable(true);
+        DisableTimer();
+        return;
+    }
+    parts.shows->CreateKalidoPackage(QString());
 }
 
 void ctlFriendAlbum::cmdLocalPhotos_Click()

@@ -321,6 +321,7 @@ void ctlFriendAlbum::buildLayout()
     cmdOptionsMenu.onClick(this, [this] { cmdOptionsMenu_Click(); });
     btnSort.onClick(this, [this] { btnSort_Click(); });
     btnProgressCancel.onClick(this, [this] { btnProgressCancel_Click(); });
+    btnProgressClose.onClick(this, [this] { btnProgressClose_Click(); });
     connect(UCCboFriendsList, &ctlUnicodeCombo::KeyUp, this,
         [this](short keyCode, short) { UCCboFriendsList_KeyUp(keyCode); });
     connect(UCCboFriendsNotAccessed, &ctlUnicodeCombo::KeyUp, this,

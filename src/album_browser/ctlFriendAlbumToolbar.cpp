@@ -121,6 +121,20 @@ void ctlFriendAlbum::btnProgressCancel_Click()
         return;
     m_progressHold.release();
     blnCancelActivity = true;
+    stopProgressActivity();
+}
+
+void ctlFriendAlbum::btnProgressClose_Click()
+{
+    stopProgressActivity();
+    m_progressHold.release();
+}
+
+void ctlFriendAlbum::stopProgressActivity()
+{
+    // The user stopped it: the update ends quietly, not as a failure.
+    if (m_albumUpdateRunning)
+        endAlbumUpdate(false);
     if (m_oFacebook)
         m_oFacebook->blnPBCancel(true);
     fraProgressBar->hide();

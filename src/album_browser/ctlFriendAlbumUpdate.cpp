@@ -92,6 +92,11 @@ bool ctlFriendAlbum::startAlbumUpdate()
     QCoreApplication::processEvents();
 
     if (m_oFacebook) {
+        // A refresh whose friends step fails ends with "cancelled" only; this
+        // control must still hear of it to give itself back and say so.
+        connect(m_oFacebook, &clsFacebook::AlbumUpdateCancelled, this, &ctlFriendAlbum::albumUpdateStopped,
+            Qt::UniqueConnection);
+        m_albumUpdateRunning = true;
         m_oFacebook->objCallerForm(this);
         m_oFacebook->GetFBUserDetailsNew(true);
     } else {
@@ -111,12 +116,45 @@ void ctlFriendAlbum::UpdateAlbums()
     setAlbumCountTag(QString::number(lngTotalAlbumCount));
 }
 
+void ctlFriendAlbum::albumUpdateStopped()
+{
+    if (!m_albumUpdateRunning)
+        return;
+    // When the pages step fails, "completed" follows this at once; let it
+    // come, so that the update ends once.
+    QTimer::singleShot(0, this, [this] {
+        if (m_albumUpdateRunning)
+            endAlbumUpdate(true);
+    });
+}
+
+void ctlFriendAlbum::endAlbumUpdate(bool announceFailure)
+{
+    m_albumUpdateRunning = false;
+    tmrCheckQuery->stop();
+    blnBusy = false;
+    EnableDisableControls(true);
+    fraProgressBar->hide();
+    // Offline the Internet notice has said why already.
+    if (announceFailure && blnOnline) {
+        QString title = strAppTitle;
+        FoundationWindows::instance().funcMessageDisplay(CustomText, InformationIcon, title, UpdateFailed);
+    }
+}
+
 void ctlFriendAlbum::m_oFacebook_AlbumUpdateCompleted()
 {
     tmrCheckQuery->stop();
-    // A refresh that failed or was cancelled half-way still ends here; it
-    // stored nothing new, so it is no success to report.
+    // A refresh that failed or was cancelled half-way still ends here. The
+    // lists it did not get are as they were, so the owner list, the listing
+    // and the grid stay as drawn, and it is no success to report.
     const bool whole = !m_oFacebook || refreshWasWhole(*m_oFacebook);
+    if (!whole) {
+        if (m_albumUpdateRunning)
+            endAlbumUpdate(true);
+        return;
+    }
+    m_albumUpdateRunning = false;
     m_friendsSelectHtml = BuildFriendsSelectHtml();
     const bool oneOwner = !strOwnerFilter.isEmpty() && strOwnerFilter != QLatin1String("All")
         && strCurrentOwner != QLatin1String("Friends") && strCurrentOwner != QLatin1String("Pages");
@@ -124,7 +162,7 @@ void ctlFriendAlbum::m_oFacebook_AlbumUpdateCompleted()
         lngOwnerListIndex = 0;
         strOwnerFilter = QStringLiteral("Friends");
     }
-    if (blnEmptyListing && whole) {
+    if (blnEmptyListing) {
         blnEmptyListing = false;
         QString title = strAppTitle;
         FoundationWindows::instance().funcMessageDisplay(CustomText, InformationIcon, title,

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QUrl>
+#include <QWebEngineSettings>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include "album_browser/AlbumActions.h"
 #include "album_browser/AlbumBrowserGlobals.h"
@@ -43,6 +46,8 @@ ctlFriendsGrid::ctlFriendsGrid(QWidget *parent)
     setObjectName(QStringLiteral("ctlFriends1"));
     wbFriends = new platform::BrowserHost(this);
     wbFriends->setObjectName(QStringLiteral("wbFriends"));
+    // The page is a local file; its tile pictures come from Facebook.
+    wbFriends->view()->page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     // F5, Backspace and Ctrl+K, L, N, O never reach the browser.
     wbFriends->setCancelledKeys({{75, true}, {76, true}, {78, true}, {79, true}, {116, false}, {8, false}});
     connect(wbFriends, &platform::BrowserHost::documentClick, this,

@@ -4,10 +4,14 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QPushButton>
 
 #include "album_browser/AlbumBrowserGlobals.h"
+#include "album_browser/AlbumPage.h"
 #include "foundation/AppState.h"
 #include "foundation/DialogChrome.h"
 #include "foundation/clsToolsOptions.h"
@@ -61,9 +65,43 @@ QComboBox *combo(QWidget *parent, const QString &name, int left, int top, const 
 {
     auto *box = new QComboBox(parent);
     box->setObjectName(name);
-    box->setGeometry(tw(left), tw(top), tw(2025), tw(300));
+    box->setGeometry(tw(left), tw(top), tw(2025), tw(270));
     box->addItems(items);
     return box;
+}
+
+// The cells' "rgb(r,g,b)" colour text; invalid for any other text.
+QColor cssColour(const QString &text)
+{
+    static const QRegularExpression rgb(QStringLiteral("^rgb\\((\\d{1,3}),(\\d{1,3}),(\\d{1,3})\\)$"));
+    const QRegularExpressionMatch match = rgb.match(text);
+    if (!match.hasMatch())
+        return {};
+    return QColor(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+}
+
+// A theme's picture in its combo: a strip of the first cell colours it draws
+// (Classic draws plain cells, so its strip is plain too).
+QPixmap themeStrip(const QString &theme)
+{
+    constexpr int Cells = 6;
+    constexpr int Cell = 8;
+    QPixmap strip(Cells * Cell, 12);
+    strip.fill(Qt::white);
+    QPainter painter(&strip);
+    const AlbumPage::Palette colours = AlbumPage::palette(theme, false, QString(), QString(), {});
+    for (int i = 0; i < Cells; ++i) {
+        const QRect cell(i * Cell, 0, Cell - 1, strip.height() - 1);
+        const QColor colour = cssColour(colours[size_t(i)]);
+        if (colour.isValid()) {
+            painter.fillRect(cell, colour);
+        } else {
+            painter.setPen(QColor(0xC0, 0xC0, 0xC0));
+            painter.drawRect(cell);
+        }
+    }
+    painter.end();
+    return strip;
 }
 
 void line(QWidget *parent, int left, int top, int width)
@@ -123,6 +161,9 @@ frmThemeSetting::frmThemeSetting(QWidget *owner)
     caption(controls, QStringLiteral("Select Theme:"), 300, 435);
     cboMulticolor = combo(controls, QStringLiteral("cboMulticolor"), 1575, 405,
         {QStringLiteral("Classic"), QStringLiteral("Pastel"), QStringLiteral("Earth"), QStringLiteral("Vivid")});
+    for (int i = 0; i < cboMulticolor->count(); ++i)
+        cboMulticolor->setItemIcon(i, QIcon(themeStrip(cboMulticolor->itemText(i))));
+    cboMulticolor->setIconSize(themeStrip(QString()).size());
     line(controls, 150, 870, 3660);
     chkChessBoard = new QCheckBox(QStringLiteral("Chess Board Theme"), controls);
     chkChessBoard->setObjectName(QStringLiteral("chkChessBoard"));
@@ -151,7 +192,10 @@ frmThemeSetting::frmThemeSetting(QWidget *owner)
     note->setWordWrap(true);
     note->setFont(platform::Fonts::calibri(9));
     note->setStyleSheet(QStringLiteral("color: #3B5999;"));
-    note->setGeometry(tw(150), tw(3885), tw(3660), tw(600));
+    // Three lines of this font need a little more than the note's 600 twips:
+    // it reaches down to the end of its frame so that its last line shows.
+    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    note->setGeometry(tw(150), tw(3885), tw(3660), tw(4620 - 3885));
     btnChessColor1->setEnabled(false);
     btnChessColor2->setEnabled(false);
 

@@ -5,10 +5,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include <pugixml.hpp>
-
 #include "album_browser/DropboxPrompt.h"
 #include "album_browser/KalidoHost.h"
+#include "album_browser/PhotoTable.h"
 #include "album_browser/PrintOrderWindow.h"
 #include "album_browser/ShareDialog.h"
 #include "album_browser/UploadService.h"
@@ -136,35 +135,13 @@ void KalidoPackage::ViewKalido(const QString &sAid, const QString &sPid, const Q
     request->Post(m_host.fqlAddress(fql), QString(), QStringLiteral("get"), QString(), sGameFormat, true);
 }
 
-bool KalidoPackage::DownloadPhotoXML(const QString &xml, QList<QStringList> &rows)
-{
-    pugi::xml_document document;
-    const QByteArray bytes = xml.toUtf8();
-    if (!document.load_buffer(bytes.constData(), size_t(bytes.size())))
-        return false;
-    rows.clear();
-    for (const pugi::xpath_node &node : document.select_nodes("//photo")) {
-        const pugi::xml_node photo = node.node();
-        auto text = [&photo](const char *name) { return QString::fromUtf8(photo.child(name).text().get()); };
-        QString caption = text("caption");
-        caption.replace(QStringLiteral("\r\n"), QStringLiteral("<br/>"));
-        caption.replace(QLatin1Char('\r'), QStringLiteral("<br/>"));
-        caption.replace(QLatin1Char('\n'), QStringLiteral("<br/>"));
-        caption.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
-        rows << QStringList {text("src_big"), caption, text("object_id"), text("created"), text("src"),
-            QStringLiteral("0"), text("link")};
-    }
-    return true;
-}
-
 void KalidoPackage::XMLLoadKalido_Response(
     const QString &Response, const QString &lastAction, FBOperation eOperation, const QString &ExtraData)
 {
     Q_UNUSED(lastAction);
     Q_UNUSED(eOperation);
-    QList<QStringList> rows;
-    if (DownloadPhotoXML(Response, rows) && !rows.isEmpty()) {
-        m_host.setPhotoTable(rows);
+    if (PhotoTable::CountPhotos(Response) > 0) {
+        m_host.DownloadPhotoXML(Response);
         FoundationWindows::instance().closeBusyWindow();
         CreateKalidoPackage(ExtraData);
         return;

@@ -60,10 +60,6 @@ public:
     using UploadHandOff = std::function<void(const QString &filesToUpload)>;
     static void setUploadHandOff(UploadHandOff handOff);
 
-    // The photo table of an FQL photo answer, in document order; false when
-    // the text is no whole XML document.
-    static bool DownloadPhotoXML(const QString &xml, QList<QStringList> &rows);
-
 private:
     // The customise dialog when the option is on; false when it was closed.
     bool customise(KalidoOptions &options, bool fullForm);

@@ -99,7 +99,17 @@ frmKalidoSetting::frmKalidoSetting()
         "Select a Music and Theme Image/Color file if needed. Select between including the Album Owner's/ Your "
         "Profile Photo. Check the 'Update the above in Settings' to make the selections as default ."), fraCont);
     lblCustomizecaption->setWordWrap(true);
+    lblCustomizecaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     place(lblCustomizecaption, 120, 60, 5355, 600);
+    // At the window's own size these instructions wrap onto a fourth line
+    // that runs under "Use Music": step the size down until they fit their band.
+    QFont instructions = lblCustomizecaption->font();
+    for (double points = instructions.pointSizeF(); points >= 6.5; points -= 0.5) {
+        instructions.setPointSizeF(points);
+        lblCustomizecaption->setFont(instructions);
+        if (lblCustomizecaption->heightForWidth(lblCustomizecaption->width()) <= lblCustomizecaption->height())
+            break;
+    }
 
     chkMusic = new QCheckBox(QStringLiteral("Use Music"), fraCont);
     place(chkMusic, 120, 690, 1300, 300);

@@ -499,6 +499,7 @@ TEST_F(AlbumActionsTest, UpdateCompletedRestartsTheListingItShould)
     ctlFriendAlbum &ctl = makeControl();
     ASSERT_TRUE(waitForQueries(1));
     RecordingGrid::calls.clear();
+    client->setLastRefreshCompleteForTesting(true);
 
     // All pages listed: the update returns to all friends.
     strOwnerFilter = QStringLiteral("Pages");
@@ -517,13 +518,157 @@ TEST_F(AlbumActionsTest, UpdateCompletedRestartsTheListingItShould)
     EXPECT_FALSE(blnBusy);
 
     // After an empty stored listing the success message shows once.
-    client->setLastRefreshCompleteForTesting(true);
     windows.calls.clear();
     blnEmptyListing = true;
     emit client->AlbumUpdateCompleted();
     emit client->AlbumUpdateCompleted();
     EXPECT_EQ(windows.count(QStringLiteral("message:64:Updation of Albums was successful!")), 1);
     EXPECT_FALSE(blnEmptyListing);
+}
+
+// Real updates against the fake service: one whose lists do not come whole,
+// or that the user cancels, announces no success, leaves the stored owners,
+// the owner list and the listing as they were, and gives the control back.
+TEST_F(AlbumActionsTest, AnUpdateThatFailsOrIsCancelledChangesNothing)
+{
+    // The service now has more friends than are stored, and pages none are.
+    fb().useDataSet([] {
+        auto options = testsupport::FacebookDataSetOptions::small();
+        options.friends = 5;
+        return options;
+    }());
+    const auto serveFql = [this](std::function<FakeResponse(FakeResponse, bool pages)> change = {}) {
+        server.clearFaults();
+        server.route({}, Fql, [this, change](const testsupport::FakeRequest &request) {
+            const bool pages = request.queryValue(QStringLiteral("query")).contains(QStringLiteral("FROM page"));
+            FakeResponse answer = fb().handleFql(request);
+            return change ? change(std::move(answer), pages) : answer;
+        });
+    };
+    serveFql();
+    ctlFriendAlbum &ctl = makeControl();
+    ASSERT_TRUE(waitForAnswer());
+    const auto rowsOf = [](const char *type) {
+        return objConnection
+            ->query(QStringLiteral("SELECT count(*) FROM tblFacebook WHERE IsFriend <> 0 AND AccountType = ?"),
+                {QString::fromLatin1(type)})
+            .rows()
+            .value(0)
+            .value(0)
+            .toInt();
+    };
+    const auto albumQueries = [this] {
+        return int(fb().fqlQueries().filter(QStringLiteral("FROM album"), Qt::CaseInsensitive).size());
+    };
+    const QByteArray errorPage = "<html><body><h1>503 Service Unavailable</h1></body></html>";
+
+    struct Case {
+        const char *name;
+        std::function<void()> arrange;
+        bool friendsAsked; // the friends list comes whole, so the client keeps it
+        bool userCancels;
+    };
+    const Case cases[] = {
+        {"friends: 503 with a body", [&] { server.setFault({}, Fql, testsupport::FakeFault::httpStatus(503, errorPage)); },
+            false, false},
+        {"friends: cut off", [&] { server.setFault({}, Fql, testsupport::FakeFault::cutOff()); }, false, false},
+        {"pages: 500 with a body",
+            [&] {
+                serveFql([&](FakeResponse answer, bool pages) {
+                    return pages ? FakeResponse::xml(500, errorPage) : answer;
+                });
+            },
+            true, false},
+        {"pages: cut after the root",
+            [&] {
+                serveFql([](FakeResponse answer, bool pages) {
+                    if (pages)
+                        answer.body = answer.body.left(answer.body.indexOf('>', answer.body.indexOf("<fql_query_response")) + 1);
+                    return answer;
+                });
+            },
+            true, false},
+        {"cancelled", [&] { server.setFault({}, Fql, testsupport::FakeFault::stall()); }, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        serveFql();
+        c.arrange();
+        blnEmptyListing = true;
+        windows.calls.clear();
+        const int friendsBefore = rowsOf("user");
+        const QString ownersBefore = ctl.friendsSelectHtml();
+        const int ownerEntries = ctl.UCCboFriendsList->ListCount();
+        const int albumsAsked = albumQueries();
+        const int modalBefore = intModalDialogCount;
+
+        ctl.btnUpdate_Click();
+        ASSERT_TRUE(ctl.fraProgressBar->isVisible());
+        if (c.userCancels) {
+            windows.answer = IDYES;
+            ctl.btnProgressCancel_Click();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !blnBusy && !ctl.fraProgressBar->isVisible(); }, kLimitMs));
+        QTest::qWait(300);
+
+        EXPECT_EQ(windows.count(QStringLiteral("message:64:Updation")), 0);
+        EXPECT_EQ(windows.count(QStringLiteral("message:64:") + ctlFriendAlbum::UpdateFailed), c.userCancels ? 0 : 1);
+        EXPECT_TRUE(blnEmptyListing) << "the success message waits for a whole update";
+        EXPECT_EQ(rowsOf("page"), 0);
+        if (!c.friendsAsked) {
+            EXPECT_EQ(rowsOf("user"), friendsBefore);
+        }
+        EXPECT_EQ(ctl.friendsSelectHtml(), ownersBefore);
+        EXPECT_EQ(ctl.UCCboFriendsList->ListCount(), ownerEntries);
+        EXPECT_EQ(albumQueries(), albumsAsked) << "the listing stays as drawn";
+        EXPECT_EQ(intModalDialogCount, modalBefore);
+        EXPECT_FALSE(blnBusy);
+        EXPECT_TRUE(ctl.btnUpdate.Enabled());
+        EXPECT_TRUE(ctl.btnRefresh.Enabled());
+    }
+
+    // A whole update after all that: the message once, and the owner list
+    // follows the stored friends and pages.
+    serveFql();
+    windows.calls.clear();
+    ctl.btnUpdate_Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !blnBusy && !ctl.fraProgressBar->isVisible(); }, kLimitMs));
+    EXPECT_EQ(windows.count(QStringLiteral("message:64:Updation of Albums was successful!")), 1);
+    EXPECT_EQ(windows.count(QStringLiteral("message:64:") + ctlFriendAlbum::UpdateFailed), 0);
+    EXPECT_EQ(rowsOf("user"), 5);
+    EXPECT_EQ(rowsOf("page"), 2);
+    EXPECT_EQ(ctl.UCCboFriendsList->ListCount(), 2 + 5 + 2);
+}
+
+// The progress frame's close button stops the update without asking and
+// lowers the modal record once, however often it is pressed.
+TEST_F(AlbumActionsTest, ProgressCloseStopsWithoutAskingAndReleasesOnce)
+{
+    ctlFriendAlbum &ctl = makeControl();
+    ASSERT_TRUE(waitForAnswer());
+    server.setFault({}, Fql, testsupport::FakeFault::stall());
+    const int modalBefore = intModalDialogCount;
+    ctl.progressHold().take();
+    ctl.btnUpdate_Click();
+    ASSERT_TRUE(ctl.fraProgressBar->isVisible());
+    QSignalSpy cancelled(client.get(), &clsFacebook::AlbumUpdateCancelled);
+    windows.calls.clear();
+
+    QWidget *close = ctl.fraProgressBar->findChild<QWidget *>(QStringLiteral("btnProgressClose"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_FALSE(close->isVisible()) << "this layout never shows it";
+    close->show();
+    QWidget *face = close->findChild<QWidget *>(QStringLiteral("ctButton1"));
+    QTest::mouseClick(face ? face : close, Qt::LeftButton, {}, QPoint(5, 5));
+
+    EXPECT_TRUE(windows.calls.isEmpty()) << "no question, no failure message";
+    EXPECT_FALSE(ctl.fraProgressBar->isVisible());
+    EXPECT_GE(cancelled.size(), 1);
+    EXPECT_FALSE(blnBusy);
+    EXPECT_TRUE(ctl.btnRefresh.Enabled());
+    EXPECT_EQ(intModalDialogCount, modalBefore);
+    ctl.btnProgressClose_Click();
+    EXPECT_EQ(intModalDialogCount, modalBefore);
 }
 
 TEST_F(AlbumActionsTest, RefreshGuardsViewsAndTheGrid)
@@ -681,6 +826,13 @@ TEST_F(FriendsGridTest, ATileHandsItsStoredIdBackAndOfflineOnlyTellsSo)
     control->btnFriendsPages_Click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tilesOnGrid(g) == 2; }, kLimitMs));
     EXPECT_EQ(g.wbFriends->evaluate(QStringLiteral("document.querySelectorAll('script, b').length")).value_or(-1).toInt(), 0);
+    // The pictures settle first, so that a tile stays where it was measured.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return g.wbFriends
+            ->evaluate(QStringLiteral("Array.prototype.every.call(document.images,function(i){return i.complete;})"))
+            .value_or(false)
+            .toBool();
+    }, kLimitMs));
 
     QSignalSpy clicks(g.wbFriends, &platform::BrowserHost::documentClick);
     const auto clickTile = [&](const QString &id) {
@@ -706,6 +858,18 @@ TEST_F(FriendsGridTest, ATileHandsItsStoredIdBackAndOfflineOnlyTellsSo)
     blnOnline = true;
     clickTile(hostile);
     EXPECT_EQ(strOwnerFilter, hostile) << "the stored id comes back unchanged";
+}
+
+// The grid is a local page; its tile pictures come from the service.
+TEST_F(FriendsGridTest, TilePicturesLoadFromTheService)
+{
+    ctlFriendsGrid &g = grid();
+    control->btnFriendsPages_Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tilesOnGrid(g) > 1; }, kLimitMs));
+    const QString loaded = QStringLiteral(
+        "Array.prototype.every.call(document.querySelectorAll('td[id^=AlbumCell] img'),"
+        "function(i){return i.complete && i.naturalWidth > 0;})");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return g.wbFriends->evaluate(loaded).value_or(false).toBool(); }, kLimitMs));
 }
 
 } // namespace

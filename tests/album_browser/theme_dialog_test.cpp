@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -133,6 +134,26 @@ TEST_F(ThemeDialogTest, TheBoxesActAsAPairAndClassicBlackensTheFont)
     EXPECT_EQ(swatch(dialog.lblFontColor), QStringLiteral("#000000"));
     EXPECT_FALSE(dialog.cboFontColor->isEnabled());
     EXPECT_FALSE(dialog.btnTextColor->isEnabled());
+}
+
+// Each theme's picture starts with the first cell colour it draws; Classic
+// draws plain cells, so its picture has none.
+TEST_F(ThemeDialogTest, EachThemeShowsItsOwnColours)
+{
+    frmThemeSetting dialog;
+    const struct {
+        const char *theme;
+        QColor first;
+    } themes[] = {{"Classic", Qt::white}, {"Pastel", QColor(181, 221, 194)}, {"Earth", QColor(87, 147, 139)},
+        {"Vivid", QColor(243, 110, 33)}};
+    ASSERT_EQ(dialog.cboMulticolor->count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(themes[i].theme);
+        EXPECT_EQ(dialog.cboMulticolor->itemText(i), QLatin1String(themes[i].theme));
+        const QImage picture = dialog.cboMulticolor->itemIcon(i).pixmap(dialog.cboMulticolor->iconSize()).toImage();
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.pixelColor(3, 5), themes[i].first);
+    }
 }
 
 TEST_F(ThemeDialogTest, RefreshStoresAndCancelOrCloseStoreNothing)

@@ -6,6 +6,7 @@
 
 #include "album_browser/DropboxPrompt.h"
 #include "album_browser/KalidoHost.h"
+#include "album_browser/PhotoTable.h"
 #include "album_browser/ShareDialog.h"
 #include "album_browser/UploadService.h"
 #include "facebook/FacebookFixture.h"
@@ -53,7 +54,12 @@ public:
 class Host : public KalidoHost {
 public:
     QList<QStringList> photoTable() const override { return rows; }
-    void setPhotoTable(const QList<QStringList> &value) override { rows = value; }
+    void DownloadPhotoXML(const QString &answer) override
+    {
+        rows.clear();
+        for (const PhotoRow &photo : PhotoTable::DownloadPhotoXML(answer))
+            rows << QStringList(photo.begin(), photo.end());
+    }
     QString albumOwnerName() const override { return owner; }
     QString albumName() const override { return album; }
     QString albumOwnerId() const override { return ownerId; }

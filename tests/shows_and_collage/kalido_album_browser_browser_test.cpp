@@ -5,9 +5,12 @@
 #include <QTimer>
 
 #include "album_browser/KalidoShows.h"
+#include "album_browser/WebAlbumMarkers.h"
+#include "foundation/ShellHelpers.h"
 #include "foundation/modMain.h"
 #include "platform/controls/ctFrame.h"
 #include "platform/ShowPlayer.h"
+#include "platform/TextFile.h"
 #include "platform/controls/ctDropMenu.h"
 #include "shows_and_collage/KalidoPackage.h"
 #include "shows_and_collage/KalidoShowsMaker.h"
@@ -37,6 +40,130 @@ protected:
 
     QStringList starts;
 };
+
+// The message boxes by number.
+class NumberedWindows : public abtest::RecordingWindows {
+public:
+    qint16 funcMessageDisplay(qint16 msgNo, qint16 buttons, QString &title, const QString &text) override
+    {
+        numbers << msgNo;
+        return RecordingWindows::funcMessageDisplay(msgNo, buttons, title, text);
+    }
+    QList<qint16> numbers;
+};
+
+// Stored albums (favourite photos and imported pages) made into slideshows.
+class StoredShowTest : public KalidoAlbumBrowserTest {
+protected:
+    void SetUp() override
+    {
+        KalidoAlbumBrowserTest::SetUp();
+        FoundationWindows::setInstance(&numbered);
+    }
+
+    qint32 addAlbum(bool imported, qint32 count)
+    {
+        objConnection->execute(
+            "INSERT INTO tblAlbums (AlbumID, AlbumOwner, AlbumName, AlbumCreated, AlbumCover, Albummodified, "
+            "object_id, AlbumPhoto_Count, AlbumLink, IsUserCreated, IsImported) VALUES ('', '1', 'Kept', 0, '', 5, "
+            "'', ?, '', ?, ?)",
+            {count, !imported, imported});
+        const qint32 id = qint32(objConnection->lastInsertId());
+        objConnection->execute("UPDATE tblAlbums SET AlbumID = ? WHERE lngAlbumID = ?", {QString::number(id), id});
+        return id;
+    }
+
+    void addStoredPhotos(qint32 album, const QStringList &urls)
+    {
+        for (const QString &url : urls) {
+            objConnection->execute("INSERT INTO tblPhotos (lngAlbumID, strPhotoUrl, strCaption, dtPhotoAdded, "
+                                   "strThumbnailUrl, strPhotoLink) VALUES (?, ?, 'c', '2013-01-02T03:04:05', 't', 'l')",
+                {album, url});
+        }
+    }
+
+    // The imported page of an album as the exporter writes it.
+    void writeImportedPage(qint32 album, const QStringList &urls)
+    {
+        QString page = "<html><head><script>\r\nvar x;\r\n" + QString(WebAlbumStartMarker) + "\r\n";
+        QString body;
+        for (int i = 0; i < urls.size(); ++i) {
+            page += "var myArray" + QString::number(i) + " = [\"" + QString(urls.at(i)).replace("/", "\\/")
+                + "\", \"\", \"http:\\/\\/fb\\/p\"];\r\n";
+            body += QStringLiteral("<img id=\"Photo%1\" alt=\"caption %1\" src=\"s%1\">").arg(i);
+        }
+        page += QString(WebAlbumEndMarker) + "\r\n</script></head><body>" + body + "</body></html>";
+        QDir().mkpath(strDataPath + "Data");
+        ASSERT_TRUE(platform::TextFile::write(strDataPath + QStringLiteral("Data/%1.html").arg(album), page));
+    }
+
+    // The show file beside the player last started.
+    QString lastShow() const
+    {
+        QFile show(QFileInfo(starts.last()).path() + "/gallery.xml");
+        if (!show.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray bytes = show.readAll();
+        return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    }
+
+    NumberedWindows numbered;
+};
+
+TEST_F(StoredShowTest, ABuiltSlideshowHoldsEveryPhotoOfTheStoredAlbum)
+{
+    ctlFriendAlbum &ctl = makeControl(false);
+    const QStringList urls {"http://photos.test/a/1.jpg", "http://photos.test/a/2.jpg?x=1&y=2",
+        "http://photos.test/a/3.jpg"};
+    const qint32 imported = addAlbum(true, 3);
+    writeImportedPage(imported, urls);
+    const qint32 favourite = addAlbum(false, 2);
+    addStoredPhotos(favourite, urls.mid(0, 2));
+
+    const struct {
+        qint32 album;
+        int photos;
+    } cases[] {{imported, 3}, {favourite, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.album);
+        numbered.calls.clear();
+        ctl.EnableDisable(false);
+        ctl.DancePackageFromDatabase(QString::number(c.album));
+        ASSERT_FALSE(starts.isEmpty());
+        EXPECT_TRUE(starts.last().endsWith("/gallery.exe")) << starts.last().toStdString();
+        const QString show = lastShow();
+        EXPECT_TRUE(show.contains(QStringLiteral("photocount='%1'>").arg(c.photos))) << show.toStdString();
+        EXPECT_EQ(show.count("<photo nos="), c.photos);
+        for (int i = 0; i < c.photos; ++i)
+            EXPECT_TRUE(show.contains("<url>" + XmlEncode(urls.at(i)) + "</url>")) << i;
+        EXPECT_TRUE(numbered.calls.contains("closeBusy"));
+        EXPECT_TRUE(numbered.numbers.isEmpty());
+        EXPECT_FALSE(blnBusy) << "the browser is given back";
+    }
+    EXPECT_EQ(starts.size(), 2);
+}
+
+// No stored row, no stored photos, a page that is not ours: no show, 602, the browser back.
+TEST_F(StoredShowTest, AnAlbumThatMakesNoShowSays602AndGivesTheBrowserBack)
+{
+    ctlFriendAlbum &ctl = makeControl(false);
+    const qint32 empty = addAlbum(false, 0);
+    const qint32 foreignPage = addAlbum(true, 2);
+    QDir().mkpath(strDataPath + "Data");
+    ASSERT_TRUE(platform::TextFile::write(
+        strDataPath + QStringLiteral("Data/%1.html").arg(foreignPage), "<html><body>not an album</body></html>"));
+    for (const QString &album : {QStringLiteral("999"), QString::number(empty), QString::number(foreignPage)}) {
+        SCOPED_TRACE(album.toStdString());
+        numbered.numbers.clear();
+        ctl.EnableDisable(false);
+        ctl.DancePackageFromDatabase(album);
+        EXPECT_EQ(numbered.numbers, QList<qint16>({602}));
+        EXPECT_FALSE(blnBusy);
+        EXPECT_FALSE(ctl.fraProgressBar->isVisible());
+    }
+    EXPECT_TRUE(starts.isEmpty());
+    EXPECT_TRUE(QDir(GetSpecialFolderPath(CSIDL_DESKTOP) + "/Ravo Lumora").isEmpty());
+}
 
 TEST_F(KalidoAlbumBrowserTest, ViewKalidoBuildsTheShowOfTheShownAlbumAndStartsIt)
 {

@@ -10,6 +10,7 @@
 #include "platform/Twips.h"
 #include "shows_and_collage/frmKalidoSetting.h"
 #include "support/ModalDriver.h"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -77,6 +78,10 @@ TEST_F(KalidoSettingTest, ThemeFollowsItsBoxAndMode)
     KalidoOptions values;
     values.background = home.resourcePath() + "Default Theme.jpg";
     load(values, true, [](frmKalidoSetting &window) {
+        // The instructions stay within their label, clear of the rows below.
+        QLabel *instructions = window.lblCustomizecaption;
+        EXPECT_LE(instructions->heightForWidth(instructions->width()), instructions->height());
+        testsupport::shoot(&window, "kalido_customize.png");
         EXPECT_TRUE(window.rdoImage->isChecked());
         EXPECT_EQ(window.txtImageFile->text(), "Default Theme.jpg");
         EXPECT_TRUE(window.btnImageFile->isEnabled());
