@@ -229,7 +229,17 @@ public:
         m_at = m_begin + used;
         m_end = m_begin + m_target.size();
     }
-    ~Writer() { m_target.resize(m_at - m_begin); }
+    ~Writer()
+    {
+        if (!m_finished)
+            finish();
+    }
+    // Cuts the string to what was written; nothing is written after.
+    void finish()
+    {
+        m_target.resize(m_at - m_begin);
+        m_finished = true;
+    }
     Writer(const Writer &) = delete;
     Writer &operator=(const Writer &) = delete;
 
@@ -356,7 +366,7 @@ public:
     }
     // A text as a single-quoted script string. Markup has many double
     // quotes and few single ones: the runs between escapes are long.
-    void script(const QString &text)
+    void script(QStringView text)
     {
         room(1);
         *m_at++ = '\'';
@@ -441,6 +451,7 @@ private:
     char16_t *m_begin = nullptr;
     char16_t *m_at = nullptr;
     char16_t *m_end = nullptr;
+    bool m_finished = false;
 };
 
 // The element's XML as the answer wrote it (album elements hold no album).
@@ -728,22 +739,17 @@ std::shared_ptr<const CellForm> albumCellForm(const CellLook &look)
     return form;
 }
 
-// An album cell's values, each escaped once, one after another. They are
-// written into a buffer kept for the purpose and copied at their size: the
-// writer asks for room for the worst case, which a cell would keep.
-void writeAlbumValues(Cell &cell, const AlbumValues &v)
+// An album cell's values, each escaped once, one after another, into the
+// text the cells of its answer share (one allocation an answer, not one a
+// cell).
+void writeAlbumValues(Writer &w, Cell &cell, const AlbumValues &v)
 {
-    thread_local QString buffer;
-    buffer.resize(0);
+    cell.valuesFrom = qint32(w.size());
     cell.valueEnds.resize(ValueCount);
-    {
-        Writer w(buffer);
-        for (int value = 0; value < ValueCount; ++value) {
-            writeValue(w, Value(value), v);
-            cell.valueEnds[value] = qint32(w.size());
-        }
+    for (int value = 0; value < ValueCount; ++value) {
+        writeValue(w, Value(value), v);
+        cell.valueEnds[value] = qint32(w.size());
     }
-    cell.values = QString(buffer.constData(), buffer.size());
 }
 
 QString cellMarkup(const Cell &cell)
@@ -1063,10 +1069,10 @@ public:
         m_w << u'[';
         m_w.number(m_forms.indexOf(cell.form.get()));
         m_w << u',';
-        m_w.script(cell.values);
+        m_w.script(QStringView(cell.values).mid(cell.valuesFrom, cell.valueEnds.last() - cell.valuesFrom));
         for (const qint32 end : cell.valueEnds) {
             m_w << u',';
-            m_w.number(end);
+            m_w.number(end - cell.valuesFrom);
         }
         m_w << u']';
     }
@@ -1137,12 +1143,12 @@ QString Cell::markup() const
     if (!form)
         return html;
     QString out;
-    out.reserve(values.size() + 2048);
+    out.reserve(valueEnds.last() - valuesFrom + 2048);
     for (qsizetype i = 0; i < form->parts.size(); ++i) {
         out += form->parts.at(i);
         if (i < form->fills.size()) {
             const int n = form->fills.at(i);
-            const qsizetype from = n == 0 ? 0 : valueEnds.at(n - 1);
+            const qsizetype from = n == 0 ? valuesFrom : valueEnds.at(n - 1);
             out += QStringView(values).mid(from, valueEnds.at(n) - from);
         }
     }
@@ -1155,7 +1161,9 @@ QString batchScript(const Batch &batch)
     qsizetype size = 4096;
     for (const Row &row : batch.rows) {
         for (const Cell &cell : row.cells) {
-            size += cell.html.size() + cell.values.size() + 2 * cell.valueEnds.size() + cell.id.size() + 160;
+            size += cell.html.size() + cell.id.size() + 160;
+            if (cell.form)
+                size += cell.valueEnds.last() - cell.valuesFrom + 6 * cell.valueEnds.size();
             if (cell.form && !forms.contains(cell.form.get()))
                 forms.append(cell.form.get());
         }
@@ -1345,6 +1353,17 @@ Result compose(State &state, const AlbumAnswer &answer, const Input &input)
     result.cellValues.reserve(std::min<qsizetype>(answer.albums.size(), CellsPerAnswer) + 1);
     current.cells.reserve(CellsPerRow + 1);
 
+    // The album cells' values, one text for the answer.
+    QString values;
+    qsizetype valuesSize = 0;
+    for (qsizetype i = 0; i < answer.albums.size() && i <= CellsPerAnswer; ++i) {
+        const AlbumEntry &album = answer.albums.at(i);
+        valuesSize += album.xml.size() + album.xml.size() / 2 + 2 * album.link.size() + 4 * album.aid.size()
+            + 2 * album.name.size() + 256;
+    }
+    values.reserve(valuesSize);
+    Writer valueWriter(values);
+
     for (const AlbumEntry &album : answer.albums) {
         if (counter >= CellsPerAnswer)
             break;
@@ -1368,7 +1387,7 @@ Result compose(State &state, const AlbumAnswer &answer, const Input &input)
         if (!form)
             form = albumCellForm(input.look);
         cell.form = form;
-        writeAlbumValues(cell,
+        writeAlbumValues(valueWriter, cell,
             AlbumValues {coloured, colour, album, owner,
                 input.coverAddress ? input.coverAddress(album) : QString()});
         current.cells.append(std::move(cell));
@@ -1393,7 +1412,14 @@ Result compose(State &state, const AlbumAnswer &answer, const Input &input)
             current.cells.append(filler);
         }
     }
-    result.batch.rows.append(current);
+    result.batch.rows.append(std::move(current));
+    valueWriter.finish();
+    for (Row &row : result.batch.rows) {
+        for (Cell &cell : row.cells) {
+            if (cell.form)
+                cell.values = values;
+        }
+    }
     if (result.offset > 50)
         result.batch.scrollRowId = startRow;
     result.count = state.lngCellCount;

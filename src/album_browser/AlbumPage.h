@@ -96,11 +96,13 @@ struct Cell {
     int colSpan = 0; // 0: none
     QString html;
     // An album cell is drawn from a form shared by the cells of its answer,
-    // and holds only its values (each already escaped for its place), one
-    // after another in `values`, the nth ending at valueEnds[n]. The page's
-    // script sends the form once and then only the values.
+    // and holds only its values (each already escaped for its place): one
+    // after another in `values` from valuesFrom on, the nth ending at
+    // valueEnds[n]. The cells of one answer share one `values` text. The
+    // page's script sends the form once and then only the values.
     std::shared_ptr<const CellForm> form;
     QString values;
+    qint32 valuesFrom = 0;
     QVarLengthArray<qint32, 12> valueEnds;
 
     // The cell's markup: html, or the form filled with the values.
