@@ -2,7 +2,7 @@
 // the first answer and 99 "More" answers of 51 albums each.
 //
 // BM_ComposeFirstPageAnd99More: parsing and composing the 100 answers
-// (every cell's values and the scripts that append the cells), all together.
+// (markup of every cell and the scripts that append them), all together.
 // BM_BrowserSkeletonAndAppends: the same page in a real browser view: the
 // skeleton loaded from its file until complete, then each answer's script run
 // timed inside the page (median, 95th percentile and slowest_append_ms: the

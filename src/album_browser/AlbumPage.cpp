@@ -1008,13 +1008,14 @@ QString attributeValue(const QString &value)
 }
 
 // The markup of a list of cells as the page's script receives it: an
-// array of single-quoted strings, with an array [form, values...] in place
-// of each cell drawn from a form (the page fills the form itself).
+// array of single-quoted strings holding finished markup. Cells drawn from
+// a form are filled here rather than in the page: building strings there
+// leaves garbage whose collection stalled the odd append far longer than
+// parsing the whole markup costs.
 class Pieces {
 public:
-    Pieces(Writer &w, const QList<const CellForm *> &forms)
+    explicit Pieces(Writer &w)
         : m_w(w)
-        , m_forms(forms)
     {
         m_w << u'[';
     }
@@ -1059,22 +1060,31 @@ public:
         else
             m_w.scriptBody(attributeValue(value));
     }
-    // [form, values, where each value ends]: the values go as one string.
-    void values(const Cell &cell)
+    // A cell drawn from a form: the form filled with its values, so the
+    // page receives finished markup and only parses it.
+    void filled(const Cell &cell)
     {
-        close();
-        if (m_any)
-            m_w << u',';
-        m_any = true;
-        m_w << u'[';
-        m_w.number(m_forms.indexOf(cell.form.get()));
-        m_w << u',';
-        m_w.script(QStringView(cell.values).mid(cell.valuesFrom, cell.valueEnds.last() - cell.valuesFrom));
-        for (const qint32 end : cell.valueEnds) {
-            m_w << u',';
-            m_w.number(end - cell.valuesFrom);
+        open();
+        const CellForm &form = *cell.form;
+        // The form's fixed text is the same for every cell of an answer:
+        // escaped for the script once, then copied.
+        if (m_escapedFor != &form) {
+            m_escapedFor = &form;
+            m_escaped.clear();
+            for (const QString &part : form.parts) {
+                QString escaped;
+                Writer(escaped).scriptBody(part);
+                m_escaped.append(escaped);
+            }
         }
-        m_w << u']';
+        for (qsizetype i = 0; i < form.parts.size(); ++i) {
+            m_w << m_escaped.at(i);
+            if (i < form.fills.size()) {
+                const int n = form.fills.at(i);
+                const qsizetype from = n == 0 ? cell.valuesFrom : cell.valueEnds.at(n - 1);
+                m_w.scriptBody(QStringView(cell.values).mid(from, cell.valueEnds.at(n) - from));
+            }
+        }
     }
 
 private:
@@ -1095,7 +1105,8 @@ private:
     }
 
     Writer &m_w;
-    const QList<const CellForm *> &m_forms;
+    const CellForm *m_escapedFor = nullptr;
+    QStringList m_escaped;
     bool m_open = false;
     bool m_any = false;
 };
@@ -1130,7 +1141,7 @@ void appendCellMarkup(Pieces &p, const Cell &cell)
     }
     p << ">";
     if (cell.form)
-        p.values(cell);
+        p.filled(cell);
     else
         p.script(cell.html);
     p << "</table></td>";
@@ -1157,15 +1168,23 @@ QString Cell::markup() const
 
 QString batchScript(const Batch &batch)
 {
-    QList<const CellForm *> forms;
+    // Room for the whole script, so the writer never grows it: the cells of
+    // an answer share one form, whose fixed text is measured once.
     qsizetype size = 4096;
+    const CellForm *measured = nullptr;
+    qsizetype formSize = 0;
     for (const Row &row : batch.rows) {
         for (const Cell &cell : row.cells) {
             size += cell.html.size() + cell.id.size() + 160;
-            if (cell.form)
-                size += cell.valueEnds.last() - cell.valuesFrom + 6 * cell.valueEnds.size();
-            if (cell.form && !forms.contains(cell.form.get()))
-                forms.append(cell.form.get());
+            if (!cell.form)
+                continue;
+            if (cell.form.get() != measured) {
+                measured = cell.form.get();
+                formSize = 0;
+                for (const QString &part : measured->parts)
+                    formSize += part.size();
+            }
+            size += formSize + cell.valueEnds.last() - cell.valuesFrom;
         }
     }
     QString script;
@@ -1174,10 +1193,7 @@ QString batchScript(const Batch &batch)
         Writer w(script);
         w << "(function(d){var t=document.getElementById('MainTableCont');if(!t)return false;"
              "var b=t.tBodies.length?t.tBodies[0]:t;"
-             "function m(a){var s='';for(var i=0;i<a.length;i++){var p=a[i];"
-             "if(typeof p==='string'){s+=p;continue;}"
-             "var f=d.f[p[0]],q=f[0],k=f[1],v=p[1];s+=q[0];"
-             "for(var j=0;j<k.length;j++){var n=k[j];s+=v.slice(n?p[n+1]:0,p[n+2])+q[j+1];}}return s;}"
+             "function m(a){return a.join('');}"
              "for(var i=0;i<d.e.length;i++){var o=d.e[i],r=document.getElementById(o.id);if(!r)return false;"
              "if(o.h)r.style.height='100%';r.insertAdjacentHTML('beforeend',m(o.x));}"
              "var n=m(d.n);if(n)b.insertAdjacentHTML('beforeend',n);"
@@ -1186,27 +1202,8 @@ QString batchScript(const Batch &batch)
              "else if(document.body){document.body.style.borderWidth='0';}"
              "if(document.body)document.body.classList.add('AlbumPage');"
              "return true;})(";
-        // The forms, then cells for rows already on the page, then the new
-        // rows whole.
-        w << "{f:[";
-        for (const CellForm *form : forms) {
-            if (form != forms.first())
-                w << u',';
-            w << "[[";
-            for (qsizetype i = 0; i < form->parts.size(); ++i) {
-                if (i > 0)
-                    w << u',';
-                w.script(form->parts.at(i));
-            }
-            w << "],[";
-            for (qsizetype i = 0; i < form->fills.size(); ++i) {
-                if (i > 0)
-                    w << u',';
-                w.number(form->fills.at(i));
-            }
-            w << "]]";
-        }
-        w << "],e:[";
+        // Cells for rows already on the page, then the new rows whole.
+        w << "{e:[";
         bool first = true;
         for (const Row &row : batch.rows) {
             if (row.isNew)
@@ -1220,7 +1217,7 @@ QString batchScript(const Batch &batch)
                 w << ",h:1";
             w << ",x:";
             {
-                Pieces p(w, forms);
+                Pieces p(w);
                 for (const Cell &cell : row.cells)
                     appendCellMarkup(p, cell);
             }
@@ -1228,7 +1225,7 @@ QString batchScript(const Batch &batch)
         }
         w << "],n:";
         {
-            Pieces p(w, forms);
+            Pieces p(w);
             for (const Row &row : batch.rows) {
                 if (!row.isNew)
                     continue;

@@ -98,8 +98,8 @@ struct Cell {
     // An album cell is drawn from a form shared by the cells of its answer,
     // and holds only its values (each already escaped for its place): one
     // after another in `values` from valuesFrom on, the nth ending at
-    // valueEnds[n]. The cells of one answer share one `values` text. The
-    // page's script sends the form once and then only the values.
+    // valueEnds[n]. The cells of one answer share one `values` text, so
+    // composing an answer allocates once rather than once a cell.
     std::shared_ptr<const CellForm> form;
     QString values;
     qint32 valuesFrom = 0;
