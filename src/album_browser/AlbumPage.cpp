@@ -1,5 +1,7 @@
 #include "album_browser/AlbumPage.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 
@@ -30,7 +32,22 @@ struct Replacement {
 
 // The replacements of one kind of escape, by character.
 struct Escapes {
+    Escapes()
+    {
+        for (char16_t u = 0; u < 128; ++u)
+            written[u] = {{u}, 1};
+    }
+
     std::array<Replacement, 128> ascii {};
+    // What each ASCII character becomes, padded to eight characters so that
+    // one fixed-size copy writes it (the text escaped most is dense with
+    // replacements, and a branch per character cost more than the copy).
+    struct Written {
+        char16_t text[8];
+        qsizetype size;
+    };
+    std::array<Written, 128> written {};
+    Written wideWritten {};
     char16_t wide = 0; // one character above 127 with a replacement (0: none)
     Replacement wideWith;
     qsizetype longest = 1;
@@ -58,14 +75,34 @@ struct Escapes {
         if (!ascii[uchar(c)].text)
             addSpecial(char16_t(uchar(c)));
         ascii[uchar(c)] = {with, qsizetype(std::strlen(with))};
+        written[uchar(c)] = padded(ascii[uchar(c)]);
         longest = std::max(longest, ascii[uchar(c)].size);
     }
     void setWide(char16_t c, const char *with)
     {
         wide = c;
         wideWith = {with, qsizetype(std::strlen(with))};
+        wideWritten = padded(wideWith);
         addSpecial(c);
         longest = std::max(longest, wideWith.size);
+    }
+
+    // A replacement only for the copying writer (not for the scan).
+    void setWritten(char16_t u, const char *with)
+    {
+        written[u] = padded({with, qsizetype(std::strlen(with))});
+        longest = std::max(longest, written[u].size);
+    }
+
+private:
+    static Written padded(const Replacement &with)
+    {
+        Q_ASSERT(with.size <= 8);
+        Written out {};
+        for (qsizetype i = 0; i < with.size; ++i)
+            out.text[i] = char16_t(uchar(with.text[i]));
+        out.size = with.size;
+        return out;
     }
 
 };
@@ -101,6 +138,30 @@ const Escapes &htmlEncodeEscapes()
         e.set(' ', "&nbsp;");
         e.set('\'', "&apos;");
         e.setWide(0x2122, "&trade;");
+        return e;
+    }();
+    return escapes;
+}
+
+// A value as a single-quoted script string standing in a double-quoted
+// attribute: the quote, a backslash, control characters (and U+2028/9,
+// written apart) for the script; then the result for the attribute.
+const Escapes &scriptInAttributeEscapes()
+{
+    static const Escapes escapes = [] {
+        Escapes e;
+        char control[8];
+        for (int u = 0; u < 0x20; ++u) {
+            std::snprintf(control, sizeof control, "\\u%04x", u);
+            e.setWritten(char16_t(u), control);
+        }
+        e.setWritten(0x7F, "\\u007f");
+        e.setWritten('\\', "\\\\");
+        e.setWritten('\'', "\\&#39;");
+        e.setWritten('&', "&amp;");
+        e.setWritten('<', "&lt;");
+        e.setWritten('>', "&gt;");
+        e.setWritten('"', "&quot;");
         return e;
     }();
     return escapes;
@@ -161,18 +222,35 @@ public:
     explicit Writer(QString &target)
         : m_target(target)
     {
+        // The room reserved beforehand is written into directly.
+        const qsizetype used = m_target.size();
+        m_target.resize(std::max(m_target.capacity(), used));
         m_begin = reinterpret_cast<char16_t *>(m_target.data());
-        m_at = m_begin + m_target.size();
+        m_at = m_begin + used;
         m_end = m_begin + m_target.size();
     }
-    ~Writer() { m_target.resize(m_at - m_begin); }
+    ~Writer()
+    {
+        if (!m_finished)
+            finish();
+    }
+    // Cuts the string to what was written; nothing is written after.
+    void finish()
+    {
+        m_target.resize(m_at - m_begin);
+        m_finished = true;
+    }
     Writer(const Writer &) = delete;
     Writer &operator=(const Writer &) = delete;
 
     void room(qsizetype count)
     {
-        if (m_end - m_at >= count)
+        if (Q_LIKELY(m_end - m_at >= count))
             return;
+        grow(count);
+    }
+    Q_NEVER_INLINE void grow(qsizetype count)
+    {
         const qsizetype used = m_at - m_begin;
         const qsizetype want = std::max<qsizetype>(used + count, 2 * (m_end - m_begin));
         m_target.resize(want);
@@ -204,66 +282,83 @@ public:
     {
         const char16_t *c = reinterpret_cast<const char16_t *>(text.constData());
         const char16_t *const end = c + text.size();
-        const auto special = [&escapes](char16_t u) { return escapes.of(u) != nullptr; };
 #if defined(__SSE2__)
-        __m128i wanted[8];
-        for (size_t i = 0; i < 8; ++i)
-            wanted[i] = _mm_set1_epi16(short(escapes.specials[i]));
-        const auto hits = [&wanted](__m128i v) {
-            __m128i hit = _mm_cmpeq_epi16(v, wanted[0]);
-            for (size_t i = 1; i < 8; ++i)
-                hit = _mm_or_si128(hit, _mm_cmpeq_epi16(v, wanted[i]));
-            return hit;
+        const __m128i w0 = _mm_set1_epi16(short(escapes.specials[0]));
+        const __m128i w1 = _mm_set1_epi16(short(escapes.specials[1]));
+        const __m128i w2 = _mm_set1_epi16(short(escapes.specials[2]));
+        const __m128i w3 = _mm_set1_epi16(short(escapes.specials[3]));
+        const __m128i w4 = _mm_set1_epi16(short(escapes.specials[4]));
+        const __m128i w5 = _mm_set1_epi16(short(escapes.specials[5]));
+        const __m128i w6 = _mm_set1_epi16(short(escapes.specials[6]));
+        const __m128i w7 = _mm_set1_epi16(short(escapes.specials[7]));
+        const auto hits = [&](__m128i v) {
+            const __m128i a = _mm_or_si128(_mm_cmpeq_epi16(v, w0), _mm_cmpeq_epi16(v, w1));
+            const __m128i b = _mm_or_si128(_mm_cmpeq_epi16(v, w2), _mm_cmpeq_epi16(v, w3));
+            const __m128i e = _mm_or_si128(_mm_cmpeq_epi16(v, w4), _mm_cmpeq_epi16(v, w5));
+            const __m128i f = _mm_or_si128(_mm_cmpeq_epi16(v, w6), _mm_cmpeq_epi16(v, w7));
+            return unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(e, f))));
         };
-#else
-        const auto hits = nullptr;
+        // The eight characters, then room to copy eight from any of them.
+        alignas(16) char16_t eight[16] = {};
 #endif
         // Room a short block at a time: long texts never ask for their worst
-        // case, which would outgrow the room their cell was given.
+        // case, which would outgrow the room their cell was given. Each
+        // character may write eight, hence the slack.
         while (c != end) {
             const char16_t *const blockEnd = c + std::min<qsizetype>(end - c, Block);
             room((blockEnd - c) * escapes.longest + 8);
-            while (c != blockEnd) {
-                copyPlain(c, blockEnd, m_at, hits, special);
-                if (c == blockEnd)
-                    break;
-                put(*escapes.of(*c++));
+#if defined(__SSE2__)
+            while (blockEnd - c >= 8) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c));
+                unsigned mask = hits(v);
+                c += 8;
+                if (mask == 0) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(m_at), v);
+                    m_at += 8;
+                    continue;
+                }
+                // Copy the runs between the characters to replace, and
+                // each replacement, without going back to the text.
+                _mm_store_si128(reinterpret_cast<__m128i *>(eight), v);
+                int done = 0;
+                do {
+                    const int at = __builtin_ctz(mask) >> 1;
+                    std::memcpy(m_at, eight + done, 16);
+                    m_at += at - done;
+                    putEscaped(eight[at], escapes);
+                    done = at + 1;
+                    mask &= ~(3u << (2 * at));
+                } while (mask != 0);
+                std::memcpy(m_at, eight + done, 16);
+                m_at += 8 - done;
             }
+#endif
+            for (; c != blockEnd; ++c)
+                putEscaped(*c, escapes);
         }
-    }
-    // Copies what was written from `at` on, `size` characters, once more.
-    void again(qsizetype at, qsizetype size)
-    {
-        room(size);
-        std::memcpy(m_at, m_begin + at, size_t(size) * sizeof(char16_t));
-        m_at += size;
     }
     // A value as a single-quoted script string standing in a double-quoted
     // attribute: escaped for the script, then the result for the attribute.
     void scriptInAttribute(const QString &text)
     {
         static const char hex[] = "0123456789abcdef";
-        const Escapes &attribute = attributeEscapes();
-        room(text.size() * 6);
+        const Escapes &escapes = scriptInAttributeEscapes();
+        room(text.size() * 6 + 8);
         const char16_t *c = reinterpret_cast<const char16_t *>(text.constData());
         const char16_t *const end = c + text.size();
         for (; c != end; ++c) {
             const char16_t u = *c;
-            if (u == '\\') {
-                *m_at++ = '\\';
-                *m_at++ = '\\';
-            } else if (u == '\'') {
-                *m_at++ = '\\';
-                put(attribute.ascii['\'']);
-            } else if (u < 0x20 || u == 0x2028 || u == 0x2029 || u == 0x7F) {
+            if (u < 128) {
+                const Escapes::Written &with = escapes.written[u];
+                std::memcpy(m_at, with.text, sizeof with.text);
+                m_at += with.size;
+            } else if ((u & 0xFFFE) == 0x2028) {
                 *m_at++ = '\\';
                 *m_at++ = 'u';
                 *m_at++ = char16_t(hex[(u >> 12) & 0xF]);
                 *m_at++ = char16_t(hex[(u >> 8) & 0xF]);
                 *m_at++ = char16_t(hex[(u >> 4) & 0xF]);
                 *m_at++ = char16_t(hex[u & 0xF]);
-            } else if (const Replacement *with = attribute.of(u)) {
-                put(*with);
             } else {
                 *m_at++ = u;
             }
@@ -271,7 +366,7 @@ public:
     }
     // A text as a single-quoted script string. Markup has many double
     // quotes and few single ones: the runs between escapes are long.
-    void script(const QString &text)
+    void script(QStringView text)
     {
         room(1);
         *m_at++ = '\'';
@@ -280,10 +375,10 @@ public:
         *m_at++ = '\'';
     }
     // The text inside such a string, without its quotes.
-    void scriptBody(const QString &text)
+    void scriptBody(QStringView text)
     {
         static const char hex[] = "0123456789abcdef";
-        const char16_t *c = reinterpret_cast<const char16_t *>(text.constData());
+        const char16_t *c = text.utf16();
         const char16_t *const end = c + text.size();
         const char16_t *blockEnd = c;
 #if defined(__SSE2__)
@@ -312,10 +407,38 @@ public:
             *m_at++ = char16_t(hex[u & 0xF]);
         }
     }
+    void number(qsizetype n)
+    {
+        char digits[24];
+        char *at = std::end(digits);
+        const bool negative = n < 0;
+        quint64 rest = negative ? quint64(0) - quint64(n) : quint64(n);
+        do {
+            *--at = char('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        if (negative)
+            *--at = '-';
+        latin1(at, std::end(digits) - at);
+    }
     qsizetype size() const { return m_at - m_begin; }
     const char16_t *from(qsizetype at) const { return m_begin + at; }
 
 private:
+    // One character escaped; writes up to eight characters past the end.
+    void putEscaped(char16_t u, const Escapes &escapes)
+    {
+        if (u < 128) {
+            const Escapes::Written &with = escapes.written[u];
+            std::memcpy(m_at, with.text, sizeof with.text);
+            m_at += with.size;
+        } else if (u == escapes.wide && escapes.wide) {
+            std::memcpy(m_at, escapes.wideWritten.text, sizeof escapes.wideWritten.text);
+            m_at += escapes.wideWritten.size;
+        } else {
+            *m_at++ = u;
+        }
+    }
     void put(const Replacement &with)
     {
         for (qsizetype i = 0; i < with.size; ++i)
@@ -328,10 +451,30 @@ private:
     char16_t *m_begin = nullptr;
     char16_t *m_at = nullptr;
     char16_t *m_end = nullptr;
+    bool m_finished = false;
 };
 
 // The element's XML as the answer wrote it (album elements hold no album).
-QString rawElement(const QByteArray &source, const pugi::xml_node &node)
+// Where the first "</album>" from `from` on starts, or -1.
+qsizetype closingTag(const QByteArray &source, qsizetype from)
+{
+    static constexpr char tag[] = "</album>";
+    const char *const begin = source.constData();
+    const char *const end = begin + source.size();
+    for (const char *at = begin + from; end - at >= 8;) {
+        at = static_cast<const char *>(std::memchr(at, '<', size_t(end - at - 7)));
+        if (!at)
+            return -1;
+        if (std::memcmp(at, tag, 8) == 0)
+            return at - begin;
+        ++at;
+    }
+    return -1;
+}
+
+// `ascii` is the answer itself when it is plain ASCII (its bytes and its
+// characters then stand at the same places), else null.
+QString rawElement(const QByteArray &source, const QString *ascii, const pugi::xml_node &node)
 {
     const ptrdiff_t offset = node.offset_debug();
     if (offset >= 0 && offset < source.size()) {
@@ -341,10 +484,13 @@ QString rawElement(const QByteArray &source, const pugi::xml_node &node)
         qsizetype end = -1;
         if (tagEnd > 0 && source.at(tagEnd - 1) == '/')
             end = tagEnd + 1;
-        else if ((end = source.indexOf("</album>", offset)) >= 0)
+        else if ((end = closingTag(source, offset)) >= 0)
             end += 8;
-        if (start >= 0 && end > start)
+        if (start >= 0 && end > start) {
+            if (ascii)
+                return ascii->mid(start, end - start);
             return QString::fromUtf8(source.constData() + start, end - start);
+        }
     }
     std::ostringstream out;
     node.print(out, "", pugi::format_raw);
@@ -441,50 +587,94 @@ Cell messageCell(const QString &html)
     return cell;
 }
 
-// A value escaped once in a cell and written there again by copying.
-struct Written {
-    qsizetype at = -1;
-    qsizetype size = 0;
+// The values of an album cell, in the order a cell holds them.
+enum Value : int {
+    ColourValue, // bgcolor
+    CountAttributeValue,
+    PluralValue, // "s" unless the count is 1
+    LinkCommandValue, // the link inside the cell's commands
+    AidCommandValue,
+    CoverValue,
+    NameValue,
+    CountTextValue,
+    OwnerNameValue,
+    AidAttributeValue,
+    AlbumXmlValue,
+    OwnerIdValue,
+    ValueCount
 };
 
-// An album cell's markup, written straight into the page text.
-void appendAlbumCell(Writer &w, const CellLook &look, const QString &colour, const AlbumEntry &album,
-    const QString &ownerName, const QString &coverAddress)
+struct AlbumValues {
+    bool coloured; // the look's
+
+    const QString &colour;
+    const AlbumEntry &album;
+    const QString &ownerName;
+    const QString &coverAddress;
+};
+
+// One value of an album cell, escaped for the place it goes.
+void writeValue(Writer &w, Value value, const AlbumValues &v)
 {
-    const Escapes &text = textEscapes();
+    switch (value) {
+    case ColourValue:
+        if (v.coloured)
+            w << bgcolor(v.colour);
+        return;
+    case CountAttributeValue:
+        return w.escaped(v.album.photoCount, attributeEscapes());
+    case PluralValue:
+        if (leadingNumber(v.album.photoCount) != 1)
+            w << u's';
+        return;
+    case LinkCommandValue:
+        return w.scriptInAttribute(v.album.link);
+    case AidCommandValue:
+        return w.scriptInAttribute(v.album.aid);
+    case CoverValue:
+        return w.escaped(v.coverAddress, attributeEscapes());
+    case NameValue:
+        return w.escaped(v.album.name, textEscapes());
+    case CountTextValue:
+        return w.escaped(v.album.photoCount, textEscapes());
+    case OwnerNameValue:
+        return w.escaped(v.ownerName, textEscapes());
+    case AidAttributeValue:
+        return w.escaped(v.album.aid, attributeEscapes());
+    case AlbumXmlValue:
+        return w.escaped(v.album.xml, htmlEncodeEscapes());
+    case OwnerIdValue:
+        return w.escaped(v.album.owner, textEscapes());
+    case ValueCount:
+        return;
+    }
+}
+
+// The one description of an album cell's markup: `put` writes a value in
+// its place, or marks the gap when the markup becomes a form.
+template <typename Put> void appendAlbumCell(Writer &w, const CellLook &look, Put put)
+{
     const Escapes &attribute = attributeEscapes();
-    const auto once = [&w](Written &written, auto write) {
-        if (written.at >= 0) {
-            w.again(written.at, written.size);
-            return;
-        }
-        written.at = w.size();
-        write();
-        written.size = w.size() - written.at;
-    };
-    Written linkScript, aidScript, aidAttribute, ownerText, nameText;
     const auto command = [&](const char(&verb)[5]) {
         w << "javascript:document.getElementById('Hidden1').value='";
         w << verb;
-        once(linkScript, [&] { w.scriptInAttribute(album.link); });
+        put(LinkCommandValue);
         w << "||";
-        once(aidScript, [&] { w.scriptInAttribute(album.aid); });
+        put(AidCommandValue);
     };
-    const auto owner = [&] { once(ownerText, [&] { w.escaped(ownerName, text); }); };
-    const auto name = [&] { once(nameText, [&] { w.escaped(album.name, text); }); };
-    const auto hiddenSpan = [&](const char *prefix, qsizetype prefixSize, auto inner) {
+    const auto hiddenSpan = [&](const char *prefix, qsizetype prefixSize, Value inner) {
         w << "<span id = \"";
         w.latin1(prefix, prefixSize);
-        once(aidAttribute, [&] { w.escaped(album.aid, attribute); });
+        put(AidAttributeValue);
         w << "\" style=\"display:none\">";
-        inner();
+        put(inner);
         w << "</span>";
     };
     const bool classic = look.classicClosing();
 
     if (look.coloured()) {
         w << "<table style=\"height:100%; width:100%;\"  bgcolor=\"";
-        w << bgcolor(colour);
+        put(ColourValue);
         w << "\"><tr><td style=\"text-align: center;\"> <font color=\"";
         w.escaped(look.fontColour, attribute);
         w << "\"><img ";
@@ -492,32 +682,30 @@ void appendAlbumCell(Writer &w, const CellLook &look, const QString &colour, con
         w << "<table style=\"height:100%; width:100%;\" ><tr><td style=\"text-align: center;\"><img ";
     }
     w << "alt=\"";
-    w.escaped(album.photoCount, attribute);
-    if (leadingNumber(album.photoCount) == 1)
-        w << " Photo\"";
-    else
-        w << " Photos\"";
-    w << " onclick=\"";
+    put(CountAttributeValue);
+    w << " Photo";
+    put(PluralValue);
+    w << "\" onclick=\"";
     command("actn");
     w << "'\" oncontextmenu=\"";
     command("actn");
     w << "'\" src=\"";
-    w.escaped(coverAddress, attribute);
+    put(CoverValue);
     w << "\" /><br/>";
-    name();
+    put(NameValue);
     w << " (";
-    w.escaped(album.photoCount, text);
+    put(CountTextValue);
     w << ") by ";
-    owner();
-    hiddenSpan("Ownerid", 7, owner);
+    put(OwnerNameValue);
+    hiddenSpan("Ownerid", 7, OwnerNameValue);
     w << " <span id = \"aid";
-    once(aidAttribute, [&] { w.escaped(album.aid, attribute); });
+    put(AidAttributeValue);
     w << "\" style=\"display:none\">";
-    w.escaped(album.xml, htmlEncodeEscapes());
+    put(AlbumXmlValue);
     w << "</span>";
-    hiddenSpan("xmlowner", 8, owner);
-    hiddenSpan("xmlalbumname", 12, name);
-    hiddenSpan("xmlownerid", 10, [&] { w.escaped(album.owner, text); });
+    hiddenSpan("xmlowner", 8, OwnerNameValue);
+    hiddenSpan("xmlalbumname", 12, NameValue);
+    hiddenSpan("xmlownerid", 10, OwnerIdValue);
     if (!classic)
         w << "</font> ";
     w << "</td></tr> <tr><td style=\"text-align: right; vertical-align:bottom;\">"
@@ -529,6 +717,39 @@ void appendAlbumCell(Writer &w, const CellLook &look, const QString &colour, con
         w << "print.png\"/></td></tr> ";
     else
         w << "print_white.png\"/></td></tr>";
+}
+
+// The album cells' form for a look: their markup with a gap for each value.
+std::shared_ptr<const CellForm> albumCellForm(const CellLook &look)
+{
+    QString markup;
+    QList<std::pair<qsizetype, int>> gaps;
+    {
+        Writer w(markup);
+        appendAlbumCell(w, look, [&](Value value) { gaps.append({w.size(), int(value)}); });
+    }
+    auto form = std::make_shared<CellForm>();
+    qsizetype from = 0;
+    for (const auto &[at, value] : gaps) {
+        form->parts.append(markup.mid(from, at - from));
+        form->fills.append(value);
+        from = at;
+    }
+    form->parts.append(markup.mid(from));
+    return form;
+}
+
+// An album cell's values, each escaped once, one after another, into the
+// text the cells of its answer share (one allocation an answer, not one a
+// cell).
+void writeAlbumValues(Writer &w, Cell &cell, const AlbumValues &v)
+{
+    cell.valuesFrom = qint32(w.size());
+    cell.valueEnds.resize(ValueCount);
+    for (int value = 0; value < ValueCount; ++value) {
+        writeValue(w, Value(value), v);
+        cell.valueEnds[value] = qint32(w.size());
+    }
 }
 
 QString cellMarkup(const Cell &cell)
@@ -547,7 +768,7 @@ QString cellMarkup(const Cell &cell)
         style << QStringLiteral("height: 100%") << QStringLiteral("width: 100%");
     if (!style.isEmpty())
         out += QStringLiteral(" style=\"") + style.join(QStringLiteral("; ")) + QStringLiteral(";\"");
-    return out + QLatin1Char('>') + cell.html + QStringLiteral("</td>");
+    return out + QLatin1Char('>') + cell.markup() + QStringLiteral("</td>");
 }
 
 } // namespace
@@ -557,7 +778,9 @@ AlbumAnswer parseAlbumAnswer(const QString &xml)
     AlbumAnswer answer;
     pugi::xml_document doc;
     const QByteArray utf8 = xml.toUtf8();
-    if (!doc.load_buffer(utf8.constData(), size_t(utf8.size())))
+    // A field's text is kept in its element instead of a node of its own
+    // (the text a field reads is the same): half the nodes to build and walk.
+    if (!doc.load_buffer(utf8.constData(), size_t(utf8.size()), pugi::parse_default | pugi::parse_embed_pcdata))
         return answer;
     // Only the query method's own documents are answers; an error page that
     // happens to be XML is not.
@@ -572,9 +795,9 @@ AlbumAnswer parseAlbumAnswer(const QString &xml)
     for (pugi::xml_node node = doc.first_child(); node;) {
         if (node.type() == pugi::node_element) {
             const char *name = node.name();
-            if (std::strcmp(name, "album") == 0) {
+            if (name[0] == 'a' && std::strcmp(name, "album") == 0) {
                 albums.append(node);
-            } else if (std::strcmp(name, "error_code") == 0) {
+            } else if (name[0] == 'e' && std::strcmp(name, "error_code") == 0) {
                 const char *code = node.text().get();
                 if (std::strcmp(code, "18") == 0 || std::strcmp(code, "1") == 0)
                     answer.errorFlag = true;
@@ -589,6 +812,7 @@ AlbumAnswer parseAlbumAnswer(const QString &xml)
         if (node)
             node = node.next_sibling();
     }
+    const bool plainAscii = utf8.size() == xml.size();
     answer.albums.reserve(albums.size());
     for (const pugi::xml_node &node : albums) {
         AlbumEntry entry;
@@ -609,14 +833,14 @@ AlbumAnswer parseAlbumAnswer(const QString &xml)
             }};
             const char *name = child.name();
             for (size_t i = 0; i < fields.size(); ++i) {
-                if (!seen[i] && std::strcmp(name, fields[i].first) == 0) {
+                if (!seen[i] && name[0] == fields[i].first[0] && std::strcmp(name, fields[i].first) == 0) {
                     seen[i] = true;
                     entry.*fields[i].second = QString::fromUtf8(child.text().get());
                     break;
                 }
             }
         }
-        entry.xml = rawElement(utf8, node);
+        entry.xml = rawElement(utf8, plainAscii ? &xml : nullptr, node);
         answer.albums.append(std::move(entry));
     }
     return answer;
@@ -720,12 +944,11 @@ QString taggedCellHtml(const CellLook &look, const QString &colour, const QStrin
 QString albumCellHtml(const CellLook &look, const QString &colour, const AlbumEntry &album,
     const QString &ownerName, const QString &coverAddress)
 {
+    const AlbumValues values {look.coloured(), colour, album, ownerName, coverAddress};
     QString html;
-    html.reserve(1400 + album.xml.size() + album.xml.size() / 2 + 3 * album.link.size()
-        + 8 * album.aid.size() + 3 * ownerName.size() + 2 * album.name.size() + coverAddress.size());
     {
         Writer w(html);
-        appendAlbumCell(w, look, colour, album, ownerName, coverAddress);
+        appendAlbumCell(w, look, [&](Value value) { writeValue(w, value, values); });
     }
     return html;
 }
@@ -784,48 +1007,185 @@ QString attributeValue(const QString &value)
     return out;
 }
 
-// A cell as markup inside a single-quoted script string (the fixed parts
-// hold no quote or backslash), its attributes in the order the page's setters gave
+// The markup of a list of cells as the page's script receives it: an
+// array of single-quoted strings holding finished markup. Cells drawn from
+// a form are filled here rather than in the page: building strings there
+// leaves garbage whose collection stalled the odd append far longer than
+// parsing the whole markup costs.
+class Pieces {
+public:
+    explicit Pieces(Writer &w)
+        : m_w(w)
+    {
+        m_w << u'[';
+    }
+    ~Pieces()
+    {
+        close();
+        m_w << u']';
+    }
+    Pieces(const Pieces &) = delete;
+    Pieces &operator=(const Pieces &) = delete;
+
+    // Markup that holds no quote or backslash.
+    template <std::size_t N> void operator<<(const char (&text)[N])
+    {
+        open();
+        m_w << text;
+    }
+    void number(qsizetype n)
+    {
+        open();
+        m_w.number(n);
+    }
+    // Any text.
+    void script(QStringView text)
+    {
+        open();
+        m_w.scriptBody(text);
+    }
+    // An id or class as an attribute value. Most need no escape at all
+    // and are copied as they are.
+    void attribute(const QString &value)
+    {
+        const auto plain = [](QChar c) {
+            const char16_t u = c.unicode();
+            if (u >= 128)
+                return (u & 0xFFFE) != 0x2028;
+            return u >= 0x20 && u != '&' && u != '<' && u != '>' && u != '"' && u != '\'' && u != '\\';
+        };
+        open();
+        if (std::all_of(value.begin(), value.end(), plain))
+            m_w << value;
+        else
+            m_w.scriptBody(attributeValue(value));
+    }
+    // A cell drawn from a form: the form filled with its values, so the
+    // page receives finished markup and only parses it.
+    void filled(const Cell &cell)
+    {
+        open();
+        const CellForm &form = *cell.form;
+        // The form's fixed text is the same for every cell of an answer:
+        // escaped for the script once, then copied.
+        if (m_escapedFor != &form) {
+            m_escapedFor = &form;
+            m_escaped.clear();
+            for (const QString &part : form.parts) {
+                QString escaped;
+                Writer(escaped).scriptBody(part);
+                m_escaped.append(escaped);
+            }
+        }
+        for (qsizetype i = 0; i < form.parts.size(); ++i) {
+            m_w << m_escaped.at(i);
+            if (i < form.fills.size()) {
+                const int n = form.fills.at(i);
+                const qsizetype from = n == 0 ? cell.valuesFrom : cell.valueEnds.at(n - 1);
+                m_w.scriptBody(QStringView(cell.values).mid(from, cell.valueEnds.at(n) - from));
+            }
+        }
+    }
+
+private:
+    void open()
+    {
+        if (m_open)
+            return;
+        if (m_any)
+            m_w << u',';
+        m_w << u'\'';
+        m_open = m_any = true;
+    }
+    void close()
+    {
+        if (m_open)
+            m_w << u'\'';
+        m_open = false;
+    }
+
+    Writer &m_w;
+    const CellForm *m_escapedFor = nullptr;
+    QStringList m_escaped;
+    bool m_open = false;
+    bool m_any = false;
+};
+
+// A cell's markup, its attributes in the order the page's setters gave
 // them. A cell's own markup may leave its table open (the parser closes
 // it at the end of a cell's text); all cells go in by one parse, so each
 // closes its table before the next cell opens.
-void appendCellMarkup(Writer &w, const Cell &cell)
+void appendCellMarkup(Pieces &p, const Cell &cell)
 {
-    w << "<td";
+    p << "<td";
     if (!cell.id.isEmpty()) {
-        w << " id=\"";
-        w.scriptBody(attributeValue(cell.id));
-        w << u'"';
+        p << " id=\"";
+        p.attribute(cell.id);
+        p << "\"";
     }
     if (!cell.className.isEmpty()) {
-        w << " class=\"";
-        w.scriptBody(attributeValue(cell.className));
-        w << u'"';
+        p << " class=\"";
+        p.attribute(cell.className);
+        p << "\"";
     }
     if (cell.padding && cell.fill)
-        w << " style=\"padding: 2px; height: 100%; width: 100%;\"";
+        p << " style=\"padding: 2px; height: 100%; width: 100%;\"";
     else if (cell.padding)
-        w << " style=\"padding: 2px;\"";
+        p << " style=\"padding: 2px;\"";
     else if (cell.fill)
-        w << " style=\"height: 100%; width: 100%;\"";
+        p << " style=\"height: 100%; width: 100%;\"";
     if (cell.colSpan > 0) {
-        w << " colspan=\"";
-        w << QString::number(cell.colSpan);
-        w << u'"';
+        p << " colspan=\"";
+        p.number(cell.colSpan);
+        p << "\"";
     }
-    w << u'>';
-    w.scriptBody(cell.html);
-    w << "</table></td>";
+    p << ">";
+    if (cell.form)
+        p.filled(cell);
+    else
+        p.script(cell.html);
+    p << "</table></td>";
 }
 
 } // namespace
 
+QString Cell::markup() const
+{
+    if (!form)
+        return html;
+    QString out;
+    out.reserve(valueEnds.last() - valuesFrom + 2048);
+    for (qsizetype i = 0; i < form->parts.size(); ++i) {
+        out += form->parts.at(i);
+        if (i < form->fills.size()) {
+            const int n = form->fills.at(i);
+            const qsizetype from = n == 0 ? valuesFrom : valueEnds.at(n - 1);
+            out += QStringView(values).mid(from, valueEnds.at(n) - from);
+        }
+    }
+    return out;
+}
+
 QString batchScript(const Batch &batch)
 {
-    qsizetype size = 2048;
+    // Room for the whole script, so the writer never grows it: the cells of
+    // an answer share one form, whose fixed text is measured once.
+    qsizetype size = 4096;
+    const CellForm *measured = nullptr;
+    qsizetype formSize = 0;
     for (const Row &row : batch.rows) {
-        for (const Cell &cell : row.cells)
+        for (const Cell &cell : row.cells) {
             size += cell.html.size() + cell.id.size() + 160;
+            if (!cell.form)
+                continue;
+            if (cell.form.get() != measured) {
+                measured = cell.form.get();
+                formSize = 0;
+                for (const QString &part : measured->parts)
+                    formSize += part.size();
+            }
+            size += formSize + cell.valueEnds.last() - cell.valuesFrom;
+        }
     }
     QString script;
     script.reserve(size + size / 16);
@@ -833,9 +1193,10 @@ QString batchScript(const Batch &batch)
         Writer w(script);
         w << "(function(d){var t=document.getElementById('MainTableCont');if(!t)return false;"
              "var b=t.tBodies.length?t.tBodies[0]:t;"
+             "function m(a){return a.join('');}"
              "for(var i=0;i<d.e.length;i++){var o=d.e[i],r=document.getElementById(o.id);if(!r)return false;"
-             "if(o.h)r.style.height='100%';r.insertAdjacentHTML('beforeend',o.x);}"
-             "if(d.n)b.insertAdjacentHTML('beforeend',d.n);"
+             "if(o.h)r.style.height='100%';r.insertAdjacentHTML('beforeend',m(o.x));}"
+             "var n=m(d.n);if(n)b.insertAdjacentHTML('beforeend',n);"
              "if(d.s){var "
              "s=document.getElementById(d.s);if(s)setTimeout(function(){s.scrollIntoView(true);},0);}"
              "else if(document.body){document.body.style.borderWidth='0';}"
@@ -854,26 +1215,32 @@ QString batchScript(const Batch &batch)
             w.script(row.id);
             if (row.fullHeight)
                 w << ",h:1";
-            w << ",x:'";
-            for (const Cell &cell : row.cells)
-                appendCellMarkup(w, cell);
-            w << "'}";
+            w << ",x:";
+            {
+                Pieces p(w);
+                for (const Cell &cell : row.cells)
+                    appendCellMarkup(p, cell);
+            }
+            w << u'}';
         }
-        w << "],n:'";
-        for (const Row &row : batch.rows) {
-            if (!row.isNew)
-                continue;
-            w << "<tr id=\"";
-            w.scriptBody(attributeValue(row.id));
-            w << "\" class=\"MainTr\" valign=\"top\"";
-            if (row.fullHeight)
-                w << " style=\"height: 100%;\"";
-            w << u'>';
-            for (const Cell &cell : row.cells)
-                appendCellMarkup(w, cell);
-            w << "</tr>";
+        w << "],n:";
+        {
+            Pieces p(w);
+            for (const Row &row : batch.rows) {
+                if (!row.isNew)
+                    continue;
+                p << "<tr id=\"";
+                p.attribute(row.id);
+                p << "\" class=\"MainTr\" valign=\"top\"";
+                if (row.fullHeight)
+                    p << " style=\"height: 100%;\"";
+                p << ">";
+                for (const Cell &cell : row.cells)
+                    appendCellMarkup(p, cell);
+                p << "</tr>";
+            }
         }
-        w << "',s:";
+        w << ",s:";
         w.script(batch.scrollRowId);
         w << "})";
     }
@@ -934,8 +1301,9 @@ Result compose(State &state, const AlbumAnswer &answer, const Input &input)
     const bool allListing = input.currentOwner.isEmpty() || input.currentOwner == QLatin1String("Friends")
         || input.currentOwner == QLatin1String("Pages");
 
+    const bool coloured = input.look.coloured();
     auto nextColour = [&]() -> QString {
-        if (!input.look.coloured())
+        if (!coloured)
             return QString();
         const QString colour = state.strPalette[size_t(state.intPaletteIndex)];
         ++state.intPaletteIndex;
@@ -977,14 +1345,30 @@ Result compose(State &state, const AlbumAnswer &answer, const Input &input)
         current.id = QStringLiteral("Row_%1").arg(n);
     }
     const QString startRow = current.id;
+    std::shared_ptr<const CellForm> form;
+    qint32 keyOffset = -1;
+    result.cellValues.reserve(std::min<qsizetype>(answer.albums.size(), CellsPerAnswer) + 1);
+    current.cells.reserve(CellsPerRow + 1);
+
+    // The album cells' values, one text for the answer.
+    QString values;
+    qsizetype valuesSize = 0;
+    for (qsizetype i = 0; i < answer.albums.size() && i <= CellsPerAnswer; ++i) {
+        const AlbumEntry &album = answer.albums.at(i);
+        valuesSize += album.xml.size() + album.xml.size() / 2 + 2 * album.link.size() + 4 * album.aid.size()
+            + 2 * album.name.size() + 256;
+    }
+    values.reserve(valuesSize);
+    Writer valueWriter(values);
 
     for (const AlbumEntry &album : answer.albums) {
         if (counter >= CellsPerAnswer)
             break;
-        result.pageKey = QString::number(result.offset);
+        keyOffset = result.offset;
         if (state.lngCellCount != 0 && state.lngCellCount % CellsPerRow == 0) {
-            result.batch.rows.append(current);
+            result.batch.rows.append(std::move(current));
             current = Row();
+            current.cells.reserve(CellsPerRow + 1);
             ++n;
             current.id = QStringLiteral("Row_%1").arg(n);
             current.isNew = true;
@@ -997,9 +1381,13 @@ Result compose(State &state, const AlbumAnswer &answer, const Input &input)
                                                                            : QStringLiteral("AlbumPhoto");
         const QString owner = input.ownerName ? input.ownerName(album.owner) : QString();
         const QString colour = nextColour();
-        cell.html = albumCellHtml(
-            input.look, colour, album, owner, input.coverAddress ? input.coverAddress(album) : QString());
-        current.cells.append(cell);
+        if (!form)
+            form = albumCellForm(input.look);
+        cell.form = form;
+        writeAlbumValues(valueWriter, cell,
+            AlbumValues {coloured, colour, album, owner,
+                input.coverAddress ? input.coverAddress(album) : QString()});
+        current.cells.append(std::move(cell));
         result.cellValues.append({album.aid, CellValues {album.owner, owner, album.name}});
         state.lngCellCount += 1;
         if (input.viewType != 5)
@@ -1008,6 +1396,9 @@ Result compose(State &state, const AlbumAnswer &answer, const Input &input)
             break;
         ++counter;
     }
+
+    if (keyOffset >= 0)
+        result.pageKey = QString::number(keyOffset);
 
     // A short page gets one empty cell to keep its few cells at their width.
     if (!errorFlag && !messageDrawn && state.lngCellCount < CellsPerRow) {
@@ -1018,7 +1409,14 @@ Result compose(State &state, const AlbumAnswer &answer, const Input &input)
             current.cells.append(filler);
         }
     }
-    result.batch.rows.append(current);
+    result.batch.rows.append(std::move(current));
+    valueWriter.finish();
+    for (Row &row : result.batch.rows) {
+        for (Cell &cell : row.cells) {
+            if (cell.form)
+                cell.values = values;
+        }
+    }
     if (result.offset > 50)
         result.batch.scrollRowId = startRow;
     result.count = state.lngCellCount;

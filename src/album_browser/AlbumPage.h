@@ -2,9 +2,11 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 
 // The album page of the album browser, composed as text. Only the skeleton
 // is ever a file; the rows and cells of each album-list answer go into the
@@ -78,6 +80,13 @@ QString nothingFoundMessage();
 // when it has none.
 qint64 leadingNumber(const QString &text);
 
+// The markup that cells of one kind share, with gaps for each cell's own
+// values: parts[0], the value numbered fills[0], parts[1], and so on.
+struct CellForm {
+    QStringList parts;
+    QList<int> fills;
+};
+
 // What one answer adds to the page.
 struct Cell {
     QString id; // empty: none
@@ -86,6 +95,18 @@ struct Cell {
     bool fill = false; // height and width 100%
     int colSpan = 0; // 0: none
     QString html;
+    // An album cell is drawn from a form shared by the cells of its answer,
+    // and holds only its values (each already escaped for its place): one
+    // after another in `values` from valuesFrom on, the nth ending at
+    // valueEnds[n]. The cells of one answer share one `values` text, so
+    // composing an answer allocates once rather than once a cell.
+    std::shared_ptr<const CellForm> form;
+    QString values;
+    qint32 valuesFrom = 0;
+    QVarLengthArray<qint32, 12> valueEnds;
+
+    // The cell's markup: html, or the form filled with the values.
+    QString markup() const;
 };
 
 struct Row {

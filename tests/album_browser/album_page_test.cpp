@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJSEngine>
 #include <QRegularExpression>
 
 #include "AlbumAnswers.h"
@@ -296,3 +297,52 @@ TEST(AlbumPage, LeadingNumberReadsLikeTheCountLabel)
 }
 
 } // namespace
+
+// The page fills each album cell from the form and the values the script
+// carries; what it puts in must be the cell's own markup, whatever the
+// values hold (quotes, backslashes, line separators, characters outside
+// the basic plane that take two places in a script string).
+TEST(AlbumPage, TheScriptPutsInEachCellsOwnMarkup)
+{
+    const QString hostile = QStringLiteral("'\\\"<b>&amp;\u2028\x01 \U0001F600\u2122`${x}`</table></td><td>");
+    QString first;
+    for (int i = 1; i <= 10; ++i)
+        first += albumXml(QStringLiteral("7_%1").arg(i) + (i % 3 ? QString() : hostile), QStringLiteral("7"),
+            QStringLiteral("Album ") + hostile.left(i * 2), QString::number(i % 2),
+            QStringLiteral("https://x/?a='") + hostile);
+    Drawn drawn;
+    drawn.state.strPalette = palette(QStringLiteral("Vivid"), false, {}, {}, {});
+    drawn.draw({answerXml(first), answerXml(albumXml(QStringLiteral("7_11"), QStringLiteral("7"), hostile,
+                                      QStringLiteral("1")))},
+        input(QStringLiteral("Friends"), QStringLiteral("Vivid")));
+
+    // A stand-in page that keeps what goes in, by row.
+    QJSEngine engine;
+    const QJSValue page = engine.evaluate(QStringLiteral(
+        "var put={};function node(id){return {style:{},insertAdjacentHTML:function(w,h){put[id]=(put[id]||'')+h;}};}"
+        "var table=node('tbody');table.tBodies=[table];var rows={};"
+        "var document={body:{style:{},classList:{add:function(){}}},getElementById:function(id){"
+        "return id==='MainTableCont'?table:(rows[id]=rows[id]||node(id));}};"
+        "function setTimeout(){}"));
+    ASSERT_FALSE(page.isError()) << page.toString().toStdString();
+    for (const Result &result : drawn.results) {
+        const QJSValue done = engine.evaluate(batchScript(result.batch));
+        ASSERT_TRUE(done.toBool()) << done.toString().toStdString();
+    }
+    const QString newRows = engine.evaluate(QStringLiteral("put.tbody")).toString();
+    const QString rowOne = engine.evaluate(QStringLiteral("put.Row_1")).toString();
+    int formCells = 0;
+    for (const Result &result : drawn.results) {
+        for (const Row &row : result.batch.rows) {
+            for (const Cell &cell : row.cells) {
+                if (!cell.form)
+                    continue;
+                ++formCells;
+                const QString markup = QLatin1Char('>') + cell.markup() + QStringLiteral("</table></td>");
+                EXPECT_TRUE((row.isNew ? newRows : rowOne).contains(markup)) << cell.id.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(formCells, 11);
+    EXPECT_EQ(rowOne.count(QStringLiteral("<td id=")), 1) << "the eleventh album joins Row_1";
+}
