@@ -4,7 +4,6 @@
 #include <memory>
 
 #include <QString>
-#include <QStringList>
 
 class KalidoHost;
 
@@ -19,8 +18,7 @@ public:
     virtual void ViewKalido(const QString &sAid, const QString &sPid, const QString &sGameFormat) = 0;
     // Builds the show of kind gameFormat from the photo table as it stands.
     virtual void CreateKalidoPackage(const QString &gameFormat) = 0;
-    // The local-photos menu's items, in menu order, and its item click (by text).
-    virtual QStringList localMenuItems() const = 0;
+    // The local-photos menu's item click (by text).
     virtual void ctLocalDropMenu_ItemClick(const QString &itemText) = 0;
     // The hidden upload picker.
     virtual void cmdUpload_Click() = 0;

@@ -116,15 +116,26 @@ bool ctlFriendAlbum::odoc_oncontextmenu(const QString &hidden1)
     return false;
 }
 
+namespace {
+
+// Every actions menu offers the shows and the collage in this order; the
+// numbers are the items' ids, which the handler does not read.
+void addShowItems(platform::ctDropMenu &menu)
+{
+    menu.AddItem(QStringLiteral(" Create Collage"), 4);
+    menu.AddItem(QStringLiteral(" Dancing Slide Show"), 13);
+    menu.AddItem(QStringLiteral(" Memory Game"), 12);
+    menu.AddItem(QStringLiteral(" Jigsaw Game"), 14);
+    menu.AddItem(QStringLiteral(" Slide Away Game"), 15);
+}
+
+} // namespace
+
 void ctlFriendAlbum::FillAlbumActionsMenu()
 {
     ApplyDropMenuStyle(*ctActionsDropMenu);
     ctActionsDropMenu->AddItem(QStringLiteral(" Order Prints On Orvanto"), 18);
-    ctActionsDropMenu->AddItem(QStringLiteral(" Create Collage"), 4);
-    ctActionsDropMenu->AddItem(QStringLiteral(" Dancing Slide Show"), 13);
-    ctActionsDropMenu->AddItem(QStringLiteral(" Memory Game"), 12);
-    ctActionsDropMenu->AddItem(QStringLiteral(" Jigsaw Game"), 14);
-    ctActionsDropMenu->AddItem(QStringLiteral(" Slide Away Game"), 15);
+    addShowItems(*ctActionsDropMenu);
     ctActionsDropMenu->AddItem(QStringLiteral(" Download Album"), 1);
     ctActionsDropMenu->AddItem(QStringLiteral(" Show on Facebook"), 2);
 }
@@ -132,11 +143,7 @@ void ctlFriendAlbum::FillAlbumActionsMenu()
 void ctlFriendAlbum::FillTaggedActionsMenu()
 {
     ApplyDropMenuStyle(*ctActionsDropMenu);
-    ctActionsDropMenu->AddItem(QStringLiteral(" Create Collage"), 4);
-    ctActionsDropMenu->AddItem(QStringLiteral(" Dancing Slide Show"), 13);
-    ctActionsDropMenu->AddItem(QStringLiteral(" Memory Game"), 12);
-    ctActionsDropMenu->AddItem(QStringLiteral(" Jigsaw Game"), 14);
-    ctActionsDropMenu->AddItem(QStringLiteral(" Slide Away Game"), 15);
+    addShowItems(*ctActionsDropMenu);
     ctActionsDropMenu->AddItem(QStringLiteral(" Download Album"), 1);
 }
 
@@ -144,11 +151,7 @@ void ctlFriendAlbum::FillLocalActionsMenu()
 {
     ApplyDropMenuStyle(*ctLocalDropMenu);
     ctLocalDropMenu->AddItem(QStringLiteral(" Order Prints On Orvanto"), 18);
-    ctLocalDropMenu->AddItem(QStringLiteral(" Create Collage"), 4);
-    ctLocalDropMenu->AddItem(QStringLiteral(" Dancing Slide Show"), 13);
-    ctLocalDropMenu->AddItem(QStringLiteral(" Memory Game"), 12);
-    ctLocalDropMenu->AddItem(QStringLiteral(" Jigsaw Game"), 14);
-    ctLocalDropMenu->AddItem(QStringLiteral(" Slide Away Game"), 15);
+    addShowItems(*ctLocalDropMenu);
 }
 
 void ctlFriendAlbum::RecordOwnerAccess(const QString &ownerId)

@@ -13,7 +13,6 @@ public:
         m_package.ViewKalido(sAid, sPid, sGameFormat);
     }
     void CreateKalidoPackage(const QString &gameFormat) override { m_package.CreateKalidoPackage(gameFormat); }
-    QStringList localMenuItems() const override { return KalidoPackage::localMenuItems(); }
     void ctLocalDropMenu_ItemClick(const QString &itemText) override
     {
         m_package.ctLocalDropMenu_ItemClick(itemText);
