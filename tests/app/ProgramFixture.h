@@ -37,8 +37,8 @@ protected:
 
     void TearDown() override
     {
-        server.setRefusingConnections(true);
-        shelltest::waitForPendingRequests();
+        // Answers still on their way must not reach the next test.
+        shelltest::endServerTalk(server);
         shelltest::resetProgramState();
         FacebookMainForm::setInstance(nullptr);
         platform::SecretProtector::resetForTesting();

@@ -28,6 +28,7 @@
 #include "shell/frmSplash.h"
 #include "shell/modGeneric.h"
 #include "ShellTestHelpers.h"
+#include "support/fake_services/FakeServer.h"
 
 namespace shelltest {
 
@@ -64,6 +65,18 @@ inline void waitForPendingRequests()
     const bool idle = QTest::qWaitFor([] { return qApp->findChildren<clsFBCallback *>().isEmpty(); }, 10000);
     EXPECT_TRUE(idle) << "a request of the program is still waiting for its answer";
     flushDeletes();
+}
+
+// Ends a test's talk with the fake services: answers still on their way are
+// let in for a moment first, then the server refuses whatever is left. Refusing
+// at once could reset a connection the client had only just made, which its
+// network stack does not always report: that request would then wait out its
+// whole time limit.
+inline void endServerTalk(testsupport::FakeServer &server)
+{
+    QTest::qWaitFor([] { return qApp->findChildren<clsFBCallback *>().isEmpty(); }, 1000);
+    server.setRefusingConnections(true);
+    waitForPendingRequests();
 }
 
 // Puts every piece of the program's state back as a fresh process has it.

@@ -115,8 +115,8 @@ protected:
 
     void TearDown() override
     {
-        server.setRefusingConnections(true);
-        shelltest::waitForPendingRequests();
+        // Answers still on their way must not reach the next test.
+        shelltest::endServerTalk(server);
         shelltest::resetProgramState();
     }
 

@@ -53,8 +53,7 @@ protected:
     void TearDown() override
     {
         // Answers still on their way must not reach the next test.
-        server.setRefusingConnections(true);
-        shelltest::waitForPendingRequests();
+        shelltest::endServerTalk(server);
         setErrorLogHost(m_previousLogHost);
         shelltest::resetProgramState();
     }
