@@ -2,7 +2,8 @@
 // the first answer and 99 "More" answers of 51 albums each.
 //
 // BM_ComposeFirstPageAnd99More: parsing and composing the 100 answers
-// (markup of every cell and the scripts that append them), all together.
+// (markup of every cell and the scripts that append them), all together,
+// each script let go once made as the control lets it go once run.
 // BM_BrowserSkeletonAndAppends: the same page in a real browser view: the
 // skeleton loaded from its file until complete, then each answer's script run
 // timed inside the page (median, 95th percentile and slowest_append_ms: the
@@ -93,17 +94,26 @@ QStringList composeAll()
 void BM_ComposeFirstPageAnd99More(benchmark::State &state)
 {
     answers();
-    QStringList scripts;
+    qint64 characters = 0;
     for (auto _ : state) {
-        scripts = composeAll();
-        benchmark::DoNotOptimize(scripts);
+        // Each answer's script is handed on and let go, as the control does
+        // once the page has it.
+        AlbumPage::State page;
+        page.strPalette = AlbumPage::palette(QStringLiteral("Vivid"), false, {}, {}, {});
+        AlbumPage::Input in = input();
+        characters = 0;
+        for (const QString &answer : answers()) {
+            const AlbumPage::Result result
+                = AlbumPage::compose(page, AlbumPage::parseAlbumAnswer(answer), in);
+            in.offset = result.offset;
+            const QString script = AlbumPage::batchScript(result.batch);
+            benchmark::DoNotOptimize(script.constData());
+            characters += script.size();
+        }
     }
     qint64 cells = 0;
-    qint64 characters = 0;
-    for (const QString &script : scripts) {
+    for (const QString &script : composeAll())
         cells += script.count(QStringLiteral("<td id=\"AlbumCell"));
-        characters += script.size();
-    }
     state.counters["cells"] = double(cells);
     state.counters["script_mchars"] = double(characters) / 1e6;
 }

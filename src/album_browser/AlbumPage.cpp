@@ -48,6 +48,11 @@ struct Escapes {
     };
     std::array<Written, 128> written {};
     Written wideWritten {};
+    // The markup this escape writes travels on inside a single-quoted script
+    // string: the table already holds each replacement escaped for it, and
+    // the characters only the script escapes are caught too.
+    bool carried = false;
+    Written lineWritten[2] {}; // U+2028 and U+2029, when carried
     char16_t wide = 0; // one character above 127 with a replacement (0: none)
     Replacement wideWith;
     qsizetype longest = 1;
@@ -94,7 +99,64 @@ struct Escapes {
         longest = std::max(longest, written[u].size);
     }
 
+    // This escape followed by the script string's own, as one table. The
+    // characters the script escape alone catches (a control character, the
+    // quote, a backslash, U+2028/9) need no place among the specials.
+    // `lineBreaks` is what this escape itself writes for U+2028 and U+2029.
+    Escapes carriedInScript(const std::array<std::u16string, 2> &lineBreaks) const
+    {
+        Escapes e;
+        e.carried = true;
+        for (char16_t u = 0; u < 128; ++u) {
+            const Written with = inScript(written[u].text, written[u].size);
+            if (with.size == 1 && with.text[0] == u)
+                continue;
+            e.written[u] = with;
+            e.longest = std::max(e.longest, with.size);
+            if (u >= 0x20 && u != '\\' && u != '\'')
+                e.addSpecial(u);
+        }
+        if (wide) {
+            e.wide = wide;
+            e.wideWritten = inScript(wideWritten.text, wideWritten.size);
+            e.longest = std::max(e.longest, e.wideWritten.size);
+            e.addSpecial(wide);
+        }
+        for (int i = 0; i < 2; ++i) {
+            e.lineWritten[i]
+                = inScript(lineBreaks[size_t(i)].data(), qsizetype(lineBreaks[size_t(i)].size()));
+            e.longest = std::max(e.longest, e.lineWritten[i].size);
+        }
+        Q_ASSERT(e.specialCount <= 8);
+        return e;
+    }
+
 private:
+    // A replacement escaped as the text of a single-quoted script string.
+    static Written inScript(const char16_t *text, qsizetype size)
+    {
+        static const char hex[] = "0123456789abcdef";
+        Written out {};
+        const auto put = [&](char16_t c) {
+            Q_ASSERT(out.size < 8);
+            out.text[out.size++] = c;
+        };
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t u = text[i];
+            if (u == '\'' || u == '\\') {
+                put('\\');
+                put(u);
+            } else if (u < 0x20 || (u & 0xFFFE) == 0x2028) {
+                put('\\');
+                put('u');
+                for (int shift = 12; shift >= 0; shift -= 4)
+                    put(char16_t(hex[(u >> shift) & 0xF]));
+            } else {
+                put(u);
+            }
+        }
+        return out;
+    }
     static Written padded(const Replacement &with)
     {
         Q_ASSERT(with.size <= 8);
@@ -104,7 +166,6 @@ private:
         out.size = with.size;
         return out;
     }
-
 };
 
 const Escapes &textEscapes()
@@ -167,6 +228,34 @@ const Escapes &scriptInAttributeEscapes()
     return escapes;
 }
 
+// The album cells' values as the page's script receives them: escaped for
+// their place in the markup, then for the script string carrying it.
+const std::array<std::u16string, 2> RawLineBreaks = {u"\u2028", u"\u2029"};
+
+const Escapes &textInScript()
+{
+    static const Escapes escapes = textEscapes().carriedInScript(RawLineBreaks);
+    return escapes;
+}
+
+const Escapes &attributeInScript()
+{
+    static const Escapes escapes = attributeEscapes().carriedInScript(RawLineBreaks);
+    return escapes;
+}
+
+const Escapes &htmlEncodeInScript()
+{
+    static const Escapes escapes = htmlEncodeEscapes().carriedInScript(RawLineBreaks);
+    return escapes;
+}
+
+const Escapes &scriptInAttributeInScript()
+{
+    static const Escapes escapes = scriptInAttributeEscapes().carriedInScript({u"\\u2028", u"\\u2029"});
+    return escapes;
+}
+
 // What a single-quoted script string must escape: the quote, a backslash,
 // a control character, U+2028 and U+2029.
 inline bool isScriptSpecial(char16_t u)
@@ -219,8 +308,7 @@ inline void copyPlain(const char16_t *&c, const char16_t *end, char16_t *&out, H
 // is cut to what was written when the writer ends.
 class Writer {
 public:
-    explicit Writer(QString &target)
-        : m_target(target)
+    explicit Writer(QString &target) : m_target(target)
     {
         // The room reserved beforehand is written into directly.
         const qsizetype used = m_target.size();
@@ -272,10 +360,10 @@ public:
         room(1);
         *m_at++ = c;
     }
-    void operator<<(const QString &text)
+    void operator<<(QStringView text)
     {
         room(text.size());
-        std::memcpy(m_at, text.constData(), size_t(text.size()) * sizeof(char16_t));
+        std::memcpy(m_at, text.utf16(), size_t(text.size()) * sizeof(char16_t));
         m_at += text.size();
     }
     void escaped(const QString &text, const Escapes &escapes)
@@ -296,25 +384,33 @@ public:
             const __m128i b = _mm_or_si128(_mm_cmpeq_epi16(v, w2), _mm_cmpeq_epi16(v, w3));
             const __m128i e = _mm_or_si128(_mm_cmpeq_epi16(v, w4), _mm_cmpeq_epi16(v, w5));
             const __m128i f = _mm_or_si128(_mm_cmpeq_epi16(v, w6), _mm_cmpeq_epi16(v, w7));
-            return unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(e, f))));
+            __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(e, f));
+            if (escapes.carried)
+                any = _mm_or_si128(any, scriptHits(v));
+            return unsigned(_mm_movemask_epi8(any));
         };
         // The eight characters, then room to copy eight from any of them.
         alignas(16) char16_t eight[16] = {};
 #endif
         // Room a short block at a time: long texts never ask for their worst
         // case, which would outgrow the room their cell was given. Each
-        // character may write eight, hence the slack.
+        // character may write eight, hence the slack. The write position is
+        // kept in a local: through the member it was reloaded after every
+        // copy, which may write anywhere as far as the compiler knows.
+        char16_t *at = m_at;
         while (c != end) {
             const char16_t *const blockEnd = c + std::min<qsizetype>(end - c, Block);
+            m_at = at;
             room((blockEnd - c) * escapes.longest + 8);
+            at = m_at;
 #if defined(__SSE2__)
             while (blockEnd - c >= 8) {
                 const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c));
                 unsigned mask = hits(v);
                 c += 8;
                 if (mask == 0) {
-                    _mm_storeu_si128(reinterpret_cast<__m128i *>(m_at), v);
-                    m_at += 8;
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(at), v);
+                    at += 8;
                     continue;
                 }
                 // Copy the runs between the characters to replace, and
@@ -322,20 +418,21 @@ public:
                 _mm_store_si128(reinterpret_cast<__m128i *>(eight), v);
                 int done = 0;
                 do {
-                    const int at = __builtin_ctz(mask) >> 1;
-                    std::memcpy(m_at, eight + done, 16);
-                    m_at += at - done;
-                    putEscaped(eight[at], escapes);
-                    done = at + 1;
-                    mask &= ~(3u << (2 * at));
+                    const int hit = __builtin_ctz(mask) >> 1;
+                    std::memcpy(at, eight + done, 16);
+                    at += hit - done;
+                    at = putEscaped(at, eight[hit], escapes);
+                    done = hit + 1;
+                    mask &= ~(3u << (2 * hit));
                 } while (mask != 0);
-                std::memcpy(m_at, eight + done, 16);
-                m_at += 8 - done;
+                std::memcpy(at, eight + done, 16);
+                at += 8 - done;
             }
 #endif
             for (; c != blockEnd; ++c)
-                putEscaped(*c, escapes);
+                at = putEscaped(at, *c, escapes);
         }
+        m_at = at;
     }
     // A value as a single-quoted script string standing in a double-quoted
     // attribute: escaped for the script, then the result for the attribute.
@@ -386,26 +483,31 @@ public:
 #else
         const auto hits = nullptr;
 #endif
+        // The write position in a local, as in escaped().
+        char16_t *at = m_at;
         while (c != end) {
             if (c == blockEnd) {
                 blockEnd = c + std::min<qsizetype>(end - c, Block);
+                m_at = at;
                 room((blockEnd - c) * 6 + 9);
+                at = m_at;
             }
-            copyPlain(c, blockEnd, m_at, hits, isScriptSpecial);
+            copyPlain(c, blockEnd, at, hits, isScriptSpecial);
             if (c == blockEnd)
                 continue;
             const char16_t u = *c++;
-            *m_at++ = '\\';
+            *at++ = '\\';
             if (u == '\'' || u == '\\') {
-                *m_at++ = u;
+                *at++ = u;
                 continue;
             }
-            *m_at++ = 'u';
-            *m_at++ = char16_t(hex[(u >> 12) & 0xF]);
-            *m_at++ = char16_t(hex[(u >> 8) & 0xF]);
-            *m_at++ = char16_t(hex[(u >> 4) & 0xF]);
-            *m_at++ = char16_t(hex[u & 0xF]);
+            *at++ = 'u';
+            *at++ = char16_t(hex[(u >> 12) & 0xF]);
+            *at++ = char16_t(hex[(u >> 8) & 0xF]);
+            *at++ = char16_t(hex[(u >> 4) & 0xF]);
+            *at++ = char16_t(hex[u & 0xF]);
         }
+        m_at = at;
     }
     void number(qsizetype n)
     {
@@ -421,23 +523,33 @@ public:
             *--at = '-';
         latin1(at, std::end(digits) - at);
     }
-    qsizetype size() const { return m_at - m_begin; }
-    const char16_t *from(qsizetype at) const { return m_begin + at; }
+    qsizetype size() const
+    {
+        return m_at - m_begin;
+    }
+    const char16_t *from(qsizetype at) const
+    {
+        return m_begin + at;
+    }
 
 private:
-    // One character escaped; writes up to eight characters past the end.
-    void putEscaped(char16_t u, const Escapes &escapes)
+    // One character escaped at `at`; answers where the next goes. Writes up
+    // to eight characters past the end.
+    static char16_t *putEscaped(char16_t *at, char16_t u, const Escapes &escapes)
     {
-        if (u < 128) {
-            const Escapes::Written &with = escapes.written[u];
-            std::memcpy(m_at, with.text, sizeof with.text);
-            m_at += with.size;
-        } else if (u == escapes.wide && escapes.wide) {
-            std::memcpy(m_at, escapes.wideWritten.text, sizeof escapes.wideWritten.text);
-            m_at += escapes.wideWritten.size;
-        } else {
-            *m_at++ = u;
+        const Escapes::Written *with;
+        if (u < 128)
+            with = &escapes.written[u];
+        else if (u == escapes.wide && escapes.wide)
+            with = &escapes.wideWritten;
+        else if (escapes.carried && (u & 0xFFFE) == 0x2028)
+            with = &escapes.lineWritten[u & 1];
+        else {
+            *at = u;
+            return at + 1;
         }
+        std::memcpy(at, with->text, sizeof with->text);
+        return at + with->size;
     }
     void put(const Replacement &with)
     {
@@ -613,38 +725,39 @@ struct AlbumValues {
     const QString &coverAddress;
 };
 
-// One value of an album cell, escaped for the place it goes.
+// One value of an album cell, escaped for the place it goes and then for
+// the script string that carries the cell's markup to the page.
 void writeValue(Writer &w, Value value, const AlbumValues &v)
 {
     switch (value) {
     case ColourValue:
         if (v.coloured)
-            w << bgcolor(v.colour);
+            w.scriptBody(bgcolor(v.colour));
         return;
     case CountAttributeValue:
-        return w.escaped(v.album.photoCount, attributeEscapes());
+        return w.escaped(v.album.photoCount, attributeInScript());
     case PluralValue:
         if (leadingNumber(v.album.photoCount) != 1)
             w << u's';
         return;
     case LinkCommandValue:
-        return w.scriptInAttribute(v.album.link);
+        return w.escaped(v.album.link, scriptInAttributeInScript());
     case AidCommandValue:
-        return w.scriptInAttribute(v.album.aid);
+        return w.escaped(v.album.aid, scriptInAttributeInScript());
     case CoverValue:
-        return w.escaped(v.coverAddress, attributeEscapes());
+        return w.escaped(v.coverAddress, attributeInScript());
     case NameValue:
-        return w.escaped(v.album.name, textEscapes());
+        return w.escaped(v.album.name, textInScript());
     case CountTextValue:
-        return w.escaped(v.album.photoCount, textEscapes());
+        return w.escaped(v.album.photoCount, textInScript());
     case OwnerNameValue:
-        return w.escaped(v.ownerName, textEscapes());
+        return w.escaped(v.ownerName, textInScript());
     case AidAttributeValue:
-        return w.escaped(v.album.aid, attributeEscapes());
+        return w.escaped(v.album.aid, attributeInScript());
     case AlbumXmlValue:
-        return w.escaped(v.album.xml, htmlEncodeEscapes());
+        return w.escaped(v.album.xml, htmlEncodeInScript());
     case OwnerIdValue:
-        return w.escaped(v.album.owner, textEscapes());
+        return w.escaped(v.album.owner, textInScript());
     case ValueCount:
         return;
     }
@@ -736,6 +849,11 @@ std::shared_ptr<const CellForm> albumCellForm(const CellLook &look)
         from = at;
     }
     form->parts.append(markup.mid(from));
+    for (const QString &part : form->parts) {
+        QString escaped;
+        Writer(escaped).scriptBody(part);
+        form->partsInScript.append(escaped);
+    }
     return form;
 }
 
@@ -773,6 +891,21 @@ QString cellMarkup(const Cell &cell)
 
 } // namespace
 
+namespace {
+
+// A field's text: most are plain ASCII, which needs no decoding.
+QString fieldText(const char *text)
+{
+    const size_t size = std::strlen(text);
+    for (size_t i = 0; i < size; ++i) {
+        if (uchar(text[i]) >= 0x80)
+            return QString::fromUtf8(text, qsizetype(size));
+    }
+    return QString::fromLatin1(text, qsizetype(size));
+}
+
+} // namespace
+
 AlbumAnswer parseAlbumAnswer(const QString &xml)
 {
     AlbumAnswer answer;
@@ -780,7 +913,8 @@ AlbumAnswer parseAlbumAnswer(const QString &xml)
     const QByteArray utf8 = xml.toUtf8();
     // A field's text is kept in its element instead of a node of its own
     // (the text a field reads is the same): half the nodes to build and walk.
-    if (!doc.load_buffer(utf8.constData(), size_t(utf8.size()), pugi::parse_default | pugi::parse_embed_pcdata))
+    if (!doc.load_buffer(
+            utf8.constData(), size_t(utf8.size()), pugi::parse_default | pugi::parse_embed_pcdata))
         return answer;
     // Only the query method's own documents are answers; an error page that
     // happens to be XML is not.
@@ -788,22 +922,56 @@ AlbumAnswer parseAlbumAnswer(const QString &xml)
     if (root != QLatin1String("fql_query_response") && root != QLatin1String("error_response"))
         return answer;
     answer.parsed = true;
+    const bool plainAscii = utf8.size() == xml.size();
+    answer.albums.reserve(64);
+    // Each field from the first child of its name, as a lookup by name would
+    // find it.
+    static const std::array<std::pair<const char *, QString AlbumEntry::*>, 6> fields = {{
+        {"aid", &AlbumEntry::aid},
+        {"owner", &AlbumEntry::owner},
+        {"name", &AlbumEntry::name},
+        {"object_id", &AlbumEntry::objectId},
+        {"photo_count", &AlbumEntry::photoCount},
+        {"link", &AlbumEntry::link},
+    }};
     // One walk over the whole document finds error codes and albums at any
-    // depth, in document order.
-    QList<pugi::xml_node> albums;
-    albums.reserve(64);
+    // depth, in document order. An album's fields are read as it is met; the
+    // walk goes into it only where a field holds more than text.
     for (pugi::xml_node node = doc.first_child(); node;) {
+        bool inside = true;
         if (node.type() == pugi::node_element) {
             const char *name = node.name();
             if (name[0] == 'a' && std::strcmp(name, "album") == 0) {
-                albums.append(node);
+                AlbumEntry entry;
+                std::array<bool, fields.size()> seen {};
+                inside = false;
+                for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+                    if (child.type() != pugi::node_element)
+                        continue;
+                    const char *field = child.name();
+                    if (child.first_child())
+                        inside = true;
+                    size_t i = 0;
+                    while (i < fields.size()
+                        && (field[0] != fields[i].first[0] || std::strcmp(field, fields[i].first) != 0))
+                        ++i;
+                    if (i == fields.size()) {
+                        if (std::strcmp(field, "album") == 0 || std::strcmp(field, "error_code") == 0)
+                            inside = true;
+                    } else if (!seen[i]) {
+                        seen[i] = true;
+                        entry.*fields[i].second = fieldText(child.text().get());
+                    }
+                }
+                entry.xml = rawElement(utf8, plainAscii ? &xml : nullptr, node);
+                answer.albums.append(std::move(entry));
             } else if (name[0] == 'e' && std::strcmp(name, "error_code") == 0) {
                 const char *code = node.text().get();
                 if (std::strcmp(code, "18") == 0 || std::strcmp(code, "1") == 0)
                     answer.errorFlag = true;
             }
         }
-        if (pugi::xml_node child = node.first_child()) {
+        if (pugi::xml_node child = inside ? node.first_child() : pugi::xml_node()) {
             node = child;
             continue;
         }
@@ -811,37 +979,6 @@ AlbumAnswer parseAlbumAnswer(const QString &xml)
             node = node.parent();
         if (node)
             node = node.next_sibling();
-    }
-    const bool plainAscii = utf8.size() == xml.size();
-    answer.albums.reserve(albums.size());
-    for (const pugi::xml_node &node : albums) {
-        AlbumEntry entry;
-        // Each field from the first child of its name, as a lookup by name
-        // would find it; the children are read once.
-        std::array<bool, 7> seen {};
-        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-            if (child.type() != pugi::node_element)
-                continue;
-            static const std::array<std::pair<const char *, QString AlbumEntry::*>, 7> fields = {{
-                {"aid", &AlbumEntry::aid},
-                {"owner", &AlbumEntry::owner},
-                {"name", &AlbumEntry::name},
-                {"object_id", &AlbumEntry::objectId},
-                {"photo_count", &AlbumEntry::photoCount},
-                {"link", &AlbumEntry::link},
-                {"description", &AlbumEntry::description},
-            }};
-            const char *name = child.name();
-            for (size_t i = 0; i < fields.size(); ++i) {
-                if (!seen[i] && name[0] == fields[i].first[0] && std::strcmp(name, fields[i].first) == 0) {
-                    seen[i] = true;
-                    entry.*fields[i].second = QString::fromUtf8(child.text().get());
-                    break;
-                }
-            }
-        }
-        entry.xml = rawElement(utf8, plainAscii ? &xml : nullptr, node);
-        answer.albums.append(std::move(entry));
     }
     return answer;
 }
@@ -888,7 +1025,6 @@ bool CellLook::classicClosing() const
     // A theme name the program does not know is drawn as Classic.
     return !isColourTheme(theme);
 }
-
 
 QString textEscape(const QString &value)
 {
@@ -1014,11 +1150,7 @@ QString attributeValue(const QString &value)
 // parsing the whole markup costs.
 class Pieces {
 public:
-    explicit Pieces(Writer &w)
-        : m_w(w)
-    {
-        m_w << u'[';
-    }
+    explicit Pieces(Writer &w) : m_w(w) { m_w << u'['; }
     ~Pieces()
     {
         close();
@@ -1066,23 +1198,12 @@ public:
     {
         open();
         const CellForm &form = *cell.form;
-        // The form's fixed text is the same for every cell of an answer:
-        // escaped for the script once, then copied.
-        if (m_escapedFor != &form) {
-            m_escapedFor = &form;
-            m_escaped.clear();
-            for (const QString &part : form.parts) {
-                QString escaped;
-                Writer(escaped).scriptBody(part);
-                m_escaped.append(escaped);
-            }
-        }
         for (qsizetype i = 0; i < form.parts.size(); ++i) {
-            m_w << m_escaped.at(i);
+            m_w << form.partsInScript.at(i);
             if (i < form.fills.size()) {
                 const int n = form.fills.at(i);
                 const qsizetype from = n == 0 ? cell.valuesFrom : cell.valueEnds.at(n - 1);
-                m_w.scriptBody(QStringView(cell.values).mid(from, cell.valueEnds.at(n) - from));
+                m_w << QStringView(cell.values).mid(from, cell.valueEnds.at(n) - from);
             }
         }
     }
@@ -1105,8 +1226,6 @@ private:
     }
 
     Writer &m_w;
-    const CellForm *m_escapedFor = nullptr;
-    QStringList m_escaped;
     bool m_open = false;
     bool m_any = false;
 };
@@ -1149,6 +1268,29 @@ void appendCellMarkup(Pieces &p, const Cell &cell)
 
 } // namespace
 
+namespace {
+
+// A value as written for the script string, back as the markup it carries.
+void appendUnscripted(QString &out, QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\\' || i + 1 == text.size()) {
+            out += c;
+            continue;
+        }
+        const QChar next = text.at(++i);
+        if (next == u'u' && i + 4 < text.size()) {
+            out += QChar(char16_t(text.mid(i + 1, 4).toUShort(nullptr, 16)));
+            i += 4;
+        } else {
+            out += next;
+        }
+    }
+}
+
+} // namespace
+
 QString Cell::markup() const
 {
     if (!form)
@@ -1160,7 +1302,7 @@ QString Cell::markup() const
         if (i < form->fills.size()) {
             const int n = form->fills.at(i);
             const qsizetype from = n == 0 ? valuesFrom : valueEnds.at(n - 1);
-            out += QStringView(values).mid(from, valueEnds.at(n) - from);
+            appendUnscripted(out, QStringView(values).mid(from, valueEnds.at(n) - from));
         }
     }
     return out;
@@ -1385,8 +1527,8 @@ Result compose(State &state, const AlbumAnswer &answer, const Input &input)
             form = albumCellForm(input.look);
         cell.form = form;
         writeAlbumValues(valueWriter, cell,
-            AlbumValues {coloured, colour, album, owner,
-                input.coverAddress ? input.coverAddress(album) : QString()});
+            AlbumValues {
+                coloured, colour, album, owner, input.coverAddress ? input.coverAddress(album) : QString()});
         current.cells.append(std::move(cell));
         result.cellValues.append({album.aid, CellValues {album.owner, owner, album.name}});
         state.lngCellCount += 1;

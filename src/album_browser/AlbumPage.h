@@ -22,7 +22,6 @@ struct AlbumEntry {
     QString objectId;
     QString photoCount;
     QString link;
-    QString description;
     // The element's own XML.
     QString xml;
 };
@@ -85,6 +84,8 @@ qint64 leadingNumber(const QString &text);
 struct CellForm {
     QStringList parts;
     QList<int> fills;
+    // The parts as the text of a single-quoted script string, made once.
+    QStringList partsInScript;
 };
 
 // What one answer adds to the page.
@@ -96,7 +97,8 @@ struct Cell {
     int colSpan = 0; // 0: none
     QString html;
     // An album cell is drawn from a form shared by the cells of its answer,
-    // and holds only its values (each already escaped for its place): one
+    // and holds only its values (each already escaped for its place, then
+    // for the script string that carries the markup to the page): one
     // after another in `values` from valuesFrom on, the nth ending at
     // valueEnds[n]. The cells of one answer share one `values` text, so
     // composing an answer allocates once rather than once a cell.
