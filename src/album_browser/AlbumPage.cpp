@@ -1080,13 +1080,14 @@ QString taggedCellHtml(const CellLook &look, const QString &colour, const QStrin
 QString albumCellHtml(const CellLook &look, const QString &colour, const AlbumEntry &album,
     const QString &ownerName, const QString &coverAddress)
 {
-    const AlbumValues values {look.coloured(), colour, album, ownerName, coverAddress};
-    QString html;
+    // Drawn as the page's cells are: the form filled with the values.
+    Cell cell;
+    cell.form = albumCellForm(look);
     {
-        Writer w(html);
-        appendAlbumCell(w, look, [&](Value value) { writeValue(w, value, values); });
+        Writer w(cell.values);
+        writeAlbumValues(w, cell, AlbumValues {look.coloured(), colour, album, ownerName, coverAddress});
     }
-    return html;
+    return cell.markup();
 }
 
 QString resourceLimitMessage()

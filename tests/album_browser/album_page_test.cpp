@@ -257,6 +257,7 @@ TEST(AlbumPage, NamesAreShownAsTextAndValuesNeverLeaveTheirString)
     EXPECT_FALSE(html.contains(QStringLiteral("<script>")));
     EXPECT_FALSE(html.contains(QStringLiteral("\"onerror")));
     // Inside the command, the attribute holds only escaped quotes.
+    EXPECT_TRUE(html.contains(QStringLiteral("||") + scriptInAttribute(album.aid) + QStringLiteral("'\"")));
     const QString command = scriptInAttribute(hostile);
     EXPECT_FALSE(command.contains(QLatin1Char('\'')));
     EXPECT_FALSE(command.contains(QLatin1Char('"')));
@@ -312,14 +313,16 @@ TEST(AlbumPage, TheScriptPutsInEachCellsOwnMarkup)
             QStringLiteral("https://x/?a='") + hostile);
     Drawn drawn;
     drawn.state.strPalette = palette(QStringLiteral("Vivid"), false, {}, {}, {});
-    drawn.draw({answerXml(first), answerXml(albumXml(QStringLiteral("7_11"), QStringLiteral("7"), hostile,
-                                      QStringLiteral("1")))},
+    drawn.draw(
+        {answerXml(first),
+            answerXml(albumXml(QStringLiteral("7_11"), QStringLiteral("7"), hostile, QStringLiteral("1")))},
         input(QStringLiteral("Friends"), QStringLiteral("Vivid")));
 
     // A stand-in page that keeps what goes in, by row.
     QJSEngine engine;
     const QJSValue page = engine.evaluate(QStringLiteral(
-        "var put={};function node(id){return {style:{},insertAdjacentHTML:function(w,h){put[id]=(put[id]||'')+h;}};}"
+        "var put={};function node(id){return "
+        "{style:{},insertAdjacentHTML:function(w,h){put[id]=(put[id]||'')+h;}};}"
         "var table=node('tbody');table.tBodies=[table];var rows={};"
         "var document={body:{style:{},classList:{add:function(){}}},getElementById:function(id){"
         "return id==='MainTableCont'?table:(rows[id]=rows[id]||node(id));}};"
