@@ -6,6 +6,8 @@
 // each script let go once made as the control lets it go once run.
 // BM_BrowserSkeletonAndAppends: the same page in a real browser view: the
 // skeleton loaded from its file until complete, then each answer's script run
+// (/0: one after another; /100: 100 ms apart, standing for the request each
+// "More" sends, during which the engine collects its garbage when idle)
 // timed inside the page (median, 95th percentile and slowest_append_ms: the
 // rows and cells going in;
 // slowest_append_with_layout_ms: the same with the layout it causes). The
@@ -16,6 +18,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include "album_browser/AlbumPage.h"
 #include "platform/BrowserHost.h"
@@ -120,6 +124,7 @@ void BM_ComposeFirstPageAnd99More(benchmark::State &state)
 
 void BM_BrowserSkeletonAndAppends(benchmark::State &state)
 {
+    const int gapMs = int(state.range(0));
     const QStringList scripts = composeAll();
     // A data root as installed, for the page's style sheet.
     testsupport::TestHome home;
@@ -134,6 +139,8 @@ void BM_BrowserSkeletonAndAppends(benchmark::State &state)
     double trivialMs = 0;
     int cells = 0;
     QVariantMap inPage;
+    double slowestAppendMs = 0;
+    double slowestWithLayoutMs = 0;
     double medianMs = 0;
     double p95Ms = 0;
     for (auto _ : state) {
@@ -147,9 +154,14 @@ void BM_BrowserSkeletonAndAppends(benchmark::State &state)
             state.SkipWithError("the skeleton never completed");
             return;
         }
-        skeletonMs = double(clock.nsecsElapsed()) / 1e6;
+        skeletonMs = std::max(skeletonMs, double(clock.nsecsElapsed()) / 1e6);
         roundTripMs = 0;
         for (const QString &script : scripts) {
+            if (gapMs > 0) {
+                QEventLoop idle;
+                QTimer::singleShot(gapMs, &idle, &QEventLoop::quit);
+                idle.exec();
+            }
             clock.restart();
             // Timed in the page: the append itself, then the layout it causes.
             const std::optional<QVariant> done
@@ -170,10 +182,16 @@ void BM_BrowserSkeletonAndAppends(benchmark::State &state)
         clock.restart();
         host.evaluate(QStringLiteral("1"), 30000);
         trivialMs = double(clock.nsecsElapsed()) / 1e6;
-        inPage = host.evaluate(QStringLiteral("({append: window.appendMax, layout: window.layoutMax, "
-                                              "mean: window.appendSum / 100})"))
-                     .value_or(QVariant())
-                     .toMap();
+        const QVariantMap thisRun
+            = host.evaluate(QStringLiteral("({append: window.appendMax, layout: window.layoutMax, "
+                                           "mean: window.appendSum / 100})"))
+                  .value_or(QVariant())
+                  .toMap();
+        // The slowest of every run, not only the last.
+        slowestAppendMs = std::max(slowestAppendMs, thisRun.value(QStringLiteral("append")).toDouble());
+        slowestWithLayoutMs
+            = std::max(slowestWithLayoutMs, thisRun.value(QStringLiteral("layout")).toDouble());
+        inPage = thisRun;
         const QVariantList times
             = host.evaluate(QStringLiteral("window.times.slice().sort(function(a,b){return a-b;})"))
                   .value_or(QVariant())
@@ -187,18 +205,23 @@ void BM_BrowserSkeletonAndAppends(benchmark::State &state)
                     .toInt();
     }
     state.counters["skeleton_ms"] = skeletonMs;
-    state.counters["slowest_append_ms"] = inPage.value(QStringLiteral("append")).toDouble();
+    state.counters["slowest_append_ms"] = slowestAppendMs;
     state.counters["mean_append_ms"] = inPage.value(QStringLiteral("mean")).toDouble();
     state.counters["median_append_ms"] = medianMs;
     state.counters["p95_append_ms"] = p95Ms;
-    state.counters["slowest_append_with_layout_ms"] = inPage.value(QStringLiteral("layout")).toDouble();
+    state.counters["slowest_append_with_layout_ms"] = slowestWithLayoutMs;
     state.counters["slowest_round_trip_ms"] = roundTripMs;
     state.counters["empty_round_trip_ms"] = trivialMs;
     state.counters["cells"] = cells;
 }
 
 BENCHMARK(BM_ComposeFirstPageAnd99More)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
-BENCHMARK(BM_BrowserSkeletonAndAppends)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_BrowserSkeletonAndAppends)
+    ->Arg(0)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 } // namespace
 
