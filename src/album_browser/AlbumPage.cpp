@@ -889,10 +889,6 @@ QString cellMarkup(const Cell &cell)
     return out + QLatin1Char('>') + cell.markup() + QStringLiteral("</td>");
 }
 
-} // namespace
-
-namespace {
-
 // A field's text: most are plain ASCII, which needs no decoding.
 QString fieldText(const char *text)
 {
