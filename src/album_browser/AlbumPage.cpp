@@ -57,12 +57,6 @@ struct Escapes {
     Replacement wideWith;
     qsizetype longest = 1;
 
-    const Replacement *of(char16_t u) const
-    {
-        if (u < 128)
-            return ascii[u].text ? &ascii[u] : nullptr;
-        return u == wide && wide ? &wideWith : nullptr;
-    }
     // The characters that have a replacement, for the scan; the places
     // left over repeat the first.
     std::array<char16_t, 8> specials {};
@@ -550,11 +544,6 @@ private:
         }
         std::memcpy(at, with->text, sizeof with->text);
         return at + with->size;
-    }
-    void put(const Replacement &with)
-    {
-        for (qsizetype i = 0; i < with.size; ++i)
-            *m_at++ = char16_t(uchar(with.text[i]));
     }
 
     static constexpr qsizetype Block = 64;
