@@ -360,9 +360,9 @@ public:
         std::memcpy(m_at, text.utf16(), size_t(text.size()) * sizeof(char16_t));
         m_at += text.size();
     }
-    void escaped(const QString &text, const Escapes &escapes)
+    void escaped(QStringView text, const Escapes &escapes)
     {
-        const char16_t *c = reinterpret_cast<const char16_t *>(text.constData());
+        const char16_t *c = text.utf16();
         const char16_t *const end = c + text.size();
 #if defined(__SSE2__)
         const __m128i w0 = _mm_set1_epi16(short(escapes.specials[0]));
@@ -517,6 +517,13 @@ public:
             *--at = '-';
         latin1(at, std::end(digits) - at);
     }
+    // Copies what was written from `at` on, `count` characters, to the end.
+    void repeat(qsizetype at, qsizetype count)
+    {
+        room(count);
+        std::memcpy(m_at, m_begin + at, size_t(count) * sizeof(char16_t));
+        m_at += count;
+    }
     qsizetype size() const
     {
         return m_at - m_begin;
@@ -573,9 +580,11 @@ qsizetype closingTag(const QByteArray &source, qsizetype from)
     return -1;
 }
 
-// `ascii` is the answer itself when it is plain ASCII (its bytes and its
-// characters then stand at the same places), else null.
-QString rawElement(const QByteArray &source, const QString *ascii, const pugi::xml_node &node)
+// Sets the album's XML to the element's as the answer wrote it. `ascii` is
+// the answer itself when it is plain ASCII (its bytes and its characters
+// then stand at the same places), else null.
+void setRawElement(
+    AlbumEntry &entry, const QByteArray &source, const QString *ascii, const pugi::xml_node &node)
 {
     const ptrdiff_t offset = node.offset_debug();
     if (offset >= 0 && offset < source.size()) {
@@ -588,14 +597,21 @@ QString rawElement(const QByteArray &source, const QString *ascii, const pugi::x
         else if ((end = closingTag(source, offset)) >= 0)
             end += 8;
         if (start >= 0 && end > start) {
-            if (ascii)
-                return ascii->mid(start, end - start);
-            return QString::fromUtf8(source.constData() + start, end - start);
+            if (ascii) {
+                entry.xmlSource = *ascii;
+                entry.xmlFrom = start;
+                entry.xmlSize = end - start;
+            } else {
+                entry.xmlSource = QString::fromUtf8(source.constData() + start, end - start);
+                entry.xmlSize = entry.xmlSource.size();
+            }
+            return;
         }
     }
     std::ostringstream out;
     node.print(out, "", pugi::format_raw);
-    return QString::fromStdString(out.str());
+    entry.xmlSource = QString::fromStdString(out.str());
+    entry.xmlSize = entry.xmlSource.size();
 }
 
 const Palette &themePalette(const QString &upperTheme)
@@ -744,7 +760,7 @@ void writeValue(Writer &w, Value value, const AlbumValues &v)
     case AidAttributeValue:
         return w.escaped(v.album.aid, attributeInScript());
     case AlbumXmlValue:
-        return w.escaped(v.album.xml, htmlEncodeInScript());
+        return w.escaped(v.album.xml(), htmlEncodeInScript());
     case OwnerIdValue:
         return w.escaped(v.album.owner, textInScript());
     case ValueCount:
@@ -822,7 +838,7 @@ template <typename Put> void appendAlbumCell(Writer &w, const CellLook &look, Pu
 }
 
 // The album cells' form for a look: their markup with a gap for each value.
-std::shared_ptr<const CellForm> albumCellForm(const CellLook &look)
+std::shared_ptr<const CellForm> makeAlbumCellForm(const CellLook &look)
 {
     QString markup;
     QList<std::pair<qsizetype, int>> gaps;
@@ -831,32 +847,75 @@ std::shared_ptr<const CellForm> albumCellForm(const CellLook &look)
         appendAlbumCell(w, look, [&](Value value) { gaps.append({w.size(), int(value)}); });
     }
     auto form = std::make_shared<CellForm>();
+    const auto addPart = [&](qsizetype from, qsizetype to) {
+        QString escaped;
+        Writer(escaped).scriptBody(QStringView(markup).mid(from, to - from));
+        form->partsInScript.append(escaped);
+    };
     qsizetype from = 0;
     for (const auto &[at, value] : gaps) {
-        form->parts.append(markup.mid(from, at - from));
+        addPart(from, at);
         form->fills.append(value);
         from = at;
     }
-    form->parts.append(markup.mid(from));
-    for (const QString &part : form->parts) {
-        QString escaped;
-        Writer(escaped).scriptBody(part);
-        form->partsInScript.append(escaped);
-    }
+    addPart(from, markup.size());
     return form;
 }
 
-// An album cell's values, each escaped once, one after another, into the
-// text the cells of its answer share (one allocation an answer, not one a
-// cell).
-void writeAlbumValues(Writer &w, Cell &cell, const AlbumValues &v)
+// The form for a look, made once while the look stays the same: every
+// answer of a listing is drawn in one look.
+std::shared_ptr<const CellForm> albumCellForm(const CellLook &look)
 {
-    cell.valuesFrom = qint32(w.size());
-    cell.valueEnds.resize(ValueCount);
-    for (int value = 0; value < ValueCount; ++value) {
-        writeValue(w, Value(value), v);
-        cell.valueEnds[value] = qint32(w.size());
+    thread_local CellLook lastLook;
+    thread_local std::shared_ptr<const CellForm> last;
+    if (!last || look.theme != lastLook.theme || look.chessBoard != lastLook.chessBoard
+        || look.fontColour != lastLook.fontColour || look.resourcePath != lastLook.resourcePath) {
+        last = makeAlbumCellForm(look);
+        lastLook = look;
     }
+    return last;
+}
+
+// An empty text with room for `size` characters, taken from `slot`: the
+// cells and the script of an answer are a few hundred kilobytes each, and
+// when each answer allocated them afresh the allocator could give the
+// memory back to the system and fault it in again every time, which
+// doubled the time an answer took. The slot keeps the text it last handed
+// out and reuses it once its takers have let it go.
+QString &scratchText(QString &slot, qsizetype size)
+{
+    // Still held (the last answer's cells or script are kept), or far
+    // larger than needed: leave it to its takers and start anew.
+    if (!slot.isDetached() || slot.capacity() > std::max<qsizetype>(4 * size, qsizetype(1) << 20))
+        slot = QString();
+    slot.resize(0);
+    slot.reserve(size);
+    return slot;
+}
+
+// An album cell, its form filled with its values, into the text the cells
+// of its answer share. A value that stands in several places is escaped
+// once and copied to the others.
+void writeAlbumCell(Writer &w, Cell &cell, const CellForm &form, const AlbumValues &v)
+{
+    std::array<qint32, ValueCount> first;
+    std::array<qint32, ValueCount> size;
+    first.fill(-1);
+    cell.scriptedFrom = qint32(w.size());
+    for (qsizetype i = 0; i < form.partsInScript.size(); ++i) {
+        w << form.partsInScript.at(i);
+        if (i == form.fills.size())
+            break;
+        const int value = form.fills.at(i);
+        if (first[size_t(value)] >= 0) {
+            w.repeat(first[size_t(value)], size[size_t(value)]);
+            continue;
+        }
+        first[size_t(value)] = qint32(w.size());
+        writeValue(w, Value(value), v);
+        size[size_t(value)] = qint32(w.size()) - first[size_t(value)];
+    }
+    cell.scriptedTo = qint32(w.size());
 }
 
 QString cellMarkup(const Cell &cell)
@@ -889,6 +948,40 @@ QString fieldText(const char *text)
     return QString::fromLatin1(text, qsizetype(size));
 }
 
+// Whether a C string is exactly `text`.
+template <std::size_t N> inline bool named(const char *name, const char (&text)[N])
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (name[i] != text[i])
+            return false;
+    }
+    return true;
+}
+
+constexpr int EnterField = -2;
+
+// An album's child element by name: the field it holds (in AlbumEntry's
+// order), EnterField for one that may hold an album or an error code, or -1.
+int albumField(const char *name)
+{
+    switch (name[0]) {
+    case 'a':
+        return named(name, "aid") ? 0 : named(name, "album") ? EnterField : -1;
+    case 'o':
+        return named(name, "owner") ? 1 : named(name, "object_id") ? 3 : -1;
+    case 'n':
+        return named(name, "name") ? 2 : -1;
+    case 'p':
+        return named(name, "photo_count") ? 4 : -1;
+    case 'l':
+        return named(name, "link") ? 5 : -1;
+    case 'e':
+        return named(name, "error_code") ? EnterField : -1;
+    default:
+        return -1;
+    }
+}
+
 } // namespace
 
 AlbumAnswer parseAlbumAnswer(const QString &xml)
@@ -908,17 +1001,16 @@ AlbumAnswer parseAlbumAnswer(const QString &xml)
         return answer;
     answer.parsed = true;
     const bool plainAscii = utf8.size() == xml.size();
+    // The albums share the answer's text for their XML; text whose storage
+    // the answer does not own (raw or static data) is copied once first.
+    QString shared;
+    if (plainAscii)
+        shared = xml.capacity() >= xml.size() ? xml : QString(xml.constData(), xml.size());
     answer.albums.reserve(64);
     // Each field from the first child of its name, as a lookup by name would
     // find it.
-    static const std::array<std::pair<const char *, QString AlbumEntry::*>, 6> fields = {{
-        {"aid", &AlbumEntry::aid},
-        {"owner", &AlbumEntry::owner},
-        {"name", &AlbumEntry::name},
-        {"object_id", &AlbumEntry::objectId},
-        {"photo_count", &AlbumEntry::photoCount},
-        {"link", &AlbumEntry::link},
-    }};
+    static constexpr std::array<QString AlbumEntry::*, 6> fields = {&AlbumEntry::aid, &AlbumEntry::owner,
+        &AlbumEntry::name, &AlbumEntry::objectId, &AlbumEntry::photoCount, &AlbumEntry::link};
     // One walk over the whole document finds error codes and albums at any
     // depth, in document order. An album's fields are read as it is met; the
     // walk goes into it only where a field holds more than text.
@@ -933,22 +1025,17 @@ AlbumAnswer parseAlbumAnswer(const QString &xml)
                 for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
                     if (child.type() != pugi::node_element)
                         continue;
-                    const char *field = child.name();
                     if (child.first_child())
                         inside = true;
-                    size_t i = 0;
-                    while (i < fields.size()
-                        && (field[0] != fields[i].first[0] || std::strcmp(field, fields[i].first) != 0))
-                        ++i;
-                    if (i == fields.size()) {
-                        if (std::strcmp(field, "album") == 0 || std::strcmp(field, "error_code") == 0)
-                            inside = true;
-                    } else if (!seen[i]) {
-                        seen[i] = true;
-                        entry.*fields[i].second = fieldText(child.text().get());
+                    const int field = albumField(child.name());
+                    if (field == EnterField) {
+                        inside = true;
+                    } else if (field >= 0 && !seen[size_t(field)]) {
+                        seen[size_t(field)] = true;
+                        entry.*fields[size_t(field)] = fieldText(child.text().get());
                     }
                 }
-                entry.xml = rawElement(utf8, plainAscii ? &xml : nullptr, node);
+                setRawElement(entry, utf8, plainAscii ? &shared : nullptr, node);
                 answer.albums.append(std::move(entry));
             } else if (name[0] == 'e' && std::strcmp(name, "error_code") == 0) {
                 const char *code = node.text().get();
@@ -1069,8 +1156,9 @@ QString albumCellHtml(const CellLook &look, const QString &colour, const AlbumEn
     Cell cell;
     cell.form = albumCellForm(look);
     {
-        Writer w(cell.values);
-        writeAlbumValues(w, cell, AlbumValues {look.coloured(), colour, album, ownerName, coverAddress});
+        Writer w(cell.scripted);
+        writeAlbumCell(
+            w, cell, *cell.form, AlbumValues {look.coloured(), colour, album, ownerName, coverAddress});
     }
     return cell.markup();
 }
@@ -1178,20 +1266,12 @@ public:
         else
             m_w.scriptBody(attributeValue(value));
     }
-    // A cell drawn from a form: the form filled with its values, so the
+    // A cell drawn from a form, already filled with its values, so the
     // page receives finished markup and only parses it.
     void filled(const Cell &cell)
     {
         open();
-        const CellForm &form = *cell.form;
-        for (qsizetype i = 0; i < form.parts.size(); ++i) {
-            m_w << form.partsInScript.at(i);
-            if (i < form.fills.size()) {
-                const int n = form.fills.at(i);
-                const qsizetype from = n == 0 ? cell.valuesFrom : cell.valueEnds.at(n - 1);
-                m_w << QStringView(cell.values).mid(from, cell.valueEnds.at(n) - from);
-            }
-        }
+        m_w << QStringView(cell.scripted).mid(cell.scriptedFrom, cell.scriptedTo - cell.scriptedFrom);
     }
 
 private:
@@ -1282,41 +1362,21 @@ QString Cell::markup() const
     if (!form)
         return html;
     QString out;
-    out.reserve(valueEnds.last() - valuesFrom + 2048);
-    for (qsizetype i = 0; i < form->parts.size(); ++i) {
-        out += form->parts.at(i);
-        if (i < form->fills.size()) {
-            const int n = form->fills.at(i);
-            const qsizetype from = n == 0 ? valuesFrom : valueEnds.at(n - 1);
-            appendUnscripted(out, QStringView(values).mid(from, valueEnds.at(n) - from));
-        }
-    }
+    out.reserve(scriptedTo - scriptedFrom);
+    appendUnscripted(out, QStringView(scripted).mid(scriptedFrom, scriptedTo - scriptedFrom));
     return out;
 }
 
 QString batchScript(const Batch &batch)
 {
-    // Room for the whole script, so the writer never grows it: the cells of
-    // an answer share one form, whose fixed text is measured once.
+    // Room for the whole script, so the writer never grows it.
     qsizetype size = 4096;
-    const CellForm *measured = nullptr;
-    qsizetype formSize = 0;
     for (const Row &row : batch.rows) {
-        for (const Cell &cell : row.cells) {
-            size += cell.html.size() + cell.id.size() + 160;
-            if (!cell.form)
-                continue;
-            if (cell.form.get() != measured) {
-                measured = cell.form.get();
-                formSize = 0;
-                for (const QString &part : measured->parts)
-                    formSize += part.size();
-            }
-            size += formSize + cell.valueEnds.last() - cell.valuesFrom;
-        }
+        for (const Cell &cell : row.cells)
+            size += cell.html.size() + cell.id.size() + 160 + cell.scriptedTo - cell.scriptedFrom;
     }
-    QString script;
-    script.reserve(size + size / 16);
+    thread_local QString scriptText;
+    QString &script = scratchText(scriptText, size + size / 16);
     {
         Writer w(script);
         w << "(function(d){var t=document.getElementById('MainTableCont');if(!t)return false;"
@@ -1478,16 +1538,25 @@ Result compose(State &state, const AlbumAnswer &answer, const Input &input)
     result.cellValues.reserve(std::min<qsizetype>(answer.albums.size(), CellsPerAnswer) + 1);
     current.cells.reserve(CellsPerRow + 1);
 
-    // The album cells' values, one text for the answer.
-    QString values;
-    qsizetype valuesSize = 0;
-    for (qsizetype i = 0; i < answer.albums.size() && i <= CellsPerAnswer; ++i) {
-        const AlbumEntry &album = answer.albums.at(i);
-        valuesSize += album.xml.size() + album.xml.size() / 2 + 2 * album.link.size() + 4 * album.aid.size()
-            + 2 * album.name.size() + 256;
+    // The album cells, one text for the answer, with room for all of them
+    // (each value is written in several places).
+    thread_local QString cellsText;
+    qsizetype cellsSize = 0;
+    if (!answer.albums.isEmpty()) {
+        form = albumCellForm(input.look);
+        qsizetype formSize = 0;
+        for (const QString &part : form->partsInScript)
+            formSize += part.size();
+        qsizetype size = 0;
+        for (qsizetype i = 0; i < answer.albums.size() && i <= CellsPerAnswer; ++i) {
+            const AlbumEntry &album = answer.albums.at(i);
+            size += formSize + 2 * album.xmlSize + 5 * album.link.size() + 9 * album.aid.size()
+                + 3 * album.name.size() + 512;
+        }
+        cellsSize = size;
     }
-    values.reserve(valuesSize);
-    Writer valueWriter(values);
+    QString &scripted = scratchText(cellsText, cellsSize);
+    Writer cellWriter(scripted);
 
     for (const AlbumEntry &album : answer.albums) {
         if (counter >= CellsPerAnswer)
@@ -1504,15 +1573,14 @@ Result compose(State &state, const AlbumAnswer &answer, const Input &input)
         if (state.intPaletteIndex > 13)
             state.intPaletteIndex = 0;
         Cell cell;
-        cell.id = QStringLiteral("AlbumCell") + album.aid;
+        cell.id.reserve(9 + album.aid.size());
+        cell.id.append(u"AlbumCell").append(album.aid);
         cell.className = input.isFavourite && input.isFavourite(album.aid) ? QStringLiteral("AlbumPhotoFav")
                                                                            : QStringLiteral("AlbumPhoto");
         const QString owner = input.ownerName ? input.ownerName(album.owner) : QString();
         const QString colour = nextColour();
-        if (!form)
-            form = albumCellForm(input.look);
         cell.form = form;
-        writeAlbumValues(valueWriter, cell,
+        writeAlbumCell(cellWriter, cell, *form,
             AlbumValues {
                 coloured, colour, album, owner, input.coverAddress ? input.coverAddress(album) : QString()});
         current.cells.append(std::move(cell));
@@ -1538,11 +1606,11 @@ Result compose(State &state, const AlbumAnswer &answer, const Input &input)
         }
     }
     result.batch.rows.append(std::move(current));
-    valueWriter.finish();
+    cellWriter.finish();
     for (Row &row : result.batch.rows) {
         for (Cell &cell : row.cells) {
             if (cell.form)
-                cell.values = values;
+                cell.scripted = scripted;
         }
     }
     if (result.offset > 50)

@@ -22,8 +22,13 @@ struct AlbumEntry {
     QString objectId;
     QString photoCount;
     QString link;
-    // The element's own XML.
-    QString xml;
+    // The element's own XML: xmlSize characters of xmlSource from xmlFrom
+    // on. For a plain-ASCII answer the source is the answer itself, shared
+    // by its albums rather than copied for each.
+    QString xmlSource;
+    qsizetype xmlFrom = 0;
+    qsizetype xmlSize = 0;
+    QStringView xml() const { return QStringView(xmlSource).mid(xmlFrom, xmlSize); }
 };
 
 struct AlbumAnswer {
@@ -80,12 +85,12 @@ QString nothingFoundMessage();
 qint64 leadingNumber(const QString &text);
 
 // The markup that cells of one kind share, with gaps for each cell's own
-// values: parts[0], the value numbered fills[0], parts[1], and so on.
+// values: parts[0], the value numbered fills[0], parts[1], and so on. Each
+// part is held as the text of a single-quoted script string, as the cells
+// travel to the page.
 struct CellForm {
-    QStringList parts;
-    QList<int> fills;
-    // The parts as the text of a single-quoted script string, made once.
     QStringList partsInScript;
+    QList<int> fills;
 };
 
 // What one answer adds to the page.
@@ -96,18 +101,20 @@ struct Cell {
     bool fill = false; // height and width 100%
     int colSpan = 0; // 0: none
     QString html;
-    // An album cell is drawn from a form shared by the cells of its answer,
-    // and holds only its values (each already escaped for its place, then
-    // for the script string that carries the markup to the page): one
-    // after another in `values` from valuesFrom on, the nth ending at
-    // valueEnds[n]. The cells of one answer share one `values` text, so
-    // composing an answer allocates once rather than once a cell.
+    // An album cell is drawn from a form (the parts it shares with the
+    // cells of its answer) filled with its values, each escaped for its
+    // place and then for the script string that carries the markup to the
+    // page. The finished text is `scripted` from scriptedFrom to scriptedTo:
+    // the cells of one answer share one text, so composing an answer
+    // allocates once rather than once a cell, and the script copies each
+    // cell in one piece.
     std::shared_ptr<const CellForm> form;
-    QString values;
-    qint32 valuesFrom = 0;
-    QVarLengthArray<qint32, 12> valueEnds;
+    QString scripted;
+    qint32 scriptedFrom = 0;
+    qint32 scriptedTo = 0;
 
-    // The cell's markup: html, or the form filled with the values.
+    // The cell's markup: html, or the filled form read back from its script
+    // text.
     QString markup() const;
 };
 

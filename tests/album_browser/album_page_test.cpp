@@ -303,6 +303,29 @@ TEST(AlbumPage, LeadingNumberReadsLikeTheCountLabel)
 // carries; what it puts in must be the cell's own markup, whatever the
 // values hold (quotes, backslashes, line separators, characters outside
 // the basic plane that take two places in a script string).
+TEST(AlbumPage, AKeptAnswerStaysAsMadeWhileTheNextIsDrawn)
+{
+    // Texts kept from one answer (as a caller may keep them) are not the
+    // room the next answer is written into.
+    const auto deep = [](const QString &text) { return QString(text.constData(), text.size()); };
+    State state;
+    state.strPalette = palette(QStringLiteral("Vivid"), false, {}, {}, {});
+    Input in = input(QStringLiteral("Friends"), QStringLiteral("Vivid"));
+    const Result first = compose(state, parseAlbumAnswer(ownerAnswer(Owner, 1, 51)), in);
+    const QString firstScript = batchScript(first.batch);
+    const QString firstCopy = deep(firstScript);
+    const QString firstCell = deep(first.batch.rows.first().cells.first().markup());
+    for (int k = 1; k <= 3; ++k) {
+        in.offset = 50 * k;
+        const Result next
+            = compose(state, parseAlbumAnswer(ownerAnswer(QStringLiteral("2000%1").arg(k), 1, 51)), in);
+        EXPECT_NE(batchScript(next.batch), firstCopy);
+    }
+    EXPECT_EQ(firstScript, firstCopy);
+    EXPECT_EQ(first.batch.rows.first().cells.first().markup(), firstCell);
+    EXPECT_TRUE(firstCell.contains(Owner + QStringLiteral("_1"))) << firstCell.toStdString();
+}
+
 TEST(AlbumPage, TheScriptPutsInEachCellsOwnMarkup)
 {
     const QString hostile = QStringLiteral("'\\\"<b>&amp;\u2028\x01 \U0001F600\u2122`${x}`</table></td><td>");
