@@ -38,7 +38,6 @@ struct Escapes {
             written[u] = {{u}, 1};
     }
 
-    std::array<Replacement, 128> ascii {};
     // What each ASCII character becomes, padded to eight characters so that
     // one fixed-size copy writes it (the text escaped most is dense with
     // replacements, and a branch per character cost more than the copy).
@@ -54,48 +53,24 @@ struct Escapes {
     bool carried = false;
     Written lineWritten[2] {}; // U+2028 and U+2029, when carried
     char16_t wide = 0; // one character above 127 with a replacement (0: none)
-    Replacement wideWith;
     qsizetype longest = 1;
 
-    // The characters that have a replacement, for the scan; the places
-    // left over repeat the first.
-    std::array<char16_t, 8> specials {};
-    int specialCount = 0;
-
-    void addSpecial(char16_t c)
-    {
-        if (specialCount == 0)
-            specials.fill(c);
-        specials[size_t(specialCount++)] = c;
-    }
-
-    void set(char c, const char *with)
-    {
-        if (!ascii[uchar(c)].text)
-            addSpecial(char16_t(uchar(c)));
-        ascii[uchar(c)] = {with, qsizetype(std::strlen(with))};
-        written[uchar(c)] = padded(ascii[uchar(c)]);
-        longest = std::max(longest, ascii[uchar(c)].size);
-    }
+    void set(char c, const char *with) { setWritten(char16_t(uchar(c)), with); }
     void setWide(char16_t c, const char *with)
     {
+        Q_ASSERT(isCandidate(c, c));
         wide = c;
-        wideWith = {with, qsizetype(std::strlen(with))};
-        wideWritten = padded(wideWith);
-        addSpecial(c);
-        longest = std::max(longest, wideWith.size);
+        wideWritten = padded({with, qsizetype(std::strlen(with))});
+        longest = std::max(longest, wideWritten.size);
     }
-
-    // A replacement only for the copying writer (not for the scan).
     void setWritten(char16_t u, const char *with)
     {
+        Q_ASSERT(isCandidate(u, 0));
         written[u] = padded({with, qsizetype(std::strlen(with))});
         longest = std::max(longest, written[u].size);
     }
 
-    // This escape followed by the script string's own, as one table. The
-    // characters the script escape alone catches (a control character, the
-    // quote, a backslash, U+2028/9) need no place among the specials.
+    // This escape followed by the script string's own, as one table.
     // `lineBreaks` is what this escape itself writes for U+2028 and U+2029.
     Escapes carriedInScript(const std::array<std::u16string, 2> &lineBreaks) const
     {
@@ -105,24 +80,32 @@ struct Escapes {
             const Written with = inScript(written[u].text, written[u].size);
             if (with.size == 1 && with.text[0] == u)
                 continue;
+            Q_ASSERT(isCandidate(u, 0));
             e.written[u] = with;
             e.longest = std::max(e.longest, with.size);
-            if (u >= 0x20 && u != '\\' && u != '\'')
-                e.addSpecial(u);
         }
         if (wide) {
             e.wide = wide;
             e.wideWritten = inScript(wideWritten.text, wideWritten.size);
             e.longest = std::max(e.longest, e.wideWritten.size);
-            e.addSpecial(wide);
         }
         for (int i = 0; i < 2; ++i) {
             e.lineWritten[i]
                 = inScript(lineBreaks[size_t(i)].data(), qsizetype(lineBreaks[size_t(i)].size()));
             e.longest = std::max(e.longest, e.lineWritten[i].size);
         }
-        Q_ASSERT(e.specialCount <= 8);
         return e;
+    }
+
+    // The characters the scan stops at: every one any escape here replaces,
+    // and a few more ('!', '#', '$', '%'), which are copied as they are.
+    // Those up to the apostrophe (control characters, the space, both
+    // quotes, '&'), '<', '>', the backslash, DEL, U+2028, U+2029 and the
+    // escape's one wide character.
+    static bool isCandidate(char16_t u, char16_t wide)
+    {
+        return u <= 0x27 || (u | 2) == 0x3E || u == 0x5C || u == 0x7F || (u & 0xFFFE) == 0x2028
+            || (wide != 0 && u == wide);
     }
 
 private:
@@ -268,6 +251,22 @@ inline __m128i scriptHits(__m128i v)
 }
 #endif
 
+#if defined(__SSE2__)
+// Escapes::isCandidate for eight characters at once.
+inline unsigned candidates(__m128i v, __m128i wide)
+{
+    const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(0x27)), _mm_setzero_si128());
+    const __m128i angle = _mm_cmpeq_epi16(_mm_or_si128(v, _mm_set1_epi16(2)), _mm_set1_epi16(0x3E));
+    const __m128i backslashOrDel
+        = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(0x5C)), _mm_cmpeq_epi16(v, _mm_set1_epi16(0x7F)));
+    const __m128i line
+        = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFFFE))), _mm_set1_epi16(0x2028));
+    const __m128i any = _mm_or_si128(
+        _mm_or_si128(low, angle), _mm_or_si128(_mm_or_si128(backslashOrDel, line), _mm_cmpeq_epi16(v, wide)));
+    return unsigned(_mm_movemask_epi8(any));
+}
+#endif
+
 // Copies characters from c to out up to the first one `special` picks (or
 // end), eight at a time where the processor allows: the cells' markup
 // passes through here. Writes up to eight characters past what it copies.
@@ -365,24 +364,10 @@ public:
         const char16_t *c = text.utf16();
         const char16_t *const end = c + text.size();
 #if defined(__SSE2__)
-        const __m128i w0 = _mm_set1_epi16(short(escapes.specials[0]));
-        const __m128i w1 = _mm_set1_epi16(short(escapes.specials[1]));
-        const __m128i w2 = _mm_set1_epi16(short(escapes.specials[2]));
-        const __m128i w3 = _mm_set1_epi16(short(escapes.specials[3]));
-        const __m128i w4 = _mm_set1_epi16(short(escapes.specials[4]));
-        const __m128i w5 = _mm_set1_epi16(short(escapes.specials[5]));
-        const __m128i w6 = _mm_set1_epi16(short(escapes.specials[6]));
-        const __m128i w7 = _mm_set1_epi16(short(escapes.specials[7]));
-        const auto hits = [&](__m128i v) {
-            const __m128i a = _mm_or_si128(_mm_cmpeq_epi16(v, w0), _mm_cmpeq_epi16(v, w1));
-            const __m128i b = _mm_or_si128(_mm_cmpeq_epi16(v, w2), _mm_cmpeq_epi16(v, w3));
-            const __m128i e = _mm_or_si128(_mm_cmpeq_epi16(v, w4), _mm_cmpeq_epi16(v, w5));
-            const __m128i f = _mm_or_si128(_mm_cmpeq_epi16(v, w6), _mm_cmpeq_epi16(v, w7));
-            __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(e, f));
-            if (escapes.carried)
-                any = _mm_or_si128(any, scriptHits(v));
-            return unsigned(_mm_movemask_epi8(any));
-        };
+        // With no wide character the comparison finds NUL, a candidate
+        // anyway.
+        const __m128i wide = _mm_set1_epi16(short(escapes.wide));
+        const auto hits = [&](__m128i v) { return candidates(v, wide); };
         // The eight characters, then room to copy eight from any of them.
         alignas(16) char16_t eight[16] = {};
 #endif

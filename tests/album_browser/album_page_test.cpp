@@ -240,6 +240,32 @@ TEST(AlbumPage, AltTextSaysPhotoOnlyForOne)
     }
 }
 
+TEST(AlbumPage, EscapesTreatACharacterAloneAndInARunAlike)
+{
+    // Long texts are scanned eight characters at a time, short ones one by
+    // one: both must replace the same characters.
+    const auto nameIn = [](const QString &html) {
+        const qsizetype from = html.indexOf(QStringLiteral("<br/>")) + 5;
+        return html.mid(from, html.indexOf(QStringLiteral(" ("), from) - from);
+    };
+    const CellLook look {QStringLiteral("Vivid"), false, {}, {}};
+    const auto cellName = [&](const QString &name) {
+        AlbumEntry album;
+        album.name = name;
+        return nameIn(albumCellHtml(look, QStringLiteral("red"), album, {}, {}));
+    };
+    for (char16_t u = 0; u < 0x3000; ++u) {
+        if (QChar::isSurrogate(u))
+            continue;
+        const QString one(1, QChar(u));
+        const QString run(19, QChar(u));
+        ASSERT_EQ(textEscape(run), textEscape(one).repeated(19)) << int(u);
+        ASSERT_EQ(attributeEscape(run), attributeEscape(one).repeated(19)) << int(u);
+        if (u != '(')
+            ASSERT_EQ(cellName(run), cellName(one).repeated(19)) << int(u);
+    }
+}
+
 TEST(AlbumPage, NamesAreShownAsTextAndValuesNeverLeaveTheirString)
 {
     const QString hostile = QStringLiteral("x'\"<script>alert(1)</script>&apos;\\");
