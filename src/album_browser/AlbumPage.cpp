@@ -58,7 +58,6 @@ struct Escapes {
     void set(char c, const char *with) { setWritten(char16_t(uchar(c)), with); }
     void setWide(char16_t c, const char *with)
     {
-        Q_ASSERT(isCandidate(c, c));
         wide = c;
         wideWritten = padded({with, qsizetype(std::strlen(with))});
         longest = std::max(longest, wideWritten.size);
@@ -97,11 +96,11 @@ struct Escapes {
         return e;
     }
 
-    // The characters the scan stops at: every one any escape here replaces,
-    // and a few more ('!', '#', '$', '%'), which are copied as they are.
-    // Those up to the apostrophe (control characters, the space, both
-    // quotes, '&'), '<', '>', the backslash, DEL, U+2028, U+2029 and the
-    // escape's one wide character.
+    // Whether the scan stops at a character: at every character any escape
+    // here replaces (control characters, the space, both quotes, '&', '<',
+    // '>', the backslash, DEL, U+2028, U+2029 and the escape's one wide
+    // character), tested as a few ranges that also take in '!', '#', '$'
+    // and '%', which are then copied as they are.
     static bool isCandidate(char16_t u, char16_t wide)
     {
         return u <= 0x27 || (u | 2) == 0x3E || u == 0x5C || u == 0x7F || (u & 0xFFFE) == 0x2028
