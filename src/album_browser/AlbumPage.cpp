@@ -1006,9 +1006,9 @@ AlbumAnswer parseAlbumAnswer(const QString &xml)
                 AlbumEntry entry;
                 std::array<bool, fields.size()> seen {};
                 inside = false;
+                // Nodes other than elements have no name and no children:
+                // they are passed over without asking their type.
                 for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-                    if (child.type() != pugi::node_element)
-                        continue;
                     if (child.first_child())
                         inside = true;
                     const int field = albumField(child.name());
@@ -1016,7 +1016,7 @@ AlbumAnswer parseAlbumAnswer(const QString &xml)
                         inside = true;
                     } else if (field >= 0 && !seen[size_t(field)]) {
                         seen[size_t(field)] = true;
-                        entry.*fields[size_t(field)] = fieldText(child.text().get());
+                        entry.*fields[size_t(field)] = fieldText(child.child_value());
                     }
                 }
                 setRawElement(entry, utf8, plainAscii ? &shared : nullptr, node);
