@@ -6,7 +6,6 @@
 
 #include <QList>
 #include <QString>
-#include <QVarLengthArray>
 
 // The album page of the album browser, composed as text. Only the skeleton
 // is ever a file; the rows and cells of each album-list answer go into the
@@ -85,9 +84,9 @@ QString nothingFoundMessage();
 qint64 leadingNumber(const QString &text);
 
 // The markup that cells of one kind share, with gaps for each cell's own
-// values: parts[0], the value numbered fills[0], parts[1], and so on. Each
-// part is held as the text of a single-quoted script string, as the cells
-// travel to the page.
+// values: partsInScript[0], the value numbered fills[0], partsInScript[1],
+// and so on. Each part is held as the text of a single-quoted script
+// string, as the cells travel to the page.
 struct CellForm {
     QStringList partsInScript;
     QList<int> fills;
