@@ -757,6 +757,9 @@ TEST_F(FakeFacebook, UploadKeepsTheFilesBytesAndShowsThePhotoInItsAlbum)
     const QString albumId = fb.createdAlbums().first().objectId;
     EXPECT_TRUE(created.body.contains(albumId.toUtf8()));
     EXPECT_EQ(fb.createdAlbums().first().name, QString::fromUtf8("Été à Zürich"));
+    const QString countQuery
+        = QStringLiteral("SELECT photo_count, cover_pid FROM album WHERE object_id=%1").arg(albumId);
+    EXPECT_EQ(fqlRows(countQuery).value(0, QStringLiteral("photo_count")), QStringLiteral("0"));
 
     for (const QString &target : {albumId, QStringLiteral("me")}) {
         const HttpAnswer answer
@@ -764,6 +767,10 @@ TEST_F(FakeFacebook, UploadKeepsTheFilesBytesAndShowsThePhotoInItsAlbum)
                 uploadBody(fb.token().toLatin1(), privacy, message, "Photo 1.JPG", "jpg", file),
                 {{"Content-Type", UploadType}});
         EXPECT_EQ(answer.status, 200) << answer.body.toStdString();
+        if (target == albumId) {
+            // The album's row follows its upload, though it was answered before.
+            EXPECT_EQ(fqlRows(countQuery).value(0, QStringLiteral("photo_count")), QStringLiteral("1"));
+        }
     }
     const QList<testsupport::FacebookUpload> uploads = fb.uploads();
     ASSERT_EQ(uploads.size(), 2);
@@ -790,6 +797,8 @@ TEST_F(FakeFacebook, UploadKeepsTheFilesBytesAndShowsThePhotoInItsAlbum)
               .arg(fb.albumByObjectId(albumId)->aid));
     ASSERT_EQ(photos.rows.size(), 1);
     EXPECT_EQ(photos.value(0, QStringLiteral("caption")), QString::fromUtf8(message));
+    EXPECT_EQ(
+        fqlRows(countQuery).value(0, QStringLiteral("cover_pid")), photos.value(0, QStringLiteral("pid")));
 
     // Not an image, another's album, a body cut short.
     const QString friendsAlbum = fb.albumsOf(fb.friends().at(0).id).first().objectId;

@@ -74,7 +74,7 @@ inline void waitForPendingRequests()
 // whole time limit.
 inline void endServerTalk(testsupport::FakeServer &server)
 {
-    QTest::qWaitFor([] { return qApp->findChildren<clsFBCallback *>().isEmpty(); }, 1000);
+    (void)QTest::qWaitFor([] { return qApp->findChildren<clsFBCallback *>().isEmpty(); }, 1000);
     server.setRefusingConnections(true);
     waitForPendingRequests();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -198,6 +199,8 @@ FacebookDataSet::FacebookDataSet(
     const FacebookDataSetOptions &options, const FacebookAccount &account, const QString &baseUrl)
     : m_options(options), m_account(account), m_baseUrl(baseUrl)
 {
+    static std::atomic<quint64> made {0};
+    m_serial = ++made;
     m_options.friends = std::max(0, m_options.friends);
     m_options.pages = std::max(0, m_options.pages);
     m_options.albums = std::max(0, m_options.albums);
@@ -213,6 +216,7 @@ FacebookDataSet::FacebookDataSet(
         album.coverPid = QStringLiteral("0");
         album.coverObjectId = QStringLiteral("0");
         m_emptyAlbumAid = album.aid;
+        ++m_revision;
     }
 }
 
@@ -348,7 +352,8 @@ void FacebookDataSet::finishAlbum(FacebookAlbum &album)
         album.coverObjectId = QStringLiteral("0");
     }
     m_albumByAid.insert(album.aid, album.index);
-    m_albumsByOwner[album.owner].append(album.index);
+    sortIntoOwnersAlbums(album);
+    ++m_revision;
     m_byModifiedValid = false;
     m_tagsByPidValid = false;
 }
@@ -438,6 +443,8 @@ std::optional<FacebookPhoto> FacebookDataSet::addPhoto(int albumIndex, const QSt
         album.coverPid = photo.pid;
         album.coverObjectId = photo.objectId;
     }
+    sortIntoOwnersAlbums(album);
+    ++m_revision;
     m_byModifiedValid = false;
     return photo;
 }
@@ -490,9 +497,20 @@ QList<const FacebookAlbum *> FacebookDataSet::albumsOf(const QString &owner) con
     QList<const FacebookAlbum *> albums;
     for (const int index : m_albumsByOwner.value(owner))
         albums.append(&m_albums[index]);
-    std::stable_sort(albums.begin(), albums.end(),
-        [](const FacebookAlbum *a, const FacebookAlbum *b) { return a->modified > b->modified; });
     return albums;
+}
+
+void FacebookDataSet::sortIntoOwnersAlbums(const FacebookAlbum &album)
+{
+    // Newest change first, ties in the order made: the owner's lists are read
+    // far more often than an album changes.
+    QList<int> &indexes = m_albumsByOwner[album.owner];
+    indexes.removeOne(album.index);
+    const auto at = std::find_if(indexes.begin(), indexes.end(), [&](int other) {
+        const FacebookAlbum &them = m_albums.at(other);
+        return them.modified < album.modified || (them.modified == album.modified && other > album.index);
+    });
+    indexes.insert(at, album.index);
 }
 
 void FacebookDataSet::pictureSize(int variant, char kind, int *width, int *height)

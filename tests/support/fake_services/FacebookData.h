@@ -144,6 +144,11 @@ public:
     // Adds an uploaded photo at the end of the album; nullopt when the album is full.
     std::optional<FacebookPhoto> addPhoto(int albumIndex, const QString &caption, qint64 now);
 
+    // Which data set this is, unique in the process, and how often it has
+    // changed: what is worked out from it holds while both stay the same.
+    quint64 serial() const { return m_serial; }
+    quint64 revision() const { return m_revision; }
+
     // The size of the generated picture that the variant stands for.
     static void pictureSize(int variant, char kind, int *width, int *height);
     static int pictureVariants();
@@ -154,6 +159,7 @@ private:
     void makeOwnAlbums();
     FacebookAlbum makeAlbum(int index, const QString &owner, const QString &name, quint32 salt) const;
     void finishAlbum(FacebookAlbum &album);
+    void sortIntoOwnersAlbums(const FacebookAlbum &album);
     FacebookPhoto makePhoto(const FacebookAlbum &album, int position0) const;
     bool decodeObjectId(const QString &objectId, int *albumIndex, int *position0) const;
     int generatedPhotoCount(const FacebookAlbum &album) const;
@@ -171,6 +177,8 @@ private:
     QHash<QString, QList<int>> m_albumsByOwner;
     QHash<int, QList<FacebookAddedPhoto>> m_added;
     QString m_emptyAlbumAid;
+    quint64 m_serial = 0;
+    quint64 m_revision = 0;
     mutable QList<int> m_byModified;
     mutable bool m_byModifiedValid = false;
     mutable QHash<QString, QStringList> m_tagsByPid;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <optional>
+#include <vector>
 
 #include <QDateTime>
 #include <QHash>
@@ -463,6 +465,28 @@ Row albumRow(const FacebookAlbum &album)
         album.type, flag(album.canUpload)};
 }
 
+// The album's row, made once for each state of the data set: paging through
+// thousands of albums asks for the same rows again and again.
+Row albumRowOf(const FacebookDataSet &data, const FacebookAlbum &album)
+{
+    thread_local struct {
+        quint64 serial = 0;
+        quint64 revision = 0;
+        QList<Row> rows;
+    } made;
+    if (made.serial != data.serial() || made.revision != data.revision()) {
+        made.serial = data.serial();
+        made.revision = data.revision();
+        made.rows.clear();
+    }
+    if (album.index >= made.rows.size())
+        made.rows.resize(data.albums().size());
+    Row &row = made.rows[album.index];
+    if (row.isEmpty())
+        row = albumRow(album);
+    return row;
+}
+
 const QStringList &photoColumns()
 {
     static const QStringList columns {QStringLiteral("pid"), QStringLiteral("aid"), QStringLiteral("owner"),
@@ -523,12 +547,12 @@ std::optional<Table> tableNamed(const QString &name, const FacebookFqlContext &c
             for (const QString &value : values) {
                 if (column == QLatin1String("owner")) {
                     for (const FacebookAlbum *album : data.albumsOf(value))
-                        rows.append(albumRow(*album));
+                        rows.append(albumRowOf(data, *album));
                 } else {
                     const FacebookAlbum *album = column == QLatin1String("aid") ? data.albumByAid(value)
                                                                                 : data.albumByObjectId(value);
                     if (album)
-                        rows.append(albumRow(*album));
+                        rows.append(albumRowOf(data, *album));
                 }
             }
             return rows;
@@ -701,32 +725,30 @@ std::optional<Table> tableNamed(const QString &name, const FacebookFqlContext &c
         table.columns = {QStringLiteral("source_id"), QStringLiteral("target_id"),
             QStringLiteral("target_type"), QStringLiteral("is_following"), QStringLiteral("updated_time")};
         table.indexed = {QStringLiteral("source_id")};
-        table.namedRows
-            = [&data](const QString &, const QStringList &values, std::optional<FqlError> *error) {
-                  QList<NamedRow> rows;
-                  for (const QString &value : values) {
-                      if (value != data.me().id) {
-                          *error = FqlError {604,
-                              QStringLiteral(
-                                  "Can't lookup all friends of %1. Can only lookup for the logged in user "
-                                  "(%2), or friends of the logged in user with the appropriate permission")
-                                  .arg(value, data.me().id)};
-                          return QList<NamedRow>();
-                      }
-                      auto add = [&](const FacebookProfile &target, const char *type) {
-                          rows.append(
-                              {{QStringLiteral("source_id"), value}, {QStringLiteral("target_id"), target.id},
-                                  {QStringLiteral("target_type"), QLatin1String(type)},
-                                  {QStringLiteral("is_following"), QStringLiteral("1")},
-                                  {QStringLiteral("updated_time"), QStringLiteral("1330000000")}});
-                      };
-                      for (const FacebookProfile &person : data.friends())
-                          add(person, "user");
-                      for (const FacebookProfile &page : data.pages())
-                          add(page, "page");
-                  }
-                  return rows;
-              };
+        // Rows in column order: every friend list and page list asks for all of them.
+        table.rows = [&data](const QString &, const QStringList &values, std::optional<FqlError> *error) {
+            QList<Row> rows;
+            for (const QString &value : values) {
+                if (value != data.me().id) {
+                    *error = FqlError {604,
+                        QStringLiteral(
+                            "Can't lookup all friends of %1. Can only lookup for the logged in user "
+                            "(%2), or friends of the logged in user with the appropriate permission")
+                            .arg(value, data.me().id)};
+                    return QList<Row>();
+                }
+                const QString user = QStringLiteral("user");
+                const QString page = QStringLiteral("page");
+                const QString following = QStringLiteral("1");
+                const QString updated = QStringLiteral("1330000000");
+                rows.reserve(rows.size() + data.friends().size() + data.pages().size());
+                for (const FacebookProfile &person : data.friends())
+                    rows.append(Row {value, person.id, user, following, updated});
+                for (const FacebookProfile &liked : data.pages())
+                    rows.append(Row {value, liked.id, page, following, updated});
+            }
+            return rows;
+        };
     } else if (name == QLatin1String("permissions")) {
         table.columns = QStringList {QStringLiteral("uid")} + permissionNames();
         table.indexed = {QStringLiteral("uid")};
@@ -771,6 +793,8 @@ std::optional<qint64> asInteger(const QString &text)
 // Negative, zero or positive; numbers compare as numbers, everything else as text.
 int compareValues(const QString &a, const QString &b)
 {
+    if (a == b)
+        return 0;
     const std::optional<qint64> x = asInteger(a);
     const std::optional<qint64> y = asInteger(b);
     if (x && y)
@@ -784,9 +808,16 @@ int compareValues(const QString &a, const QString &b)
     return a.compare(b);
 }
 
-// One spelling per number, so that IN can look values up.
+// One spelling per number, so that IN can look values up. Most values are
+// spelled so already and are handed back shared, without a new string.
 QString canonical(const QString &value)
 {
+    const qsizetype size = value.size();
+    const bool plainDigits = size > 0 && size < 19 && (size == 1 || value.front() != QLatin1Char('0'))
+        && std::all_of(
+            value.cbegin(), value.cend(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
+    if (plainDigits)
+        return value;
     const std::optional<qint64> number = asInteger(value);
     return number ? QString::number(*number) : value;
 }
@@ -883,7 +914,7 @@ std::optional<FqlError> resolveSubqueries(Condition &condition, const FacebookFq
 
 // The first condition joined by AND at the top that names an indexed column
 // with = or IN, and the values it asks for.
-bool findIndex(const Condition &where, const Table &table, QString *column, QStringList *values)
+const Condition *findIndex(const Condition &where, const Table &table, QString *column, QStringList *values)
 {
     QList<const Condition *> conjuncts;
     if (where.kind == Condition::And) {
@@ -897,7 +928,7 @@ bool findIndex(const Condition &where, const Table &table, QString *column, QStr
             && table.indexed.contains(condition->left.text)) {
             *column = condition->left.text;
             *values = condition->list;
-            return true;
+            return condition;
         }
         if (condition->kind == Condition::Compare && condition->op == QLatin1String("=")) {
             const Operand &a = condition->left;
@@ -905,16 +936,16 @@ bool findIndex(const Condition &where, const Table &table, QString *column, QStr
             if (a.column && !b.column && table.indexed.contains(a.text)) {
                 *column = a.text;
                 *values = {b.text};
-                return true;
+                return condition;
             }
             if (b.column && !a.column && table.indexed.contains(b.text)) {
                 *column = b.text;
                 *values = {a.text};
-                return true;
+                return condition;
             }
         }
     }
-    return false;
+    return nullptr;
 }
 
 std::optional<FqlError> run(const Query &constQuery, const FacebookFqlContext &context, QList<Row> *result)
@@ -949,7 +980,8 @@ std::optional<FqlError> run(const Query &constQuery, const FacebookFqlContext &c
     bindColumns(*query.where, places);
     QString indexColumn;
     QStringList indexValues;
-    if (!findIndex(*query.where, *table, &indexColumn, &indexValues))
+    const Condition *index = findIndex(*query.where, *table, &indexColumn, &indexValues);
+    if (!index)
         return FqlError {604,
             QStringLiteral(
                 "Your statement is not indexable. The WHERE clause must contain an indexable column. Such "
@@ -961,49 +993,55 @@ std::optional<FqlError> run(const Query &constQuery, const FacebookFqlContext &c
     QList<Row> rows = table->rows(indexColumn, indexValues, &lookupError);
     if (lookupError)
         return lookupError;
-    rows.removeIf([&](const Row &row) { return !matches(*query.where, row); });
+    // The lookup answers only rows that hold one of the values exactly, so a
+    // WHERE that asks nothing more needs no second look.
+    if (index != &*query.where)
+        rows.removeIf([&](const Row &row) { return !matches(*query.where, row); });
 
     if (query.orderRandom && context.random) {
         for (qsizetype i = rows.size() - 1; i > 0; --i)
             rows.swapItemsAt(i, context.random->bounded(int(i + 1)));
-    } else if (!query.orderBy.isEmpty()) {
-        // Keys read once: numbers when every value is one, else texts.
-        const int column = places.value(query.orderBy);
-        QList<qint64> numbers;
-        numbers.reserve(rows.size());
-        bool numeric = true;
-        for (const Row &row : std::as_const(rows)) {
-            const std::optional<qint64> number = asInteger(row.at(column));
-            numeric = numeric && number.has_value();
-            numbers.append(number.value_or(0));
-        }
-        QList<int> order(rows.size());
-        for (int i = 0; i < order.size(); ++i)
-            order[i] = i;
-        const bool descending = query.descending;
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            const int comparison = numeric
-                ? (numbers.at(a) < numbers.at(b) ? -1 : numbers.at(a) > numbers.at(b))
-                : compareValues(rows.at(a).at(column), rows.at(b).at(column));
-            return descending ? comparison > 0 : comparison < 0;
-        });
-        QList<Row> sorted;
-        sorted.reserve(rows.size());
-        for (const int i : std::as_const(order))
-            sorted.append(rows.at(i));
-        rows = sorted;
     }
     const qsizetype offset = std::clamp<qint64>(query.offset, 0, rows.size());
-    rows.remove(0, offset);
-    if (query.limit && *query.limit >= 0 && *query.limit < rows.size())
-        rows.resize(*query.limit);
+    qsizetype end = rows.size();
+    if (query.limit && *query.limit >= 0)
+        end = std::min<qint64>(end, offset + *query.limit);
+
+    // Which rows are answered, in the order answered.
+    std::vector<int> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (!(query.orderRandom && context.random) && !query.orderBy.isEmpty()) {
+        // Keys read once: numbers when every value is one, else texts. Ties
+        // keep the rows' order, and only the rows up to the page's end are put
+        // in order: paging through thousands of rows asks for few at a time.
+        const int column = places.value(query.orderBy);
+        std::vector<qint64> numbers(rows.size());
+        bool numeric = true;
+        for (qsizetype i = 0; i < rows.size() && numeric; ++i) {
+            const std::optional<qint64> number = asInteger(rows.at(i).at(column));
+            numeric = number.has_value();
+            numbers[i] = number.value_or(0);
+        }
+        const bool descending = query.descending;
+        const auto before = [&](int a, int b) {
+            const int comparison = numeric ? (numbers[a] < numbers[b] ? -1 : numbers[a] > numbers[b])
+                                           : compareValues(rows.at(a).at(column), rows.at(b).at(column));
+            if (comparison != 0)
+                return descending ? comparison > 0 : comparison < 0;
+            return a < b;
+        };
+        if (end < qsizetype(order.size()))
+            std::nth_element(order.begin(), order.begin() + end, order.end(), before);
+        std::sort(order.begin(), order.begin() + end, before);
+    }
 
     QList<int> selected;
     for (const QString &column : std::as_const(query.columns))
         selected.append(places.value(column));
     result->clear();
-    result->reserve(rows.size());
-    for (const Row &row : std::as_const(rows)) {
+    result->reserve(end - offset);
+    for (qsizetype i = offset; i < end; ++i) {
+        const Row &row = rows.at(order[i]);
         Row projected;
         projected.reserve(selected.size());
         for (const int column : std::as_const(selected))
