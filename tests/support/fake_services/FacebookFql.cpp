@@ -814,8 +814,7 @@ QString canonical(const QString &value)
 {
     const qsizetype size = value.size();
     const bool plainDigits = size > 0 && size < 19 && (size == 1 || value.front() != QLatin1Char('0'))
-        && std::all_of(
-            value.cbegin(), value.cend(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
+        && std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (plainDigits)
         return value;
     const std::optional<qint64> number = asInteger(value);
