@@ -512,10 +512,6 @@ public:
     {
         return m_at - m_begin;
     }
-    const char16_t *from(qsizetype at) const
-    {
-        return m_begin + at;
-    }
 
 private:
     // One character escaped at `at`; answers where the next goes. Writes up
