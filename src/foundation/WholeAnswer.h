@@ -1,0 +1,39 @@
+#pragma once
+
+#include <initializer_list>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include "foundation/JsonValue.h"
+
+// Whether a web answer is whole enough to act on. Every road that takes an
+// answer from a service, or a picture from the web, asks here before it
+// stores, uploads, shares, sets or opens anything, so a cut, garbled or
+// refused answer is turned away the same way everywhere. A road that gets
+// false tells the user its own failure message.
+namespace WholeAnswer {
+
+// The HTTP status of an answer a service accepted (2xx). A transport failure
+// reports 0 and is never a success.
+bool isSuccess(int status);
+
+// The answer's JSON object when the answer is whole: a 2xx status, strict
+// JSON that ends where its value ends (the tolerant reader takes a cut text
+// as closed), an object at the top, and every key in `keys` present and not
+// null. Otherwise the empty value.
+JsonValue jsonObject(int status, QStringView text, std::initializer_list<QStringView> keys = {});
+
+// True when `text` is XML that parses without error and whose root element
+// is named `root` (any root when `root` is empty), after a 2xx status.
+bool isWholeXml(int status, const QByteArray &text, QStringView root = {});
+bool isWholeXml(int status, const QString &text, QStringView root = {});
+
+// True when the bytes decode, all of them, as a picture: a 200 with a JPEG
+// cut half-way or a page of HTML is not a photo.
+bool isWholePicture(const QByteArray &bytes);
+// The same for a file on disk (a photo fetched to a file).
+bool isWholePictureFile(const QString &path);
+
+} // namespace WholeAnswer
