@@ -630,22 +630,8 @@ bool isColourTheme(const QString &theme)
         || upper == QLatin1String("EARTH");
 }
 
-QString readColour(const QString &colour);
-
 // The engine reads a bgcolor attribute by the legacy rules, which know no
-// rgb() notation: the palette's rgb() colours go in as #RRGGBB.
-QString bgcolor(const QString &colour)
-{
-    // A page has 14 colours at most: each is read once, not once a cell.
-    thread_local QHash<QString, QString> known;
-    const auto found = known.constFind(colour);
-    if (found != known.constEnd())
-        return *found;
-    if (known.size() > 64)
-        known.clear();
-    return known[colour] = readColour(colour);
-}
-
+// rgb() notation: an rgb() colour becomes #RRGGBB, anything else is escaped.
 QString readColour(const QString &colour)
 {
     static const QRegularExpression rgb(
@@ -1076,6 +1062,18 @@ bool CellLook::classicClosing() const
 {
     // A theme name the program does not know is drawn as Classic.
     return !isColourTheme(theme);
+}
+
+QString bgcolor(const QString &colour)
+{
+    // A page has 14 colours at most: each is read once, not once a cell.
+    thread_local QHash<QString, QString> known;
+    const auto found = known.constFind(colour);
+    if (found != known.constEnd())
+        return *found;
+    if (known.size() > 64)
+        known.clear();
+    return known[colour] = readColour(colour);
 }
 
 QString textEscape(const QString &value)

@@ -70,6 +70,11 @@ struct CellLook {
 QString textEscape(const QString &value);
 QString attributeEscape(const QString &value);
 QString scriptInAttribute(const QString &value);
+// A colour as a page's bgcolor attribute value, ready to stand between its
+// double quotes: the palettes' rgb() colours as #RRGGBB, which the engine reads
+// there, and any other colour text escaped. Every page that paints cells from
+// a palette writes its colours through this.
+QString bgcolor(const QString &colour);
 
 QString taggedCellHtml(const CellLook &look, const QString &colour, const QString &ownerId,
     const QString &ownerName, const QString &ownerPicture);
