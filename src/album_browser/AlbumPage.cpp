@@ -630,21 +630,10 @@ bool isColourTheme(const QString &theme)
         || upper == QLatin1String("EARTH");
 }
 
-// The engine reads a bgcolor attribute by the legacy rules, which know no
-// rgb() notation: an rgb() colour becomes #RRGGBB, anything else is escaped.
 QString readColour(const QString &colour)
 {
-    static const QRegularExpression rgb(
-        QStringLiteral("^\\s*rgb\\(\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*\\)\\s*$"));
-    const QRegularExpressionMatch match = rgb.match(colour);
-    if (!match.hasMatch())
-        return attributeEscape(colour);
-    QString hex = QStringLiteral("#");
-    for (int i = 1; i <= 3; ++i)
-        hex += QStringLiteral("%1")
-                   .arg(std::min(match.captured(i).toInt(), 255), 2, 16, QLatin1Char('0'))
-                   .toUpper();
-    return hex;
+    const QString hex = hexColour(colour);
+    return hex == colour ? attributeEscape(colour) : hex;
 }
 
 QString colouredOpening(const QString &tableStyle, const QString &colour, const QString &fontColour)
@@ -1062,6 +1051,23 @@ bool CellLook::classicClosing() const
 {
     // A theme name the program does not know is drawn as Classic.
     return !isColourTheme(theme);
+}
+
+QString hexColour(const QString &colour)
+{
+    // The engine reads a bgcolor attribute by the legacy rules, which know no
+    // rgb() notation.
+    static const QRegularExpression rgb(
+        QStringLiteral("^\\s*rgb\\(\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*\\)\\s*$"));
+    const QRegularExpressionMatch match = rgb.match(colour);
+    if (!match.hasMatch())
+        return colour;
+    QString hex = QStringLiteral("#");
+    for (int i = 1; i <= 3; ++i)
+        hex += QStringLiteral("%1")
+                   .arg(std::min(match.captured(i).toInt(), 255), 2, 16, QLatin1Char('0'))
+                   .toUpper();
+    return hex;
 }
 
 QString bgcolor(const QString &colour)

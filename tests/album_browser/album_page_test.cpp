@@ -261,8 +261,9 @@ TEST(AlbumPage, EscapesTreatACharacterAloneAndInARunAlike)
         const QString run(19, QChar(u));
         ASSERT_EQ(textEscape(run), textEscape(one).repeated(19)) << int(u);
         ASSERT_EQ(attributeEscape(run), attributeEscape(one).repeated(19)) << int(u);
-        if (u != '(')
+        if (u != '(') {
             ASSERT_EQ(cellName(run), cellName(one).repeated(19)) << int(u);
+        }
     }
 }
 
