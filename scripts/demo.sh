@@ -38,9 +38,10 @@ fi
 if [ "$build" = yes ]; then
   scripts/setup.sh
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build -j "$(nproc)" --target ravo-lumora ravo-lumora-setup zephButton fake-services
+  cmake --build build -j "$(nproc)" --target programs fake-services
 fi
-for program in build/src/app/ravo-lumora build/src/app/ravo-lumora-setup build/tests/fake-services; do
+for program in build/src/app/ravo-lumora build/src/app/ravo-lumora-setup build/src/app/ravo-lumora-player \
+  build/tests/fake-services; do
   [ -x "$program" ] || { echo "demo.sh: $program is not built" >&2; exit 1; }
 done
 
