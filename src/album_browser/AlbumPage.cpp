@@ -1055,8 +1055,8 @@ bool CellLook::classicClosing() const
 
 QString hexColour(const QString &colour)
 {
-    // The engine reads a bgcolor attribute by the legacy rules, which know no
-    // rgb() notation.
+    // The engine reads a bgcolor attribute by HTML's legacy colour rules,
+    // which know no rgb() notation.
     static const QRegularExpression rgb(
         QStringLiteral("^\\s*rgb\\(\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*\\)\\s*$"));
     const QRegularExpressionMatch match = rgb.match(colour);
