@@ -271,6 +271,8 @@ struct FakeServer::Shared {
                 break;
             }
         }
+        if (!fault.contentType.isEmpty() && !request.header("Content-Type").startsWith(fault.contentType))
+            fault = FakeFault();
         return {best ? best->handler : Handler(), fault};
     }
 };
