@@ -213,7 +213,7 @@ public:
     {
         auto client = googleClient();
         windows.calls.clear();
-        server.setFault("POST", "/feeds/content/site/", fault.forContentType("application/atom+xml"));
+        server.setFault("POST", "/feeds/content/site/", "application/atom+xml", fault);
         server.clearRequests();
         EXPECT_EQ(client->UploadFolder(writeFile("a.jpg", "a")), "");
         EXPECT_FALSE(attachmentSent()) << "no attachment without its page";
@@ -223,7 +223,7 @@ public:
     {
         auto client = googleClient();
         windows.calls.clear();
-        server.setFault("POST", "/feeds/content/site/", fault.forContentType("multipart/related"));
+        server.setFault("POST", "/feeds/content/site/", "multipart/related", fault);
         server.clearRequests();
         const QString first = writeFile("a.jpg", "a");
         const QString second = writeFile("b.jpg", "b");

@@ -27,28 +27,23 @@ struct FakeFault {
     int code = 0;
     QByteArray body;
     int delayMs = 0; // act only after this long (the connection stays open meanwhile)
-    // When set, the fault covers only requests whose Content-Type starts with
-    // this (two kinds of request to one address: a page and an attachment).
-    QByteArray contentType;
 
     static FakeFault none() { return {}; }
     static FakeFault httpStatus(int code, const QByteArray &body = {})
     {
-        return {Kind::Status, code, body, 0, {}};
+        return {Kind::Status, code, body, 0};
     }
-    static FakeFault stall() { return {Kind::Stall, 0, {}, 0, {}}; }
-    static FakeFault drop() { return {Kind::Drop, 0, {}, 0, {}}; }
-    static FakeFault cutOff() { return {Kind::CutOff, 0, {}, 0, {}}; }
-    static FakeFault garbage() { return {Kind::Garbage, 0, {}, 0, {}}; }
-    static FakeFault malformed() { return {Kind::Malformed, 0, {}, 0, {}}; }
-    static FakeFault cutAfterRoot() { return {Kind::CutAfterRoot, 0, {}, 0, {}}; }
-    static FakeFault cutNoLength() { return {Kind::CutNoLength, 0, {}, 0, {}}; }
+    static FakeFault stall() { return {Kind::Stall, 0, {}, 0}; }
+    static FakeFault drop() { return {Kind::Drop, 0, {}, 0}; }
+    static FakeFault cutOff() { return {Kind::CutOff, 0, {}, 0}; }
+    static FakeFault garbage() { return {Kind::Garbage, 0, {}, 0}; }
+    static FakeFault malformed() { return {Kind::Malformed, 0, {}, 0}; }
+    static FakeFault cutAfterRoot() { return {Kind::CutAfterRoot, 0, {}, 0}; }
+    static FakeFault cutNoLength() { return {Kind::CutNoLength, 0, {}, 0}; }
     // Answers normally, but only after `milliseconds`.
-    static FakeFault delay(int milliseconds) { return {Kind::None, 0, {}, milliseconds, {}}; }
+    static FakeFault delay(int milliseconds) { return {Kind::None, 0, {}, milliseconds}; }
     // The same fault, acted on after `milliseconds`: FakeFault::drop().after(200).
-    FakeFault after(int milliseconds) const { return {kind, code, body, milliseconds, contentType}; }
-    // The same fault, for requests of that Content-Type only.
-    FakeFault forContentType(const QByteArray &prefix) const { return {kind, code, body, delayMs, prefix}; }
+    FakeFault after(int milliseconds) const { return {kind, code, body, milliseconds}; }
 };
 
 } // namespace testsupport
