@@ -13,7 +13,7 @@
 #include "foundation/ModalDialog.h"
 #include "foundation/ShellHelpers.h"
 #include "foundation/TimeStamp.h"
-#include "foundation/modJSON.h"
+#include "foundation/WholeAnswer.h"
 #include "foundation/modMain.h"
 #include "platform/Database.h"
 #include "platform/EndProgram.h"
@@ -38,9 +38,14 @@ QByteArray form(const QString &text)
     return text.toUtf8();
 }
 
-// The text of the first element of that name (any prefix) in an XML answer.
-QString firstElementText(const QByteArray &xml, const char *xpath)
+const QString CannotCommunicate = QStringLiteral("Cannot communicate with Google.");
+
+// The text of the first element of that name (any prefix) in an XML answer
+// that is whole with that root.
+QString firstElementText(int status, const QByteArray &xml, QStringView root, const char *xpath)
 {
+    if (!WholeAnswer::isWholeXml(status, xml, root))
+        return {};
     pugi::xml_document document;
     if (!document.load_buffer(xml.constData(), size_t(xml.size())))
         return {};
@@ -125,9 +130,7 @@ bool clsGoogle::RefreshAccessToken()
         + OAuthUrlEncode(setting("ClientSecret")) + QStringLiteral("&grant_type=refresh_token"));
     const Answer answer = send(QStringLiteral("POST"), setting("AccountsBase") + QStringLiteral("/o/oauth2/token"),
         {{"Content-Type", "application/x-www-form-urlencoded"}, {"GData-Version", "1.4"}}, body);
-    if (!answer.ok())
-        return false;
-    const JsonValue json = ParseJson(QString::fromUtf8(answer.body));
+    const JsonValue json = WholeAnswer::jsonObject(answer.status, QString::fromUtf8(answer.body), {u"access_token"});
     const QString token = json.value(u"access_token").toText();
     if (token.isEmpty())
         return false;
@@ -175,13 +178,14 @@ bool clsGoogle::SignIn()
         ShowFormModal(browser);
     }
     m_accessToken.clear();
-    if (!strAuthResult.isEmpty())
-        ExchangeCode(strAuthResult);
-    if (m_accessToken.isEmpty())
-        return false;
-    if (!GetUserInfo()) {
+    if (strAuthResult.isEmpty())
+        return false; // the user closed the window: nothing to tell
+    ExchangeCode(strAuthResult);
+    // The user approved, so a token answer that is missing, refused or cut
+    // short is the service's failure and is told.
+    if (m_accessToken.isEmpty() || !GetUserInfo()) {
         QString title = strAppTitle;
-        FoundationWindows::instance().funcMessageDisplay(999, 16, title, QStringLiteral("Cannot communicate with Google."));
+        FoundationWindows::instance().funcMessageDisplay(999, 16, title, CannotCommunicate);
         return false;
     }
     return true;
@@ -198,23 +202,25 @@ void clsGoogle::ExchangeCode(const QString &authResult)
         + QStringLiteral("&redirect_uri=urn:ietf:wg:oauth:2.0:oob&grant_type=authorization_code"));
     const Answer answer = send(QStringLiteral("POST"), setting("AccountsBase") + QStringLiteral("/o/oauth2/token"),
         {{"Content-Type", "application/x-www-form-urlencoded"}}, body);
-    if (!answer.ok())
+    // A cut answer would store an empty refresh token: both tokens or none.
+    const JsonValue json
+        = WholeAnswer::jsonObject(answer.status, QString::fromUtf8(answer.body), {u"access_token", u"refresh_token"});
+    const QString access = json.value(u"access_token").toText();
+    const QString refresh = json.value(u"refresh_token").toText();
+    if (access.isEmpty() || refresh.isEmpty())
         return;
-    const JsonValue json = ParseJson(QString::fromUtf8(answer.body));
-    m_accessToken = json.value(u"access_token").toText();
+    m_accessToken = access;
     m_expiresIn = json.value(u"expires_in").toInt();
-    m_refreshToken = json.value(u"refresh_token").toText();
+    m_refreshToken = refresh;
 }
 
 bool clsGoogle::GetUserInfo()
 {
     const Answer answer = send(QStringLiteral("GET"),
         setting("ApiBase") + QStringLiteral("/oauth2/v1/userinfo?access_token=") + OAuthUrlEncode(m_accessToken), {}, {});
-    if (!answer.ok())
-        return false;
-    const JsonValue json = ParseJson(QString::fromUtf8(answer.body));
+    const JsonValue json = WholeAnswer::jsonObject(answer.status, QString::fromUtf8(answer.body), {u"id"});
     const QString id = json.value(u"id").toText();
-    if (!json.isDictionary() || id.isEmpty())
+    if (id.isEmpty())
         return false;
     m_uid = id;
     m_name = json.value(u"name").toText();
@@ -276,7 +282,7 @@ QString clsGoogle::GetGoogleSites()
     const Answer answer = send(QStringLiteral("GET"),
         setting("SitesBase") + QStringLiteral("/feeds/site/site?access_token=") + OAuthUrlEncode(m_accessToken),
         {{"GData-Version", "1.4"}}, {});
-    m_siteName = answer.ok() ? firstElementText(answer.body, "//*[local-name()='siteName']") : QString();
+    m_siteName = firstElementText(answer.status, answer.body, u"feed", "//*[local-name()='siteName']");
     return m_siteName;
 }
 
@@ -311,7 +317,7 @@ QString clsGoogle::CreateFolder(const QString &pageName)
         {{"Content-Type", "application/atom+xml"}, {"Authorization", "OAuth " + m_accessToken.toUtf8()},
             {"GData-Version", "1.4"}},
         body);
-    return answer.ok() ? firstElementText(answer.body, "//*[local-name()='id']") : QString();
+    return firstElementText(answer.status, answer.body, u"entry", "//*[local-name()='id']");
 }
 
 QString clsGoogle::UploadFolder(const QString &tabFileList)
@@ -320,24 +326,42 @@ QString clsGoogle::UploadFolder(const QString &tabFileList)
     emit StatusChange(QStringLiteral("Creating folder..."));
     // Without a page the attachments would have no parent to go to.
     const QString pageId = CreateFolder(pageName);
-    if (!pageId.isEmpty())
-        UploadFilesToPage(pageId, tabFileList);
+    if (pageId.isEmpty()) {
+        tellFailure(CannotCommunicate);
+        return {};
+    }
+    if (!UploadFilesToPage(pageId, tabFileList))
+        return {};
+    emit StatusChange(QStringLiteral("Uploading completed."));
     return {};
 }
 
-void clsGoogle::UploadFilesToPage(const QString &pageId, const QString &tabFileList)
+void clsGoogle::tellFailure(const QString &text)
+{
+    QString title = strAppTitle;
+    FoundationWindows::instance().funcMessageDisplay(999, 16, title, text);
+}
+
+bool clsGoogle::UploadFilesToPage(const QString &pageId, const QString &tabFileList)
 {
     for (const QString &path : tabFileList.split(QLatin1Char('\t'), Qt::SkipEmptyParts)) {
         emit StatusChange(QStringLiteral("Uploading ") + JustFileName(path) + QStringLiteral("..."));
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
+        if (!file.open(QIODevice::ReadOnly)) {
+            tellFailure(QStringLiteral("Cannot read the file ") + JustFileName(path) + QLatin1Char('.'));
+            return false;
+        }
         const QByteArray body
             = attachmentBody(pageId, storedName(path), JustFileExtn(path, false), file.readAll());
-        send(QStringLiteral("POST"), sitesFeed(),
+        const Answer answer = send(QStringLiteral("POST"), sitesFeed(),
             {{"Content-Type", "multipart/related; boundary=END_OF_PART"},
                 {"Authorization", "OAuth " + m_accessToken.toUtf8()}, {"GData-Version", "1.4"}},
             body);
+        // Only the attachment's whole entry shows the site took the file.
+        if (!WholeAnswer::isWholeXml(answer.status, answer.body, u"entry")) {
+            tellFailure(CannotCommunicate);
+            return false;
+        }
     }
-    emit StatusChange(QStringLiteral("Uploading completed."));
+    return true;
 }

@@ -6,6 +6,7 @@
 
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
+#include "foundation/WholeAnswer.h"
 #include "foundation/modMain.h"
 #include "platform/Settings.h"
 #include "sharing/OrvantoCancel.h"
@@ -81,10 +82,13 @@ QString clsOrvanto::serviceNamespace()
     return QStringLiteral("https://") + QUrl(setting("ServiceBase")).host() + QStringLiteral("/v3/");
 }
 
-bool clsOrvanto::parseAnswer()
+bool clsOrvanto::parseAnswer(QStringView root)
 {
     objXmlDoc.reset();
     const QByteArray text = objXmlHttp.responseText().toUtf8();
+    // Half an answer, a refusal or a page of HTML is no answer.
+    if (!WholeAnswer::isWholeXml(objXmlHttp.status(), objXmlHttp.responseText(), root))
+        return false;
     return objXmlDoc.load_buffer(text.constData(), static_cast<size_t>(text.size()), pugi::parse_default,
                pugi::encoding_utf8)
         .status
@@ -118,7 +122,7 @@ bool clsOrvanto::postForm(const QString &operation, const QList<QPair<QString, Q
     objXmlHttp.setRequestHeader("Content-Length", QByteArray::number(body.size()));
     if (!objXmlHttp.send(body))
         return false;
-    return objXmlHttp.status() == 200 && parseAnswer();
+    return objXmlHttp.status() == 200 && parseAnswer({});
 }
 
 bool clsOrvanto::InitiateSession()
@@ -264,7 +268,7 @@ bool clsOrvanto::UploadFiles(const QString &sFolderName, const QString &sFileLis
         // Only a whole answer that names the uploaded image counts; anything
         // else would leave the photo out of the cart without a word.
         const std::optional<QString> imageId
-            = sent && objXmlHttp.status() == 200 && parseAnswer() && hasElement("UploadFile")
+            = sent && objXmlHttp.status() == 200 && parseAnswer(u"Envelope") && hasElement("UploadFile")
             ? firstText("ImageID")
             : std::nullopt;
         if (!imageId) {
