@@ -9,6 +9,7 @@
 #include "platform/controls/ctMeter.h"
 #include "support/ModalDriver.h"
 #include "support/Screenshots.h"
+#include "support/fake_services/FacebookPictures.h"
 
 using abtest::AlbumBrowserTest;
 using testsupport::FakeFault;
@@ -33,7 +34,9 @@ TEST_F(AlbumBrowserTest, DownloadAlbumShowsTheProgressFrameAndSavesThePhotos)
     ctlFriendAlbum &ctl = makeControl();
     blnOnline = true;
     server.routePrefix("GET", QStringLiteral("/fbcdn/test/"),
-        [](const FakeRequest &request) { return FakeResponse::bytes(200, request.path.toUtf8() + QByteArray(4000, 'x'), "image/jpeg"); });
+        [](const FakeRequest &request) {
+            return FakeResponse::bytes(200, testsupport::FacebookPictures::picture("square", request.path), "image/jpeg");
+        });
     server.setFault("GET", QStringLiteral("/fbcdn/test/"), FakeFault::delay(300));
     ASSERT_TRUE(objConnection->execute("INSERT INTO tblAlbums (AlbumID, AlbumName, AlbumPhoto_Count, IsUserCreated, "
                                        "IsImported, Albummodified) VALUES ('', 'Mine', 4, 1, 0, 5)"));
