@@ -595,8 +595,8 @@ qsizetype elementEnd(const QByteArray &source, qsizetype start)
             ++depth;
         if (depth == 0)
             return end;
-        const char *const found
-            = static_cast<const char *>(std::memchr(source.constData() + end, '<', size_t(source.size() - end)));
+        const char *const found = static_cast<const char *>(
+            std::memchr(source.constData() + end, '<', size_t(source.size() - end)));
         at = found ? found - source.constData() : -1;
     }
     return -1;

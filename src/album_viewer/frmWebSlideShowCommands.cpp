@@ -176,7 +176,8 @@ void frmWebSlideShow::OrderPrints()
             // A photo that cannot be fetched whole keeps its place as a
             // missing file: the order meets it and stops there, so nothing
             // that is not the photo reaches the cart.
-            const bool whole = platform::DownloadToFile::download(url, path).ok && WholeAnswer::isWholePictureFile(path);
+            const bool whole
+                = platform::DownloadToFile::download(url, path).ok && WholeAnswer::isWholePictureFile(path);
             if (whole)
                 ++fetched;
             else

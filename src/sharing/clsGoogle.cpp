@@ -294,10 +294,10 @@ QByteArray clsGoogle::attachmentBody(
     const QString &pageId, const QString &storedName, const QString &extension, const QByteArray &bytes)
 {
     const QByteArray name = XmlText::escape(storedName).toUtf8();
-    const QByteArray entry = QByteArray("<entry xmlns=\"") + kAtom + "\">" + "<category scheme=\"" + kKind + "\" term=\""
-        + kSites + "#attachment\" label=\"attachment\"/>" + "<link rel=\"" + kSites
-        + "#parent\" type=\"application/atom+xml\" href=\"" + XmlText::escape(pageId).toUtf8() + "\"/>" + "<title>" + name
-        + "</title>" + "<summary>" + name + "</summary>" + "</entry>";
+    const QByteArray entry = QByteArray("<entry xmlns=\"") + kAtom + "\">" + "<category scheme=\"" + kKind
+        + "\" term=\"" + kSites + "#attachment\" label=\"attachment\"/>" + "<link rel=\"" + kSites
+        + "#parent\" type=\"application/atom+xml\" href=\"" + XmlText::escape(pageId).toUtf8() + "\"/>"
+        + "<title>" + name + "</title>" + "<summary>" + name + "</summary>" + "</entry>";
     return "--END_OF_PART\r\nContent-Type: application/atom+xml\r\n\r\n" + entry
         + "\r\n--END_OF_PART\r\nContent-Type: application/" + extension.toUtf8() + "\r\n\r\n" + bytes
         + "\r\n--END_OF_PART--\r\n";

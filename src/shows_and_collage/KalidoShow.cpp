@@ -93,7 +93,8 @@ QString head(const KalidoOptions &options, bool fullValues)
 
 QString onlineCreator(const QString &name, const QString &pictureUrl)
 {
-    return QStringLiteral("<creatorName>") + XmlText::escape(name) + QStringLiteral("</creatorName><creatorImage>")
+    return QStringLiteral("<creatorName>") + XmlText::escape(name)
+        + QStringLiteral("</creatorName><creatorImage>")
         + XmlText::escape(pictureUrl + QStringLiteral("?type=large")) + QStringLiteral("</creatorImage>");
 }
 
@@ -105,8 +106,8 @@ QString offlineCreator()
 QString onlineAlbum(const QString &owner, const QString &albumName, int photoCount)
 {
     return QStringLiteral("<album albumOwner='") + XmlText::escape(owner) + QStringLiteral("' albumname='")
-        + XmlText::escape(albumName) + QStringLiteral("' status='online' photocount='") + QString::number(photoCount)
-        + QStringLiteral("'>");
+        + XmlText::escape(albumName) + QStringLiteral("' status='online' photocount='")
+        + QString::number(photoCount) + QStringLiteral("'>");
 }
 
 QString offlineAlbum(int photoCount)
@@ -120,8 +121,8 @@ QString photo(int nos, const QString &url, const QString &caption, bool includeC
     const QString captionText = includeCaption
         ? QStringLiteral("<caption>") + XmlText::escape(caption) + QStringLiteral("</caption>")
         : QStringLiteral("<caption/>");
-    return QStringLiteral("<photo nos='") + QString::number(nos) + QStringLiteral("' name=''><url>") + XmlText::escape(url)
-        + QStringLiteral("</url>") + captionText + QStringLiteral("</photo>");
+    return QStringLiteral("<photo nos='") + QString::number(nos) + QStringLiteral("' name=''><url>")
+        + XmlText::escape(url) + QStringLiteral("</url>") + captionText + QStringLiteral("</photo>");
 }
 
 QString tail()

@@ -224,8 +224,9 @@ TEST_F(OnlineDownloadTest, AFailingPhotoIsSkippedAndTheEndSaysSo)
 
 TEST_F(OnlineDownloadTest, ADownloadThatSavedNoPhotoSays602AndLeavesNothing)
 {
-    server.routePrefix("GET", QStringLiteral("/fbcdn/bad/"),
-        [](const FakeRequest &) { return FakeResponse::bytes(200, QByteArray("<html>oops</html>"), "image/jpeg"); });
+    server.routePrefix("GET", QStringLiteral("/fbcdn/bad/"), [](const FakeRequest &) {
+        return FakeResponse::bytes(200, QByteArray("<html>oops</html>"), "image/jpeg");
+    });
     answerXml(photoXml({server.url("/fbcdn/bad/a.jpg"), server.url("/fbcdn/bad/b.jpg")}));
     ASSERT_TRUE(run(download, "100001_5"));
     EXPECT_TRUE(files().isEmpty());
@@ -252,7 +253,8 @@ TEST_F(OnlineDownloadTest, AUsersOwn000SysSurvivesByteForByte)
             markers << QFileInfo(download.markerPath()).fileName();
     };
     ASSERT_TRUE(run(download, "100001_5"));
-    EXPECT_EQ(markers, QStringList({"000-2.sys", "000-2.sys"})) << "the marker took a free name while the loop ran";
+    EXPECT_EQ(markers, QStringList({"000-2.sys", "000-2.sys"}))
+        << "the marker took a free name while the loop ran";
     EXPECT_EQ(files(), QStringList({"000.sys", "a.jpg", "b.jpg"}));
     EXPECT_EQ(content("000.sys"), mine);
     EXPECT_EQ(dwindows.calls.last(), "Done!");

@@ -319,10 +319,12 @@ TEST(AlbumPage, EachAlbumKeepsItsWholeElementWhateverTextItHolds)
     // An "</album>" inside CDATA, a comment or an instruction is text, and an
     // attribute may hold ">" and "/>": none of them ends the element.
     const QStringList albums = {
-        QStringLiteral("<album><aid>1_1</aid><description><![CDATA[a </album> b]]></description><owner>1</owner>"
-                       "</album>"),
-        QStringLiteral("<album note=\"x/> y > z\"><!-- </album> --><aid>1_2</aid><?pi </album> ?><owner>1</owner>"
-                       "</album>"),
+        QStringLiteral(
+            "<album><aid>1_1</aid><description><![CDATA[a </album> b]]></description><owner>1</owner>"
+            "</album>"),
+        QStringLiteral(
+            "<album note=\"x/> y > z\"><!-- </album> --><aid>1_2</aid><?pi </album> ?><owner>1</owner>"
+            "</album>"),
         QStringLiteral("<album note='x/>'/>"),
         QStringLiteral("<album><aid>1_4</aid><name>Caf\u00e9 </name></album>"),
     };

@@ -33,10 +33,10 @@ TEST_F(AlbumBrowserTest, DownloadAlbumShowsTheProgressFrameAndSavesThePhotos)
     blnOnline = false; // no album list: the stored road needs none
     ctlFriendAlbum &ctl = makeControl();
     blnOnline = true;
-    server.routePrefix("GET", QStringLiteral("/fbcdn/test/"),
-        [](const FakeRequest &request) {
-            return FakeResponse::bytes(200, testsupport::FacebookPictures::picture("square", request.path), "image/jpeg");
-        });
+    server.routePrefix("GET", QStringLiteral("/fbcdn/test/"), [](const FakeRequest &request) {
+        return FakeResponse::bytes(
+            200, testsupport::FacebookPictures::picture("square", request.path), "image/jpeg");
+    });
     server.setFault("GET", QStringLiteral("/fbcdn/test/"), FakeFault::delay(300));
     ASSERT_TRUE(objConnection->execute("INSERT INTO tblAlbums (AlbumID, AlbumName, AlbumPhoto_Count, IsUserCreated, "
                                        "IsImported, Albummodified) VALUES ('', 'Mine', 4, 1, 0, 5)"));

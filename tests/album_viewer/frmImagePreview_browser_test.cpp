@@ -222,8 +222,10 @@ TEST_F(ImagePreviewTest, OrderingAPrintHandsOnlyAWholePhotoOnAndRemovesTemp)
         buffer.open(QIODevice::WriteOnly);
         picture.save(&buffer, "JPEG");
     }
-    server.route("GET", "/bad/page.jpg", testsupport::FakeResponse::bytes(200, "<html>error</html>", "image/jpeg"));
-    server.route("GET", "/bad/half.jpg", testsupport::FakeResponse::bytes(200, jpeg.left(jpeg.size() / 2), "image/jpeg"));
+    server.route(
+        "GET", "/bad/page.jpg", testsupport::FakeResponse::bytes(200, "<html>error</html>", "image/jpeg"));
+    server.route("GET", "/bad/half.jpg",
+        testsupport::FakeResponse::bytes(200, jpeg.left(jpeg.size() / 2), "image/jpeg"));
     const struct {
         const char *name;
         QString url;

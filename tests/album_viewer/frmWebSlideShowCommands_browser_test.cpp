@@ -56,8 +56,8 @@ protected:
             return true;
         });
         server.routePrefix("GET", "/prints/", [](const testsupport::FakeRequest &request) {
-            return testsupport::FakeResponse::bytes(
-                200, testsupport::FacebookPictures::picture(QStringLiteral("square"), request.path), "image/jpeg");
+            return testsupport::FakeResponse::bytes(200,
+                testsupport::FacebookPictures::picture(QStringLiteral("square"), request.path), "image/jpeg");
         });
     }
 
@@ -136,8 +136,9 @@ TEST_F(ViewerCommandsTest, CancelHandsNothingOnAndKeepsTheFiles)
     server.route("GET", "/prints/photo2.jpg", [shown](const testsupport::FakeRequest &) {
         QMetaObject::invokeMethod(
             shown.data(), [shown] { if (shown) shown->btnProgressCancel_Click(); }, Qt::QueuedConnection);
-        return testsupport::FakeResponse::bytes(
-            200, testsupport::FacebookPictures::picture(QStringLiteral("square"), QStringLiteral("2")), "image/jpeg");
+        return testsupport::FakeResponse::bytes(200,
+            testsupport::FacebookPictures::picture(QStringLiteral("square"), QStringLiteral("2")),
+            "image/jpeg");
     });
     viewer().ctPrintMenu_ItemClick(OrderItem);
 

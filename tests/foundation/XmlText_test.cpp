@@ -14,12 +14,14 @@ struct EscapeCase {
 TEST(XmlText, EscapesMarkupKeepsLineBreaksAndDropsWhatXmlForbids)
 {
     const EscapeCase cases[] = {
-        {"markup", QStringLiteral("a<b>&\"c\"'d'"), QStringLiteral("a&lt;b&gt;&amp;&quot;c&quot;&apos;d&apos;")},
+        {"markup", QStringLiteral("a<b>&\"c\"'d'"),
+            QStringLiteral("a&lt;b&gt;&amp;&quot;c&quot;&apos;d&apos;")},
         {"an entity stays text", QStringLiteral("&nbsp;&amp;"), QStringLiteral("&amp;nbsp;&amp;amp;")},
         {"line breaks survive attributes", QStringLiteral("a\tb\r\nc"), QStringLiteral("a&#x9;b&#xD;&#xA;c")},
         {"line separators", QString(QChar(0x2028)) + QChar(0x2029) + QChar(0x85),
             QStringLiteral("&#x2028;&#x2029;&#x85;")},
-        {"NUL and controls dropped", QStringLiteral("a") + QChar(0) + QChar(1) + QChar(0x1F) + QStringLiteral("b"),
+        {"NUL and controls dropped",
+            QStringLiteral("a") + QChar(0) + QChar(1) + QChar(0x1F) + QStringLiteral("b"),
             QStringLiteral("ab")},
         {"non-characters dropped", QStringLiteral("a") + QChar(0xFFFE) + QChar(0xFFFF) + QStringLiteral("b"),
             QStringLiteral("ab")},

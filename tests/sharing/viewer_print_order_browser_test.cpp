@@ -29,8 +29,8 @@ protected:
             return true;
         });
         server.routePrefix("GET", "/prints/", [](const testsupport::FakeRequest &request) {
-            return testsupport::FakeResponse::bytes(
-                200, testsupport::FacebookPictures::picture(QStringLiteral("square"), request.path), "image/jpeg");
+            return testsupport::FakeResponse::bytes(200,
+                testsupport::FacebookPictures::picture(QStringLiteral("square"), request.path), "image/jpeg");
         });
     }
 
@@ -92,7 +92,8 @@ TEST_F(ViewerPrintOrderTest, SelectedPhotosLandInTheCart)
 
 TEST_F(ViewerPrintOrderTest, PhotoThatDidNotComeWholeEndsTheOrderWith603)
 {
-    const QByteArray whole = testsupport::FacebookPictures::picture(QStringLiteral("square"), "/prints/photo2.jpg");
+    const QByteArray whole
+        = testsupport::FacebookPictures::picture(QStringLiteral("square"), "/prints/photo2.jpg");
     const struct {
         const char *name;
         testsupport::FakeFault fault;
@@ -107,7 +108,8 @@ TEST_F(ViewerPrintOrderTest, PhotoThatDidNotComeWholeEndsTheOrderWith603)
         SCOPED_TRACE(c.name);
         const qsizetype uploadsBefore = testsupport::printService(server).uploads().size();
         const qsizetype cartsBefore = testsupport::printService(server).cartCalls().size();
-        server.route("GET", "/prints/photo2.jpg", testsupport::FakeResponse::bytes(200, c.body, "image/jpeg"));
+        server.route(
+            "GET", "/prints/photo2.jpg", testsupport::FakeResponse::bytes(200, c.body, "image/jpeg"));
         server.clearFault("GET", "/prints/photo2.jpg");
         server.setFault("GET", "/prints/photo2.jpg", c.fault);
         notices.calls.clear();

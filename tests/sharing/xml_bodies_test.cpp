@@ -21,9 +21,11 @@ TEST_F(XmlBodiesTest, TheUploadEnvelopeOfAHostileFileNameParsesStrictly)
     const QString name = QString(Hostile).replace(QLatin1Char('/'), QLatin1Char('|'));
     const QString readable = QString(Readable).replace(QLatin1Char('/'), QLatin1Char('|'));
     clsOrvanto client;
-    const QByteArray body = client.uploadEnvelope(QByteArray("\xFF\xD8\x00\x01", 4), QStringLiteral("/p/") + name);
+    const QByteArray body
+        = client.uploadEnvelope(QByteArray("\xFF\xD8\x00\x01", 4), QStringLiteral("/p/") + name);
     ASSERT_EQ(testsupport::strictXmlError(body), QString());
-    EXPECT_EQ(testsupport::strictXmlTexts(QString::fromUtf8(body), QStringLiteral("Filename")), QStringList {readable});
+    EXPECT_EQ(testsupport::strictXmlTexts(QString::fromUtf8(body), QStringLiteral("Filename")),
+        QStringList {readable});
     EXPECT_EQ(testsupport::strictXmlTexts(QString::fromUtf8(body), QStringLiteral("x")), QStringList());
 }
 
@@ -31,7 +33,8 @@ TEST_F(XmlBodiesTest, AtomEntriesOfHostileNamesParseStrictly)
 {
     const QByteArray folder = clsGoogle::folderEntry(Hostile);
     ASSERT_EQ(testsupport::strictXmlError(folder), QString());
-    EXPECT_EQ(testsupport::strictXmlTexts(QString::fromUtf8(folder), QStringLiteral("title")), QStringList {Readable});
+    EXPECT_EQ(testsupport::strictXmlTexts(QString::fromUtf8(folder), QStringLiteral("title")),
+        QStringList {Readable});
 
     const QByteArray body = clsGoogle::attachmentBody(Hostile, Hostile, QStringLiteral("jpeg"), "bytes");
     const qsizetype start = body.indexOf("\r\n\r\n") + 4;
@@ -39,7 +42,8 @@ TEST_F(XmlBodiesTest, AtomEntriesOfHostileNamesParseStrictly)
     ASSERT_GT(start, 3);
     const QByteArray entry = body.mid(start, end - start);
     ASSERT_EQ(testsupport::strictXmlError(entry), QString());
-    EXPECT_EQ(testsupport::strictXmlTexts(QString::fromUtf8(entry), QStringLiteral("summary")), QStringList {Readable});
+    EXPECT_EQ(testsupport::strictXmlTexts(QString::fromUtf8(entry), QStringLiteral("summary")),
+        QStringList {Readable});
 }
 
 } // namespace

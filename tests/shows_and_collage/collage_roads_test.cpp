@@ -377,9 +377,11 @@ namespace {
 // An album's FQL answer whose photos are at these addresses.
 void answerAlbum(testsupport::FakeServer &server, const QStringList &addresses)
 {
-    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><fql_query_response list=\"true\">");
+    QString xml
+        = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><fql_query_response list=\"true\">");
     for (const QString &address : addresses)
-        xml += QStringLiteral("<photo><src_big>") + address.toHtmlEscaped() + QStringLiteral("</src_big></photo>");
+        xml += QStringLiteral("<photo><src_big>") + address.toHtmlEscaped()
+            + QStringLiteral("</src_big></photo>");
     xml += QStringLiteral("</fql_query_response>");
     server.route("GET", QStringLiteral("/method/fql.query"),
         testsupport::FakeResponse::bytes(200, xml.toUtf8(), "text/xml"));
@@ -395,8 +397,10 @@ QStringList foolingAddresses(testsupport::FakeServer &server, const QString &loc
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "JPEG");
-    server.route("GET", "/bad/page.jpg", testsupport::FakeResponse::bytes(200, "<html>Service Unavailable</html>", "image/jpeg"));
-    server.route("GET", "/bad/half.jpg", testsupport::FakeResponse::bytes(200, jpeg.left(jpeg.size() / 2), "image/jpeg"));
+    server.route("GET", "/bad/page.jpg",
+        testsupport::FakeResponse::bytes(200, "<html>Service Unavailable</html>", "image/jpeg"));
+    server.route("GET", "/bad/half.jpg",
+        testsupport::FakeResponse::bytes(200, jpeg.left(jpeg.size() / 2), "image/jpeg"));
     return {server.url("/bad/page.jpg"), server.url("/bad/half.jpg"), localPicture,
         QUrl::fromLocalFile(localPicture).toString()};
 }
@@ -413,7 +417,8 @@ TEST_F(CollageTest, ACollageWithNoPhotoDrawnMakesNoOutputAndSays602)
     ASSERT_TRUE(waitForEnd());
 
     EXPECT_EQ(maker->objCollageList().count(), 4);
-    EXPECT_TRUE(calls.filter(QRegularExpression("^(wallpaper|preview|share|open|order):")).isEmpty()) << calls.join(", ").toStdString();
+    EXPECT_TRUE(calls.filter(QRegularExpression("^(wallpaper|preview|share|open|order):")).isEmpty())
+        << calls.join(", ").toStdString();
     EXPECT_TRUE(bitmaps.isEmpty());
     EXPECT_TRUE(filesIn(desktop, {QStringLiteral("*")}).isEmpty());
     EXPECT_TRUE(filesIn(strResourcePath, {QStringLiteral("*.jpg"), QStringLiteral("*.BMP")}).isEmpty());
@@ -438,7 +443,8 @@ TEST_F(CollageTest, ACollageMissingSomePhotosGoesOutAndSaysItHadErrors)
     maker->AlbumId(aid);
     ASSERT_TRUE(waitForEnd());
 
-    EXPECT_EQ(filesIn(desktop, {QStringLiteral("*")}), QStringList {QStringLiteral("Ravo -16Dec2013-104512AM.jpg")});
+    EXPECT_EQ(filesIn(desktop, {QStringLiteral("*")}),
+        QStringList {QStringLiteral("Ravo -16Dec2013-104512AM.jpg")});
     int drawn = 0;
     const QImage picture = bitmaps.value(QStringLiteral("Ravo -16Dec2013-104512AM.bmp"));
     ASSERT_FALSE(picture.isNull());
@@ -458,7 +464,8 @@ TEST_F(CollageTest, ALocalPhotoCollageStillReadsTheDisk)
     choices.desktop = true;
     maker->MakeCollageForLocalPhotos(paths);
     ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(filesIn(desktop, {QStringLiteral("*")}), QStringList {QStringLiteral("Ravo -16Dec2013-104512AM.jpg")});
+    EXPECT_EQ(filesIn(desktop, {QStringLiteral("*")}),
+        QStringList {QStringLiteral("Ravo -16Dec2013-104512AM.jpg")});
     EXPECT_FALSE(windows.calls.contains(QStringLiteral("completion:1")));
     EXPECT_FALSE(windows.calls.contains(QStringLiteral("message:602:64")));
 }

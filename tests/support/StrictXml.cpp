@@ -12,7 +12,10 @@ QString errorOf(QXmlStreamReader &reader)
         reader.readNext();
     if (!reader.hasError())
         return {};
-    return QStringLiteral("%1 at %2:%3").arg(reader.errorString()).arg(reader.lineNumber()).arg(reader.columnNumber());
+    return QStringLiteral("%1 at %2:%3")
+        .arg(reader.errorString())
+        .arg(reader.lineNumber())
+        .arg(reader.columnNumber());
 }
 
 } // namespace
