@@ -53,8 +53,10 @@ TEST_F(AlbumBrowserTest, DownloadAlbumShowsTheProgressFrameAndSavesThePhotos)
         auto *dialog = qobject_cast<QFileDialog *>(window);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), AlbumDownload::FolderTitle);
+        // The folder shown with nothing selected in it is the answer. Selecting
+        // the folder by its full path would select it in its parent, and the
+        // parent was taken whenever the listing came in after the accept.
         dialog->setDirectory(folder.path());
-        dialog->selectFile(folder.path());
         static_cast<QDialog *>(dialog)->accept();
     });
     bool ended = false;
