@@ -7,6 +7,7 @@
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
 #include "foundation/WholeAnswer.h"
+#include "foundation/XmlText.h"
 #include "foundation/modMain.h"
 #include "platform/Settings.h"
 #include "sharing/OrvantoCancel.h"
@@ -159,7 +160,8 @@ QString clsOrvanto::imagesXml() const
 {
     QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-16\"?><Images>");
     for (qsizetype i = 1; i < arrImageIDs.size(); ++i)
-        xml += QStringLiteral("<ImageID>") + XmlEncode(arrImageIDs.at(i)) + QStringLiteral("</ImageID>");
+        xml += QStringLiteral("<ImageID>") + XmlText::escape(arrImageIDs.at(i))
+            + QStringLiteral("</ImageID>");
     return xml + QStringLiteral("</Images>");
 }
 
@@ -208,17 +210,19 @@ QString clsOrvanto::BytesToBase64(const QByteArray &bytes)
 QByteArray clsOrvanto::uploadEnvelope(const QByteArray &fileBytes, const QString &fileName) const
 {
     const auto element = [](const char *name, const QString &value) {
-        return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(name), XmlEncode(value));
+        return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(name), XmlText::escape(value));
     };
-    const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-                                        "<soap12:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                                        "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-                                        "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\">"
-                                        "<soap12:Body><UploadFile xmlns=\"")
-        + XmlEncode(serviceNamespace()) + QStringLiteral("\">") + element("SessionID", strSessionID)
+    const QString text
+        = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                         "<soap12:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                         "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+                         "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\">"
+                         "<soap12:Body><UploadFile xmlns=\"")
+        + XmlText::escape(serviceNamespace()) + QStringLiteral("\">") + element("SessionID", strSessionID)
         + element("PartnerSourceID", setting("PartnerSourceId")) + element("UserID", strUserID)
         + element("FileBinaryArray", BytesToBase64(fileBytes))
-        + element("FileStreamSize", QString::number(fileBytes.size())) + element("Filename", JustFileName(fileName))
+        + element("FileStreamSize", QString::number(fileBytes.size()))
+        + element("Filename", JustFileName(fileName))
         + QStringLiteral("</UploadFile></soap12:Body></soap12:Envelope>");
     return text.toUtf8();
 }
