@@ -55,11 +55,13 @@ QString text(const QString &value)
     return value.isNull() ? QStringLiteral("") : value;
 }
 
-// Binds text as UTF-16, without a copy: the value outlives the statement's step.
-int bindText(sqlite3_stmt *statement, int at, const QString &value)
+// The database keeps its text as UTF-8: each value is converted once here
+// (a name is bound twice in each statement) rather than by SQLite at every
+// bind. Bound without a copy: the value outlives the statement's step.
+int bindText(sqlite3_stmt *statement, int at, const QByteArray &utf8)
 {
-    return sqlite3_bind_text16(
-        statement, at, value.utf16(), int(value.size() * qsizetype(sizeof(QChar))), SQLITE_STATIC);
+    // A missing value is stored as empty text, never as NULL.
+    return sqlite3_bind_text(statement, at, utf8.isNull() ? "" : utf8.constData(), int(utf8.size()), SQLITE_STATIC);
 }
 
 } // namespace
@@ -160,16 +162,17 @@ bool FacebookProfileStore::store(
         m_accessMinute = newAccessMinute(QDateTime::currentDateTime());
 
     const QString id = text(row.strUID);
-    const QString name = text(row.strFullName);
-    const QString photoOnline = text(row.PhotoURLOnline);
-    const QString profile = text(row.Profile);
-    const QString photo = text(row.PhotoURL);
-    const QString accountType = text(row.AccountType);
+    const QByteArray id8 = id.toUtf8();
+    const QByteArray name = row.strFullName.toUtf8();
+    const QByteArray photoOnline = row.PhotoURLOnline.toUtf8();
+    const QByteArray profile = row.Profile.toUtf8();
+    const QByteArray photo = row.PhotoURL.toUtf8();
+    const QByteArray accountType = row.AccountType.toUtf8();
     const int isFriend = row.IsFriend ? -1 : 0;
 
     int bound = bindText(m_update, 1, name) | bindText(m_update, 2, name) | bindText(m_update, 3, photoOnline)
         | bindText(m_update, 4, profile) | bindText(m_update, 5, photo) | bindText(m_update, 6, accountType)
-        | sqlite3_bind_int(m_update, 7, isFriend) | bindText(m_update, 8, id);
+        | sqlite3_bind_int(m_update, 7, isFriend) | bindText(m_update, 8, id8);
     if (bound != SQLITE_OK) {
         if (error)
             *error = toError(m_handle, sqlite3_errcode(m_handle), "Unable to bind parameters");
@@ -178,7 +181,7 @@ bool FacebookProfileStore::store(
     if (!run(m_update, error))
         return false;
     if (sqlite3_changes(m_handle) == 0) {
-        bound = bindText(m_insert, 1, id) | bindText(m_insert, 2, name) | bindText(m_insert, 3, name)
+        bound = bindText(m_insert, 1, id8) | bindText(m_insert, 2, name) | bindText(m_insert, 3, name)
             | bindText(m_insert, 4, photoOnline) | bindText(m_insert, 5, profile) | bindText(m_insert, 6, photo)
             | bindText(m_insert, 7, accountType) | sqlite3_bind_int(m_insert, 8, isFriend);
         if (bound != SQLITE_OK) {
@@ -196,7 +199,7 @@ bool FacebookProfileStore::store(
             return false;
     }
 
-    if ((bindText(m_accessDate, 1, id) | sqlite3_bind_int64(m_accessDate, 2, m_accessMinute)) != SQLITE_OK) {
+    if ((bindText(m_accessDate, 1, id8) | sqlite3_bind_int64(m_accessDate, 2, m_accessMinute)) != SQLITE_OK) {
         if (error)
             *error = toError(m_handle, sqlite3_errcode(m_handle), "Unable to bind parameters");
         return false;
