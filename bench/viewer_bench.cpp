@@ -5,6 +5,11 @@
 // of its ticks is a stall. Runs the viewer offscreen with photo addresses
 // that answer nothing; prints min/median/max over the runs (default 5, or
 // the first argument).
+//
+// Before that, opening an album of 150 photos through the Facebook client
+// against the fake Facebook on loopback, as the album browser does: the
+// longest GUI stall from the call until the viewer shows (the opening's two
+// fixed one-second pauses included), and how long that took.
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,11 +25,16 @@
 
 #include "album_viewer/frmWebSlideShow.h"
 #include "facebook/AlbumViewerWindow.h"
+#include "facebook/clsFacebook.h"
 #include "foundation/AppState.h"
 #include "platform/BrowserHost.h"
 #include "platform/Database.h"
+#include "platform/SecretProtector.h"
 #include "platform/WindowSystem.h"
 #include "support/TestHome.h"
+#include "support/fake_services/FacebookService.h"
+#include "support/fake_services/FakeServer.h"
+#include "support/fake_services/FakeServicesTest.h"
 
 namespace {
 
@@ -132,6 +142,43 @@ Figures showAllOnce(const QString &photoXml)
     return figures;
 }
 
+struct Opening {
+    double longestStallMs = 0;
+    double untilShownMs = 0;
+};
+
+// One album opening through the client, timed from the call to the viewer shown.
+Opening openOnce(clsFacebook &client, const QString &aid)
+{
+    AlbumViewerWindow::instance().Unload();
+    Opening figures;
+    QElapsedTimer clock;
+    qint64 lastTick = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        figures.longestStallMs = std::max(figures.longestStallMs, double(now - lastTick) / 1e6);
+        lastTick = now;
+    });
+    clock.start();
+    ticker.start();
+    blnAlbumLoadDone = false;
+    bool called = false;
+    QTimer::singleShot(5, [&] {
+        client.LoadAlbum(aid, QString(), QString());
+        called = true;
+    });
+    if (!runUntil([&] { return called && blnAlbumLoadDone && frmWebSlideShow::isLoaded()
+                              && frmWebSlideShow::instance().isVisible(); },
+            60000))
+        std::fprintf(stderr, "the album never opened\n");
+    figures.untilShownMs = double(clock.nsecsElapsed()) / 1e6;
+    ticker.stop();
+    return figures;
+}
+
 void printRow(const char *name, std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -159,6 +206,34 @@ int main(int argc, char **argv)
     setConnection();
     blnOnline = true;
     AlbumViewerWindow::setInstance(&frmWebSlideShow::viewerWindow());
+
+    {
+        testsupport::FakeServer server;
+        testsupport::pointServicesAt(home, server);
+        auto options = testsupport::FacebookDataSetOptions::small();
+        options.minPhotos = 150;
+        options.maxPhotos = 150;
+        testsupport::facebook(server).useDataSet(options);
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        objConnection->execute(
+            QStringLiteral("INSERT INTO tblFacebook (strFaceBookID, strUserName, strFullName, strAccessToken, "
+                           "AccountType, IsFriend) VALUES (?, ?, ?, ?, 'user', 0)"),
+            {testsupport::FacebookAccount::demo().id, testsupport::FacebookAccount::demo().name,
+                testsupport::FacebookAccount::demo().name,
+                platform::SecretProtector::protect(testsupport::FacebookService::demoToken()).value()});
+        clsFacebook client;
+        const QString aid = testsupport::facebook(server).albums().first().aid;
+        std::vector<double> stalls, shown;
+        for (int run = 0; run < runs; ++run) {
+            const Opening o = openOnce(client, aid);
+            stalls.push_back(o.longestStallMs);
+            shown.push_back(o.untilShownMs);
+        }
+        AlbumViewerWindow::instance().Unload();
+        std::printf("Opening an album of 150 photos, %d runs (ms; target: the window answers within 100)\n", runs);
+        printRow("longest GUI stall", stalls);
+        printRow("call to viewer shown", shown);
+    }
 
     const QString photoXml = photoAnswer(Photos);
     std::vector<double> handler, stall, over, saved;
