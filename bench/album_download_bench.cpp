@@ -4,7 +4,14 @@
 // meter set and the Cancel flag read after each photo, the event loop free
 // between photos); curl fetches the same addresses one after another over one
 // connection. Prints both throughputs and their ratio for each paired round,
-// then min / median / max.
+// then min / median / max, and the CPU each round took.
+//
+// Both write under TMPDIR. On a busy ext4 /tmp, creating each file can cost
+// the file system's search for a free inode (past the many deleted moments
+// before) more than the transfer itself; TMPDIR=/dev/shm measures the
+// transfer alone.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -67,6 +74,15 @@ public:
     int cancelReads = 0;
 };
 
+// CPU seconds (user and system) of this process and of its finished children.
+double cpuSeconds(int who)
+{
+    rusage usage {};
+    getrusage(who, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 double megabytesPerSecond(qint64 bytes, qint64 ms)
 {
     return ms <= 0 ? 0 : double(bytes) / (1024.0 * 1024.0) / (double(ms) / 1000.0);
@@ -112,6 +128,9 @@ int main(int argc, char **argv)
     QList<double> oursRates;
     QList<double> curlRates;
     QList<double> ratios;
+    // CPU per round, the fake server's share (in this process) included on both sides.
+    QList<double> oursCpu;
+    QList<double> curlCpu;
     int oursFiles = 0;
     int curlFiles = 0;
     int meterMoves = 0;
@@ -127,10 +146,12 @@ int main(int argc, char **argv)
         QEventLoop loop;
         QObject::connect(&download, &AlbumDownload::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
         QElapsedTimer timer;
+        const double cpuBefore = cpuSeconds(RUSAGE_SELF);
         timer.start();
         download.DownloadAlbum(QString::number(album));
         loop.exec();
         const qint64 ms = timer.elapsed();
+        oursCpu << (cpuSeconds(RUSAGE_SELF) - cpuBefore) * 1000;
         oursFiles = int(QDir(ours.path()).entryList(QDir::Files).size());
         meterMoves = host.meterMoves;
         cancelReads = host.cancelReads;
@@ -146,11 +167,14 @@ int main(int argc, char **argv)
                       << urls.at(i);
         QProcess curl;
         QElapsedTimer timer;
+        const double selfBefore = cpuSeconds(RUSAGE_SELF);
+        const double childrenBefore = cpuSeconds(RUSAGE_CHILDREN);
         timer.start();
         curl.start(QStringLiteral("curl"), arguments);
         // The fake server runs on its own thread; the GUI thread only waits.
         curl.waitForFinished(600000);
         const qint64 ms = timer.elapsed();
+        curlCpu << (cpuSeconds(RUSAGE_SELF) - selfBefore + cpuSeconds(RUSAGE_CHILDREN) - childrenBefore) * 1000;
         curlFiles = int(QDir(theirs.path()).entryList(QDir::Files).size());
         curlExit = curl.exitCode();
         return megabytesPerSecond(totalBytes, ms);
@@ -185,6 +209,10 @@ int main(int argc, char **argv)
     std::printf("curl:           %.1f / %.1f / %.1f MB/s, %d files, exit %d\n", c[0], c[1], c[2], curlFiles, curlExit);
     std::printf("ratio:          %.2f / %.2f / %.2f of curl's throughput (target: at least 0.95 in every round)\n",
         r[0], r[1], r[2]);
+    const auto oc = spread(oursCpu);
+    const auto cc = spread(curlCpu);
+    std::printf("CPU per round (ms, server included): album download %.0f / %.0f / %.0f, curl %.0f / %.0f / %.0f\n",
+        oc[0], oc[1], oc[2], cc[0], cc[1], cc[2]);
     delete objConnection;
     objConnection = nullptr;
     return 0;
