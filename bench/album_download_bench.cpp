@@ -3,8 +3,18 @@
 // The download runs as the program runs it (one photo after another, the
 // meter set and the Cancel flag read after each photo, the event loop free
 // between photos); curl fetches the same addresses one after another over one
-// connection. Prints both throughputs and their ratio.
+// connection. Prints both throughputs and their ratio for each paired round,
+// then min / median / max, and the CPU each round took.
+//
+// Both write under TMPDIR. On a busy ext4 /tmp, creating each file can cost
+// the file system's search for a free inode (past the many deleted moments
+// before) more than the transfer itself; TMPDIR=/dev/shm measures the
+// transfer alone.
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <cstdio>
 
 #include <QApplication>
@@ -64,6 +74,15 @@ public:
     int cancelReads = 0;
 };
 
+// CPU seconds (user and system) of this process and of its finished children.
+double cpuSeconds(int who)
+{
+    rusage usage {};
+    getrusage(who, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 double megabytesPerSecond(qint64 bytes, qint64 ms)
 {
     return ms <= 0 ? 0 : double(bytes) / (1024.0 * 1024.0) / (double(ms) / 1000.0);
@@ -103,16 +122,22 @@ int main(int argc, char **argv)
     }
     const qint64 totalBytes = qint64(Photos) * PhotoBytes;
 
-    // Three rounds, each running both, one after the other; the medians are compared.
-    QList<qint64> oursTimes;
-    QList<qint64> curlTimes;
+    // Paired rounds (default 7, or the first argument), the order of the two
+    // alternating; each round's ratio counts, not only the medians.
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    QList<double> oursRates;
+    QList<double> curlRates;
+    QList<double> ratios;
+    // CPU per round, the fake server's share (in this process) included on both sides.
+    QList<double> oursCpu;
+    QList<double> curlCpu;
     int oursFiles = 0;
     int curlFiles = 0;
     int meterMoves = 0;
     int cancelReads = 0;
     int failures = 0;
     int curlExit = 0;
-    for (int round = 0; round < 3; ++round) {
+    const auto runOurs = [&] {
         QTemporaryDir ours;
         BenchHost host;
         host.folder = ours.path() + QLatin1Char('/');
@@ -121,42 +146,73 @@ int main(int argc, char **argv)
         QEventLoop loop;
         QObject::connect(&download, &AlbumDownload::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
         QElapsedTimer timer;
+        const double cpuBefore = cpuSeconds(RUSAGE_SELF);
         timer.start();
         download.DownloadAlbum(QString::number(album));
         loop.exec();
-        oursTimes << timer.elapsed();
+        const qint64 ms = timer.elapsed();
+        oursCpu << (cpuSeconds(RUSAGE_SELF) - cpuBefore) * 1000;
         oursFiles = int(QDir(ours.path()).entryList(QDir::Files).size());
         meterMoves = host.meterMoves;
         cancelReads = host.cancelReads;
         failures = download.failures();
-
+        return megabytesPerSecond(totalBytes, ms);
+    };
+    const auto runCurl = [&] {
         // One curl, the same files one after another.
         QTemporaryDir theirs;
         QStringList arguments {QStringLiteral("-s"), QStringLiteral("--fail")};
         for (int i = 0; i < Photos; ++i)
-            arguments << QStringLiteral("-o") << QDir(theirs.path()).filePath(QStringLiteral("%1.jpg").arg(i)) << urls.at(i);
+            arguments << QStringLiteral("-o") << QDir(theirs.path()).filePath(QStringLiteral("%1.jpg").arg(i))
+                      << urls.at(i);
         QProcess curl;
-        timer.restart();
+        QElapsedTimer timer;
+        const double selfBefore = cpuSeconds(RUSAGE_SELF);
+        const double childrenBefore = cpuSeconds(RUSAGE_CHILDREN);
+        timer.start();
         curl.start(QStringLiteral("curl"), arguments);
         // The fake server runs on its own thread; the GUI thread only waits.
         curl.waitForFinished(600000);
-        curlTimes << timer.elapsed();
+        const qint64 ms = timer.elapsed();
+        curlCpu << (cpuSeconds(RUSAGE_SELF) - selfBefore + cpuSeconds(RUSAGE_CHILDREN) - childrenBefore) * 1000;
         curlFiles = int(QDir(theirs.path()).entryList(QDir::Files).size());
         curlExit = curl.exitCode();
+        return megabytesPerSecond(totalBytes, ms);
+    };
+    for (int round = 0; round < rounds; ++round) {
+        double ours = 0;
+        double theirs = 0;
+        if (round % 2 == 0) {
+            ours = runOurs();
+            theirs = runCurl();
+        } else {
+            theirs = runCurl();
+            ours = runOurs();
+        }
+        oursRates << ours;
+        curlRates << theirs;
+        ratios << (theirs > 0 ? ours / theirs : 0.0);
+        std::printf("round %d: album download %.1f MB/s, curl %.1f MB/s, ratio %.2f\n", round + 1, ours, theirs,
+            ratios.last());
     }
-    std::sort(oursTimes.begin(), oursTimes.end());
-    std::sort(curlTimes.begin(), curlTimes.end());
-    const qint64 oursMs = oursTimes.at(1);
-    const qint64 curlMs = curlTimes.at(1);
-
-    const double oursRate = megabytesPerSecond(totalBytes, oursMs);
-    const double curlRate = megabytesPerSecond(totalBytes, curlMs);
-    std::printf("photos: %d of %d KB, median of 3 rounds\n", Photos, PhotoBytes / 1024);
-    std::printf("album download: %lld ms, %.1f MB/s, %d files, meter moved %d times, Cancel read %d times, failures %d\n",
-        static_cast<long long>(oursMs), oursRate, oursFiles, meterMoves, cancelReads, failures);
-    std::printf("curl:           %lld ms, %.1f MB/s, %d files, exit %d\n", static_cast<long long>(curlMs), curlRate,
-        curlFiles, curlExit);
-    std::printf("ratio: %.0f%% of curl's throughput (target: at least 90%%)\n", curlRate > 0 ? 100.0 * oursRate / curlRate : 0.0);
+    const auto spread = [](QList<double> values) {
+        std::sort(values.begin(), values.end());
+        return std::array<double, 3> {values.first(), values.at(values.size() / 2), values.last()};
+    };
+    std::printf("photos: %d of %d KB, %d paired rounds (min / median / max)\n", Photos, PhotoBytes / 1024, rounds);
+    const auto o = spread(oursRates);
+    const auto c = spread(curlRates);
+    const auto r = spread(ratios);
+    std::printf("album download: %.1f / %.1f / %.1f MB/s, %d files, meter moved %d times, Cancel read %d times, "
+                "failures %d\n",
+        o[0], o[1], o[2], oursFiles, meterMoves, cancelReads, failures);
+    std::printf("curl:           %.1f / %.1f / %.1f MB/s, %d files, exit %d\n", c[0], c[1], c[2], curlFiles, curlExit);
+    std::printf("ratio:          %.2f / %.2f / %.2f of curl's throughput (target: at least 0.95 in every round)\n",
+        r[0], r[1], r[2]);
+    const auto oc = spread(oursCpu);
+    const auto cc = spread(curlCpu);
+    std::printf("CPU per round (ms, server included): album download %.0f / %.0f / %.0f, curl %.0f / %.0f / %.0f\n",
+        oc[0], oc[1], oc[2], cc[0], cc[1], cc[2]);
     delete objConnection;
     objConnection = nullptr;
     return 0;

@@ -7,8 +7,12 @@
 #
 # Online: against the fake services, which answer the probe at once, with a
 # signed-in account stored (its permission checks included). Offline: the
-# probe's address refuses connections. Needs a display (xvfb-run works) and
-# xdotool; the programs must be built (build/).
+# probe's address refuses connections. Then, paired run by run with the online
+# start, the floors: a bare Qt web view showing a one-line page
+# (build/bench/bare_webview, built with the benchmarks) and, where installed,
+# gthumb's first window; each with min / median / max and the ratio per pair.
+# Needs a display (xvfb-run works) and xdotool; the programs must be built
+# (build/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
@@ -17,7 +21,7 @@ title="Ravo Lumora Deru - Vare - Orvanto"
 
 [ -n "${DISPLAY:-}" ] || { echo "startup_bench.sh: needs a display (try xvfb-run -a)" >&2; exit 1; }
 command -v xdotool >/dev/null || { echo "startup_bench.sh: needs xdotool" >&2; exit 1; }
-for program in build/src/app/ravo-lumora build/src/app/ravo-lumora-setup build/tests/fake-services; do
+for program in build/src/app/ravo-lumora build/src/app/ravo-lumora-setup build/tests/fake-services build/bench/bare_webview; do
   [ -x "$program" ] || { echo "startup_bench.sh: $program is not built" >&2; exit 1; }
 done
 
@@ -27,7 +31,7 @@ program_pid=""
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
   [ -n "$services_pid" ] && kill "$services_pid" 2>/dev/null || true
-  rm -rf "$home"
+  [ -n "${KEEP_BENCH_HOME:-}" ] && echo "kept $home" >&2 || rm -rf "$home"
 }
 trap cleanup EXIT
 
@@ -78,14 +82,16 @@ tree_rss_mb() {
   awk -v kb="$total" 'BEGIN { printf "%.1f", kb / 1024 }'
 }
 
-# Starts the program, waits for the main window and prints "ms pss rss processes".
-one_start() {
-  local start shown
+# Starts a command, waits for its first visible window (an xdotool search
+# option and its pattern, then the command) and prints "ms pss rss processes".
+one_start_of() {
+  local option="$1" pattern="$2" start shown
+  shift 2
   start="$(now_ms)"
-  build/src/app/ravo-lumora 2>>"$home/program.log" &
+  "$@" 2>>"$home/program.log" &
   program_pid=$!
-  until xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; do
-    kill -0 "$program_pid" 2>/dev/null || { echo "the program ended before its main window showed" >&2; exit 1; }
+  until xdotool search --onlyvisible "$option" "$pattern" >/dev/null 2>&1; do
+    kill -0 "$program_pid" 2>/dev/null || { echo "$1 ended before its window showed" >&2; exit 1; }
     sleep 0.005
   done
   shown="$(now_ms)"
@@ -94,6 +100,9 @@ one_start() {
   wait "$program_pid" 2>/dev/null || true
   program_pid=""
 }
+
+# Starts the program, waits for the main window and prints "ms pss rss processes".
+one_start() { one_start_of --name "^$title\$" build/src/app/ravo-lumora; }
 
 # The first start signs in through the fake Facebook and stores the account.
 point_services_at "$base"
@@ -120,4 +129,38 @@ for kind in online offline; do
   procs="$(cut -d' ' -f4 "$home/$kind.txt" | median)"
   echo "$kind: start to main window ${ms} ms (median of $runs; runs: $(cut -d' ' -f1 "$home/$kind.txt" | tr '\n' ' '))"
   echo "$kind: memory at the main window ${pss} MB PSS, ${rss} MB RSS, in ${procs} process(es)"
+done
+
+# min / median / max of a column of numbers.
+spread() { sort -n | awk '{a[NR]=$1} END {m=(NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2; printf "%s / %s / %s", a[1], m, a[NR]}'; }
+
+# Paired with the floors, run by run, online.
+point_services_at "$base"
+floors=(bare)
+photos="$home/photos"
+if command -v gthumb >/dev/null; then
+  floors+=(gthumb)
+  mkdir -p "$photos"
+  cp "$root"/resources/*.jpg "$photos"/ 2>/dev/null || true
+fi
+: > "$home/paired.txt"
+for _ in $(seq 1 "$runs"); do
+  ours="$(one_start)"
+  line="$ours"
+  for floor in "${floors[@]}"; do
+    case "$floor" in
+      bare) line="$line $(one_start_of --name "^$title\$" build/bench/bare_webview)" ;;
+      gthumb) line="$line $(one_start_of --class gthumb gthumb "$photos")" ;;
+    esac
+  done
+  echo "$line" >> "$home/paired.txt"
+done
+echo "paired with the floors, $runs runs (min / median / max):"
+echo "  program:      $(cut -d' ' -f1 "$home/paired.txt" | spread) ms, RSS $(cut -d' ' -f3 "$home/paired.txt" | spread) MB, $(cut -d' ' -f4 "$home/paired.txt" | spread) processes"
+column=5
+for floor in "${floors[@]}"; do
+  ms=$column; rss=$((column + 2)); procs=$((column + 3))
+  echo "  $floor: $(cut -d' ' -f$ms "$home/paired.txt" | spread) ms, RSS $(cut -d' ' -f$rss "$home/paired.txt" | spread) MB, $(cut -d' ' -f$procs "$home/paired.txt" | spread) processes"
+  echo "  program / $floor: time $(awk -v a=1 -v b=$ms '{printf "%.2f\n", $a / $b}' "$home/paired.txt" | spread), RSS $(awk -v a=3 -v b=$rss '{printf "%.2f\n", $a / $b}' "$home/paired.txt" | spread)"
+  column=$((column + 4))
 done

@@ -10,6 +10,8 @@ set -euo pipefail
 # libxcb1-dev: the task-bar state of the windows is set on the X connection.
 # qt6-multimedia-dev and the GStreamer plugins: the show player plays the
 # shows' music (without the plugins it plays them silently).
+# libsqlite3-dev: the friends and pages store runs its bulk statements on the
+# connection's own SQLite handle (the same library Qt's SQLite driver uses).
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev ccache
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev
@@ -17,7 +19,7 @@ packages=(
   qt6-httpserver-dev qt6-websockets-dev qt6-tools-dev
   libqt6opengl6-dev
   libpugixml-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libssl-dev libsecret-1-dev
+  libssl-dev libsecret-1-dev libsqlite3-dev
   sqlite3 xvfb xauth x11-utils xdotool imagemagick fonts-crosextra-carlito fonts-dejavu-core
   ca-certificates xdg-utils
   libxcb1-dev

@@ -252,6 +252,13 @@ void AlbumDownload::nextPhoto()
     m_currentName = name;
     m_currentTarget = FreeFilePath(m_folder, name);
     m_fetch->start(url, m_currentTarget);
+    // The next photos' transfers overlap the hand-over and the writing of
+    // this one; each is written only in its own turn.
+    for (qsizetype ahead = m_next + 1;
+         ahead < arrPhotos.size() && ahead <= m_next + platform::DownloadToFile::MaxAhead; ++ahead) {
+        if (!arrPhotos.at(ahead).at(0).isEmpty())
+            m_fetch->prefetch(arrPhotos.at(ahead).at(0));
+    }
 }
 
 void AlbumDownload::photoFinished(bool success)
@@ -290,6 +297,9 @@ void AlbumDownload::photoFinished(bool success)
 void AlbumDownload::endSaving()
 {
     m_running = false;
+    // A photo fetched ahead of a Cancel is let go unwritten.
+    if (m_fetch)
+        m_fetch->abort();
     m_host.EnableDisable(true);
     m_host.DisableTimer();
     m_host.showProgressFrame(false);

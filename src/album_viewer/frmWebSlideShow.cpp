@@ -18,6 +18,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QVariantMap>
 #include <QWebEnginePage>
@@ -57,6 +58,11 @@ using platform::tw;
 
 int frmWebSlideShow::pageWaitMs = 30000;
 int frmWebSlideShow::scriptWaitMs = 10000;
+
+namespace {
+// How long Show All's rows may hold the GUI thread before events run.
+constexpr qint64 ShowAllEventsEveryMs = 20;
+} // namespace
 frmWebSlideShow::FolderPicker frmWebSlideShow::folderPicker = BrowseForFolder;
 
 namespace {
@@ -886,6 +892,11 @@ void frmWebSlideShow::LoadThumbnailSet(int lastRowShown)
     }
 
     int stoppedAt = -1;
+    // Show All sends every remaining row as one batch: events (the meter's
+    // repaint, a Cancel click) run every few milliseconds rather than after
+    // each row, which would cost more than the rows themselves.
+    QElapsedTimer sinceEventsRan;
+    sinceEventsRan.start();
     for (int row = lastRowShown + 1; row <= batchEnd; ++row) {
         if (intShownCount >= photoCount)
             break;
@@ -894,9 +905,12 @@ void frmWebSlideShow::LoadThumbnailSet(int lastRowShown)
         intShownCount = qint16(intShownCount + added);
         if (blnShowAll)
             pbr1->setValue(pbr1->Value() + added);
-        pump();
-        if (!self || m_unloaded)
-            return;
+        if (!blnShowAll || sinceEventsRan.elapsed() >= ShowAllEventsEveryMs) {
+            pump();
+            if (!self || m_unloaded)
+                return;
+            sinceEventsRan.restart();
+        }
         if (blnCancelProgress) {
             blnCancelProgress = false;
             stoppedAt = row;
@@ -934,13 +948,46 @@ void frmWebSlideShow::setShowNextCell(const QString &content)
 
 void frmWebSlideShow::saveLivePage()
 {
+    if (blnShowAll) {
+        saveLivePageLater();
+        return;
+    }
     QPointer<frmWebSlideShow> self(this);
     const std::optional<QVariant> html = WBViewer->evaluate(ViewerPage::outerHtmlScript(), scriptWaitMs);
     if (!self || !html)
         return;
+    writeLivePage(html->toString());
+}
+
+void frmWebSlideShow::saveLivePageLater()
+{
+    QPointer<frmWebSlideShow> self(this);
+    ++m_liveSavesPending;
+    // Scripts run in order, so the copy holds every row sent before it.
+    WBViewer->runScript(ViewerPage::outerHtmlScript(), [self](const QVariant &html) {
+        // A save given up at the time limit stays given up.
+        if (!self || self->m_unloaded || self->m_liveSavesPending == 0)
+            return;
+        self->writeLivePage(html.toString());
+        if (--self->m_liveSavesPending == 0)
+            self->finishShowAll();
+    });
+}
+
+void frmWebSlideShow::writeLivePage(const QString &html)
+{
     const QString path = strDataPath + QStringLiteral("HTMLText/album.html");
     ShellDeleteFile(path, false);
-    platform::TextFile::write(path, html->toString(), platform::TextFile::Encoding::Utf8);
+    platform::TextFile::write(path, html, platform::TextFile::Encoding::Utf8);
+}
+
+void frmWebSlideShow::finishShowAll()
+{
+    if (!m_showAllRunning)
+        return;
+    m_showAllRunning = false;
+    EnableDisableControls(true);
+    blnShowAll = false;
 }
 
 bool frmWebSlideShow::WriteUnicodeTextFile(const QString &path, const QString &text)

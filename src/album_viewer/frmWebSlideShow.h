@@ -246,6 +246,12 @@ private:
     void showProgressPanel();
     void hideProgressPanel();
     void saveLivePage();
+    // Show All saves the page once the browser has every row, without
+    // holding the GUI thread while it gets there; Show All ends when the
+    // last such save lands (or its time limit passes).
+    void saveLivePageLater();
+    void writeLivePage(const QString &html);
+    void finishShowAll();
     void setShowNextCell(const QString &content);
     void WBViewer_DownloadComplete();
     void showPhotoInPreview(const QString &heading);
@@ -261,4 +267,7 @@ private:
     FBCallbackHolder oClsGetTags;
     bool m_unloaded = false;
     bool m_loaded = false;
+    bool m_showAllRunning = false;
+    int m_liveSavesPending = 0;
+    int m_showAllNumber = 0;
 };

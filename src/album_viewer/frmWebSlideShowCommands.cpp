@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 
 #include "album_browser/PrintOrderWindow.h"
 #include "facebook/AlbumViewerWindow.h"
@@ -276,6 +277,7 @@ void frmWebSlideShow::lblShowAll_Click()
 {
     QPointer<frmWebSlideShow> self(this);
     blnShowAll = true;
+    m_showAllRunning = true;
     EnableDisableControls(false);
     BuildThumbnailGrid();
     if (!self || m_unloaded)
@@ -283,8 +285,19 @@ void frmWebSlideShow::lblShowAll_Click()
     LoadThumbnailSet(intLastShownRow);
     if (!self || m_unloaded)
         return;
-    EnableDisableControls(true);
-    blnShowAll = false;
+    if (m_liveSavesPending == 0) {
+        finishShowAll();
+        return;
+    }
+    // The controls come back when the page is saved, or at the time limit
+    // a waited-for save would have (the page then stays unsaved).
+    const int number = ++m_showAllNumber;
+    QTimer::singleShot(scriptWaitMs, this, [this, number] {
+        if (number != m_showAllNumber || !m_showAllRunning)
+            return;
+        m_liveSavesPending = 0;
+        finishShowAll();
+    });
 }
 
 // ---- The album -----------------------------------------------------------------

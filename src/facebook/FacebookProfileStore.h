@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <QSqlQuery>
 #include <QString>
 
 #include "platform/DbError.h"
@@ -9,6 +8,8 @@
 namespace platform {
 class Database;
 }
+struct sqlite3;
+struct sqlite3_stmt;
 
 // One tblFacebook row as the client writes it.
 struct FacebookProfileRow {
@@ -25,7 +26,9 @@ struct FacebookProfileRow {
 // (added when missing) and, for an id seen for the first time, its
 // tblAccessDate row. A refresh stores thousands of rows, so the statements are
 // prepared once and rows are grouped into transactions between the caller's
-// pauses; every value is a bound parameter.
+// pauses; every value is a bound parameter. The three statements run on the
+// connection's own SQLite handle: Qt's binding layer (a QVariant per value)
+// cost more than SQLite's own work on them.
 class FacebookProfileStore {
 public:
     explicit FacebookProfileStore(platform::Database &database);
@@ -51,12 +54,13 @@ public:
     static qint64 newAccessMinute(const QDateTime &now);
 
 private:
-    bool run(QSqlQuery &query, platform::DbError *error);
+    bool run(sqlite3_stmt *statement, platform::DbError *error);
 
     platform::Database &m_database;
-    QSqlQuery m_update;
-    QSqlQuery m_insert;
-    QSqlQuery m_accessDate;
+    sqlite3 *m_handle = nullptr;
+    sqlite3_stmt *m_update = nullptr;
+    sqlite3_stmt *m_insert = nullptr;
+    sqlite3_stmt *m_accessDate = nullptr;
     platform::DbError m_prepareError;
     bool m_inGroup = false;
     qint64 m_accessMinute = 0;

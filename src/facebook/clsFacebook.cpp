@@ -50,6 +50,8 @@ clsFacebook::clsFacebook(QObject *parent) : QObject(parent)
     m_openingTimer.setSingleShot(true);
     m_openingTimer.setInterval(30000);
     connect(&m_openingTimer, &QTimer::timeout, this, &clsFacebook::albumOpeningTimedOut);
+    m_showViewerTimer.setSingleShot(true);
+    connect(&m_showViewerTimer, &QTimer::timeout, this, &clsFacebook::showOpenedViewer);
 
     LoadAppClientID();
     if (m_strAppClientID.isEmpty())

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -334,12 +336,22 @@ private:
     // ---- Album opening ----
     void XMLLoadAlbum_Response(
         const QString &Response, const QString &lastAction, FBOperation eOperation, const QString &ExtraData);
+    void readPhotoAnswer(const QString &Response, const QString &ExtraData, int status);
     void XMLLoadAlbum_Error();
     void XMLLoadAlbumDetails_Response(
         const QString &Response, const QString &lastAction, FBOperation eOperation, const QString &ExtraData);
     void XMLLoadAlbumDetails_Error();
     void LoadAlbumXML(const QString &answer, const QString &extraData);
     void albumOpeningTimedOut();
+    // The pause after the photo request is sent: a bounded local wait during
+    // which windows keep answering; the opening's own handlers that come due
+    // meanwhile are held and run in order once LoadAlbum has returned.
+    void pauseOpening();
+    // Holds handler when an opening pause runs (true), so the caller stops.
+    bool holdDuringOpeningPause(std::function<void()> handler);
+    void runHandlersHeldDuringPause();
+    // The end of the pause after the details answer: the viewer is shown.
+    void showOpenedViewer();
     // Ends an album opening that failed (no photos, no details, no answer).
     void albumOpeningFailed();
     // Gives the interface back after a failed opening, as far as the caller took it.
@@ -386,6 +398,11 @@ private:
     // The status of the photo answer being read.
     int m_openingAnswerStatus = 0;
     QTimer m_openingTimer;
+    // Local opening pauses running (LoadAlbum's), and what came due meanwhile.
+    int m_openingPauses = 0;
+    QList<std::function<void()>> m_heldDuringPause;
+    // The pause between the details answer and the viewer being shown.
+    QTimer m_showViewerTimer;
 
     // Photo uploads run side by side: each keeps its request until answered.
     std::map<qint32, FBCallbackHolder> XMLUploadPhotoCommand;

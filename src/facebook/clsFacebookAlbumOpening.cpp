@@ -2,7 +2,8 @@
 #include "facebook/clsFacebook.h"
 
 #include <QCoreApplication>
-#include <QThread>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <pugixml.hpp>
 
@@ -18,8 +19,9 @@ namespace {
 const QString CheckingToken = QStringLiteral("Please wait- Checking your Token with Facebook...");
 
 // The two fixed pauses of an album opening: after the photo request is sent,
-// and between the details answer and the viewer being shown.
-constexpr unsigned long OpeningPauseMs = 1000;
+// and between the details answer and the viewer being shown. Both are waits
+// the window answers through, never a sleep of the GUI thread.
+constexpr int OpeningPauseMs = 1000;
 
 constexpr qint16 msgUnableToProceed = 602;
 constexpr qint16 InformationIcon = 64;
@@ -72,8 +74,11 @@ void clsFacebook::LoadAlbum(const QString &sAid, const QString &sPid, const QStr
                          "WHERE aid='")
         + sAid + QStringLiteral("' order by created desc LIMIT 5000");
 
-    // One opening at a time: the details of an earlier one are no longer wanted.
+    // One opening at a time: the details of an earlier one are no longer
+    // wanted, nor its answers held by a pause, nor its viewer still to show.
     XMLLoadAlbumDetails.reset();
+    m_heldDuringPause.clear();
+    m_showViewerTimer.stop();
     XMLLoadAlbum = clsFBCallback::create();
     connect(XMLLoadAlbum.get(), &clsFBCallback::Response, this, &clsFacebook::XMLLoadAlbum_Response);
     connect(XMLLoadAlbum.get(), &clsFBCallback::Error, this, &clsFacebook::XMLLoadAlbum_Error);
@@ -84,7 +89,38 @@ void clsFacebook::LoadAlbum(const QString &sAid, const QString &sPid, const QStr
     request->Post(fqlAddress(fql), QString(), QStringLiteral("get"), QString(),
         sAid + QStringLiteral("//") + sOwnerName, true);
 
-    QThread::msleep(OpeningPauseMs);
+    pauseOpening();
+}
+
+void clsFacebook::pauseOpening()
+{
+    QPointer<clsFacebook> self(this);
+    ++m_openingPauses;
+    QEventLoop wait;
+    QTimer::singleShot(OpeningPauseMs, &wait, &QEventLoop::quit);
+    wait.exec();
+    // The client may have gone with its window while the wait ran.
+    if (!self)
+        return;
+    if (--m_openingPauses == 0 && !m_heldDuringPause.isEmpty())
+        QTimer::singleShot(0, this, &clsFacebook::runHandlersHeldDuringPause);
+}
+
+bool clsFacebook::holdDuringOpeningPause(std::function<void()> handler)
+{
+    if (m_openingPauses == 0)
+        return false;
+    m_heldDuringPause.append(std::move(handler));
+    return true;
+}
+
+void clsFacebook::runHandlersHeldDuringPause()
+{
+    QPointer<clsFacebook> self(this);
+    while (self && m_openingPauses == 0 && !m_heldDuringPause.isEmpty()) {
+        const std::function<void()> handler = m_heldDuringPause.takeFirst();
+        handler();
+    }
 }
 
 void clsFacebook::XMLLoadAlbum_Response(
@@ -92,10 +128,25 @@ void clsFacebook::XMLLoadAlbum_Response(
 {
     Q_UNUSED(lastAction);
     Q_UNUSED(eOperation);
+    auto *answered = qobject_cast<clsFBCallback *>(sender());
+    const int status = answered ? answered->status() : 0;
+    // An answer that comes during the pause is read once LoadAlbum has
+    // returned, and only when its request is still the one held.
+    QPointer<clsFBCallback> request(answered);
+    if (holdDuringOpeningPause([this, request, Response, ExtraData, status] {
+            if (!request || request != XMLLoadAlbum.get())
+                return;
+            readPhotoAnswer(Response, ExtraData, status);
+        }))
+        return;
+    readPhotoAnswer(Response, ExtraData, status);
+}
+
+void clsFacebook::readPhotoAnswer(const QString &Response, const QString &ExtraData, int status)
+{
     m_openingTimer.stop();
     m_opening = Opening::None;
-    const auto *answered = qobject_cast<const clsFBCallback *>(sender());
-    m_openingAnswerStatus = answered ? answered->status() : 0;
+    m_openingAnswerStatus = status;
 
     // A copy of the last photo answer; nothing reads it, so a failure here
     // does not stop the opening.
@@ -174,13 +225,23 @@ void clsFacebook::XMLLoadAlbumDetails_Response(
     viewer.AlbumXML(Response);
     viewer.oFacebook(this);
     emit AlbumLoadComplete();
-    QThread::msleep(OpeningPauseMs);
-    viewer.Show();
+    m_showViewerTimer.start(OpeningPauseMs);
+}
+
+void clsFacebook::showOpenedViewer()
+{
+    AlbumViewerWindow::instance().Show();
     blnAlbumLoadDone = true;
 }
 
 void clsFacebook::XMLLoadAlbum_Error()
 {
+    QPointer<clsFBCallback> request(qobject_cast<clsFBCallback *>(sender()));
+    if (holdDuringOpeningPause([this, request] {
+            if (request && request == XMLLoadAlbum.get())
+                XMLLoadAlbum_Error();
+        }))
+        return;
     m_openingTimer.stop();
     m_opening = Opening::None;
     giveInterfaceBack();
@@ -198,6 +259,12 @@ void clsFacebook::XMLLoadAlbumDetails_Error()
 
 void clsFacebook::albumOpeningTimedOut()
 {
+    if (holdDuringOpeningPause([this, waiting = m_opening] {
+            // Only the time limit of the answer still awaited counts.
+            if (m_opening == waiting)
+                albumOpeningTimedOut();
+        }))
+        return;
     const Opening waiting = m_opening;
     m_opening = Opening::None;
     // A late answer of a request let go here is never handled.

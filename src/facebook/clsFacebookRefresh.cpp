@@ -2,6 +2,7 @@
 #include "facebook/clsFacebook.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -28,9 +29,42 @@ const QString FormContentType = QStringLiteral("application/x-www-form-urlencode
 // How often the meter follows the rows being stored.
 constexpr int ProgressIntervalMs = 10;
 
+// Answers longer than this are read on a thread of their own: reading a list
+// of thousands of rows takes longer than a frame.
+constexpr qsizetype ReadAsideChars = 128 * 1024;
+
 QString childText(const pugi::xml_node &node, const char *name)
 {
     return QString::fromUtf8(node.child(name).child_value());
+}
+
+struct ProfileList {
+    bool wellFormed = false; // the answer parsed as XML
+    bool isList = false; // a 2xx fql_query_response
+    QVector<FacebookProfileRow> rows;
+};
+
+ProfileList readProfileList(bool friends, const QString &answer, int status)
+{
+    ProfileList list;
+    pugi::xml_document document;
+    const QByteArray utf8 = answer.toUtf8();
+    list.wellFormed = !answer.isEmpty() && document.load_buffer(utf8.constData(), size_t(utf8.size()));
+    if (!list.wellFormed)
+        return list;
+    list.isList = status >= 200 && status < 300
+        && QLatin1String(document.document_element().name()) == QLatin1String("fql_query_response");
+    if (!list.isList)
+        return list;
+    const pugi::xpath_node_set nodes = document.select_nodes(friends ? "//user" : "//page");
+    const char *idElement = friends ? "uid" : "page_id";
+    const QString accountType = friends ? QStringLiteral("user") : QStringLiteral("page");
+    list.rows.reserve(qsizetype(nodes.size()));
+    for (const pugi::xpath_node &entry : nodes) {
+        list.rows.append({childText(entry.node(), idElement), childText(entry.node(), "name"), QString(),
+            QString(), QString(), accountType, true});
+    }
+    return list;
 }
 
 } // namespace
@@ -139,35 +173,37 @@ bool clsFacebook::loadProfiles(ProfileKind kind, const QString &answer, int stat
     const bool friends = kind == ProfileKind::Friends;
     const QString procedure = friends ? QStringLiteral("LoadFriends") : QStringLiteral("LoadPages");
 
-    pugi::xml_document document;
-    const QByteArray utf8 = answer.toUtf8();
+    // A long answer is read aside while this thread keeps the interface
+    // going; its text is held here, whatever happens to its sender meanwhile.
+    ProfileList list;
+    if (answer.size() > ReadAsideChars) {
+        const QPointer<clsFacebook> self(this);
+        const QString text = answer;
+        const std::unique_ptr<QThread> reader(
+            QThread::create([&list, friends, text, status] { list = readProfileList(friends, text, status); }));
+        QEventLoop wait;
+        QObject::connect(reader.get(), &QThread::finished, &wait, &QEventLoop::quit);
+        reader->start();
+        wait.exec();
+        if (!self)
+            return false;
+    } else {
+        list = readProfileList(friends, answer, status);
+    }
     // No answer, a server error (both arrive as an empty text) and an answer
     // that broke off or is no XML at all are the same failure: nothing stored
     // is touched and the refresh stops here.
-    if (answer.isEmpty() || !document.load_buffer(utf8.constData(), size_t(utf8.size()))) {
+    if (!list.wellFormed) {
         m_blnUpdateCancelled = true;
         emit AlbumUpdateCancelled();
         return false;
     }
-
-    QVector<FacebookProfileRow> rows;
     // A whole answer is a list, possibly empty; the service's error_response
     // (a refused query) or anything else is no list, stores and replaces
     // nothing, and leaves the refresh incomplete.
-    const bool isList = status >= 200 && status < 300
-        && QLatin1String(document.document_element().name()) == QLatin1String("fql_query_response");
-    if (!isList)
+    if (!list.isList)
         return false;
-    {
-        const pugi::xpath_node_set nodes = document.select_nodes(friends ? "//user" : "//page");
-        const char *idElement = friends ? "uid" : "page_id";
-        const QString accountType = friends ? QStringLiteral("user") : QStringLiteral("page");
-        rows.reserve(qsizetype(nodes.size()));
-        for (const pugi::xpath_node &entry : nodes) {
-            rows.append({childText(entry.node(), idElement), childText(entry.node(), "name"), QString(),
-                QString(), QString(), accountType, true});
-        }
-    }
+    const QVector<FacebookProfileRow> rows = std::move(list.rows);
     if (rows.isEmpty()) {
         if (m_refreshStore == RefreshStore::ReplaceStored)
             removeUnlisted(kind, {});

@@ -1,5 +1,6 @@
 #include "platform/DownloadToFile.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <QDir>
@@ -89,23 +90,68 @@ DownloadToFile::Result conclude(const HttpRequest &request, const QString &targe
 
 } // namespace
 
-DownloadToFile::DownloadToFile(QObject *parent) : QObject(parent)
+DownloadToFile::DownloadToFile(QObject *parent) : QObject(parent), m_request(std::make_unique<HttpRequest>())
 {
-    connect(&m_request, &HttpRequest::completed, this, &DownloadToFile::onCompleted);
-    connect(&m_request, &HttpRequest::downloadProgress, this, &DownloadToFile::progress);
+    follow(m_request.get());
 }
 
 DownloadToFile::~DownloadToFile() = default;
 
+void DownloadToFile::follow(HttpRequest *request)
+{
+    connect(request, &HttpRequest::completed, this, &DownloadToFile::onCompleted);
+    connect(request, &HttpRequest::downloadProgress, this, &DownloadToFile::progress);
+}
+
+void DownloadToFile::prefetch(const QString &url)
+{
+    if (int(m_ahead.size()) >= MaxAhead)
+        return;
+    for (const Ahead &ahead : m_ahead) {
+        if (ahead.url == url)
+            return;
+    }
+    auto request = std::make_unique<HttpRequest>();
+    request->setTimeout(m_request->timeout());
+    request->open(QStringLiteral("GET"), url, true);
+    if (request->send())
+        m_ahead.push_back({url, std::move(request)});
+}
+
 void DownloadToFile::start(const QString &url, const QString &targetPath)
 {
-    abort();
+    // The fetch made ahead for this address; those made before it are no
+    // longer wanted.
+    std::unique_ptr<HttpRequest> ahead;
+    const auto match = std::find_if(m_ahead.begin(), m_ahead.end(), [&url](const Ahead &a) { return a.url == url; });
+    if (match != m_ahead.end()) {
+        ahead = std::move(match->request);
+        m_ahead.erase(m_ahead.begin(), match + 1);
+    }
+    stopCurrent();
     m_url = url;
     m_targetPath = targetPath;
     m_result = {};
     m_running = true;
-    m_request.open(QStringLiteral("GET"), url, true);
-    if (m_request.send())
+    if (ahead) {
+        // The request in use may be the one whose answer led here: it goes
+        // once its signal has returned.
+        m_request.release()->deleteLater();
+        m_request = std::move(ahead);
+        follow(m_request.get());
+        if (m_request->readyState() == HttpRequest::Complete) {
+            // Its answer came before it was asked for: told from the event
+            // loop, as an answer always is.
+            const quint64 generation = m_generation;
+            QTimer::singleShot(0, this, [this, generation] {
+                if (generation == m_generation)
+                    onCompleted();
+            });
+        }
+        return;
+    }
+    m_request->open(QStringLiteral("GET"), url, true);
+    if (m_request->send())
         return;
     const quint64 generation = m_generation;
     QTimer::singleShot(0, this, [this, generation] {
@@ -119,8 +165,14 @@ void DownloadToFile::start(const QString &url, const QString &targetPath)
 
 void DownloadToFile::abort()
 {
+    stopCurrent();
+    m_ahead.clear();
+}
+
+void DownloadToFile::stopCurrent()
+{
     ++m_generation;
-    m_request.abort();
+    m_request->abort();
     m_running = false;
 }
 
@@ -131,12 +183,14 @@ bool DownloadToFile::isRunning() const
 
 void DownloadToFile::setTimeout(int milliseconds)
 {
-    m_request.setTimeout(milliseconds);
+    m_request->setTimeout(milliseconds);
+    for (const Ahead &ahead : m_ahead)
+        ahead.request->setTimeout(milliseconds);
 }
 
 int DownloadToFile::timeout() const
 {
-    return m_request.timeout();
+    return m_request->timeout();
 }
 
 QString DownloadToFile::url() const
@@ -157,7 +211,7 @@ DownloadToFile::Result DownloadToFile::result() const
 void DownloadToFile::onCompleted()
 {
     m_running = false;
-    m_result = conclude(m_request, m_targetPath, m_syncToDisk);
+    m_result = conclude(*m_request, m_targetPath, m_syncToDisk);
     emit finished(m_result.ok, m_result.errorText);
 }
 

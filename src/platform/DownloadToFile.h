@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include <QObject>
 #include <QString>
 
@@ -27,7 +30,16 @@ public:
     // start (reported from the event loop, never from inside start()), unless
     // abort() or a later start() comes first. Needs the GUI thread.
     void start(const QString &url, const QString &targetPath);
-    // Stops a running download; finished() is not emitted and the target is left alone.
+    // Starts fetching url ahead of the start() that will ask for it, so that
+    // its transfer overlaps whatever is done with the downloads before it
+    // (one address after another over the network costs a round trip each).
+    // Nothing is written until that start(); abort() lets the fetches go, as
+    // does a start() of an address fetched after them. At most MaxAhead
+    // fetches run ahead; further ones are not made.
+    void prefetch(const QString &url);
+    static constexpr int MaxAhead = 2;
+    // Stops a running download and any fetch ahead; finished() is not
+    // emitted and the target is left alone.
     void abort();
     bool isRunning() const;
 
@@ -58,8 +70,16 @@ signals:
 
 private:
     void onCompleted();
+    void follow(HttpRequest *request);
 
-    HttpRequest m_request;
+    void stopCurrent();
+
+    std::unique_ptr<HttpRequest> m_request;
+    struct Ahead {
+        QString url;
+        std::unique_ptr<HttpRequest> request;
+    };
+    std::vector<Ahead> m_ahead;
     QString m_url;
     QString m_targetPath;
     Result m_result;

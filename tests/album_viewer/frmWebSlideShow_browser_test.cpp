@@ -128,6 +128,31 @@ TEST_F(frmWebSlideShowTest, CancelledShowAllGoesOnFromWhereItStopped)
     ASSERT_TRUE(QTest::qWaitFor([&] { return caption() == "Showing Photos: 147 of 150"; }, kLimitMs));
 }
 
+TEST_F(frmWebSlideShowTest, ShowAllKeepsTheControlsLockedUntilItsPageIsSaved)
+{
+    openDirect(viewertest::plainPhotos(300));
+    frmWebSlideShow &window = viewer();
+    const QString saved = strDataPath + "HTMLText/album.html";
+    window.lblShowAll_Click();
+    // The rows are sent; the page is saved once the browser has them all.
+    EXPECT_EQ(caption(), "Showing Photos: 300 of 300");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.blnShowAll; }, kLimitMs));
+    EXPECT_FALSE(window.blnViewerBusy);
+    QFile page(saved);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QByteArray html = page.readAll();
+    EXPECT_TRUE(html.contains("checkbox_299"));
+    EXPECT_EQ(html.count("id=\"checkbox_"), 300);
+
+    // Closing the viewer before the save lands writes nothing and breaks nothing.
+    openDirect(viewertest::plainPhotos(300));
+    viewer().lblShowAll_Click();
+    QFile::remove(saved);
+    AlbumViewerWindow::instance().Unload();
+    QTest::qWait(500);
+    EXPECT_FALSE(QFile::exists(saved));
+}
+
 TEST_F(frmWebSlideShowTest, SeventyPhotosHaveNoShowNextRow)
 {
     openDirect(viewertest::plainPhotos(70));

@@ -1,5 +1,8 @@
 #include "FacebookFixture.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include <pugixml.hpp>
 
 using fbtest::FacebookTest;
@@ -84,6 +87,68 @@ TEST_F(AlbumOpeningTest, OpensTheAlbumInTheViewer)
             "SELECT owner, name, created, object_id FROM album WHERE aid='" + album.aid + "'"}));
     EXPECT_EQ(storedResponses(), QStringList {viewer.photoXml});
     EXPECT_TRUE(mainWindow.calls.isEmpty()) << "the viewer gives the main window back when it closes";
+}
+
+TEST_F(AlbumOpeningTest, BothPausesKeepTheWindowAnsweringAndTheirOrder)
+{
+    clsFacebook &client = clientOpeningFromTheMainWindow();
+    // A window's timer stands for any input or repaint a user waits on.
+    int ticksInLoadAlbum = 0;
+    int ticksBeforeShow = 0;
+    bool inLoadAlbum = false;
+    QTimer window;
+    window.setInterval(20);
+    QObject::connect(&window, &QTimer::timeout, [&] {
+        if (inLoadAlbum)
+            ++ticksInLoadAlbum;
+        else if (events.contains("AlbumLoadComplete") && !viewer.calls.contains("Show"))
+            ++ticksBeforeShow;
+    });
+    window.start();
+
+    QElapsedTimer clock;
+    clock.start();
+    inLoadAlbum = true;
+    client.LoadAlbum(albumWithPhotos().aid, QString(), QString());
+    inLoadAlbum = false;
+    EXPECT_GE(clock.elapsed(), 950) << "LoadAlbum still returns after its pause";
+    EXPECT_GT(ticksInLoadAlbum, 0);
+    EXPECT_TRUE(viewer.calls.isEmpty()) << "no answer is read before LoadAlbum returns";
+    ASSERT_TRUE(server.waitForRequests(1));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return blnAlbumLoadDone; }, 15000));
+    EXPECT_GT(ticksBeforeShow, 0);
+    EXPECT_EQ(viewer.calls.last(), "Show");
+    EXPECT_EQ(events, QStringList({"StatusChange", "AlbumLoadComplete"}));
+}
+
+TEST_F(AlbumOpeningTest, TimeLimitPassingDuringThePauseTakesEffectAfterIt)
+{
+    server.setFault({}, "/method/fql.query", FakeFault::stall());
+    clsFacebook &client = clientOpeningFromTheMainWindow();
+    client.setAlbumOpeningTimeLimit(100);
+    client.LoadAlbum(albumWithPhotos().aid, QString(), QString());
+    EXPECT_FALSE(blnAlbumLoadDone) << "nothing of the opening runs inside its pause";
+    EXPECT_TRUE(windows.calls.filter("message").isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return blnAlbumLoadDone; }, 5000));
+    EXPECT_EQ(windows.calls.count("message:602:64"), 1);
+    EXPECT_EQ(mainWindow.calls, MainWindowGivenBack);
+}
+
+TEST_F(AlbumOpeningTest, ClientGoneDuringEitherPauseIsNeverReached)
+{
+    clsFacebook &first = clientOpeningFromTheMainWindow();
+    QTimer::singleShot(100, [&] { client.reset(); });
+    first.LoadAlbum(albumWithPhotos().aid, QString(), QString());
+    QTest::qWait(200);
+    EXPECT_TRUE(viewer.calls.isEmpty());
+
+    clsFacebook &second = makeClient();
+    second.LoadAlbum(albumWithPhotos().aid, QString(), QString());
+    ASSERT_TRUE(waitForEvent("AlbumLoadComplete"));
+    client.reset();
+    QTest::qWait(1300);
+    EXPECT_FALSE(viewer.calls.contains("Show"));
 }
 
 TEST_F(AlbumOpeningTest, OwnerNameHoldingTheSeparatorReachesTheViewerEmpty)

@@ -5,6 +5,7 @@
 #include <QDateTime>
 
 #include "facebook/FacebookClock.h"
+#include "facebook/FacebookProfileStore.h"
 
 using fbtest::FacebookTest;
 using fbtest::RecordingHost;
@@ -310,6 +311,63 @@ TEST_F(RefreshTest, ReplaceRemovesOnlyWhatAWholeNewListNoLongerHolds)
         << "the signed-in account stays";
     EXPECT_TRUE(client.lastRefreshComplete());
     EXPECT_EQ(client.AccessToken(), testsupport::FacebookService::demoToken());
+}
+
+} // namespace
+
+namespace {
+
+// A list long enough to be read on a thread of its own is stored whole, in order.
+TEST_F(RefreshTest, ALongListReadAsideIsStoredWhole)
+{
+    auto options = testsupport::FacebookDataSetOptions::full();
+    options.friends = 4000;
+    options.pages = 0;
+    options.albums = 10;
+    fb().useDataSet(options);
+    clsFacebook &client = signedInClient();
+    client.objCallerForm(&host);
+    client.GetFBUserDetailsNew(true);
+    ASSERT_TRUE(waitForEvent("AlbumUpdateCompleted", 60000));
+    EXPECT_TRUE(client.lastRefreshComplete());
+    EXPECT_EQ(rowsOf("user"), 4000);
+    const auto friends = fb().friends();
+    EXPECT_EQ(count("SELECT count(*) FROM tblFacebook WHERE strFaceBookID = ? AND strFullName = ?",
+                  {friends.last().id, friends.last().name}),
+        1);
+}
+
+// The bulk store runs its statements on SQLite's own handle: what it stores
+// and how it reports a refused write match the connection's other statements.
+TEST_F(RefreshTest, ProfileStoreWritesAndFailsAsTheConnectionDoes)
+{
+    FacebookProfileStore store(*objConnection);
+    platform::DbError error;
+    ASSERT_TRUE(store.isReady(&error));
+    const FacebookProfileRow row {"4242", "Zoë O'Hara", QString(), "p.jpg", QString(), "user", true};
+    ASSERT_TRUE(store.store(row, nullptr, &error)) << error.description.toStdString();
+    const platform::RecordSet rs = objConnection->query(
+        "SELECT strFullName, strUserName, ProfileHTML, BigImgURL, ImgURLOnline, typeof(ImgURLOnline), "
+        "AccountType, IsFriend, typeof(IsFriend) FROM tblFacebook WHERE strFaceBookID = '4242'");
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.rows().first(), QVector<QVariant>({"Zoë O'Hara", "Zoë O'Hara", "", "p.jpg", "", "text", "user",
+                                     -1, "integer"}));
+    EXPECT_EQ(count("SELECT count(*) FROM tblAccessDate WHERE strFacebookId = '4242'"), 1);
+
+    // A second store of the id updates the row and keeps its access date.
+    FacebookProfileRow renamed = row;
+    renamed.strFullName = "Zoe";
+    ASSERT_TRUE(store.store(renamed, nullptr, &error));
+    EXPECT_EQ(count("SELECT count(*) FROM tblFacebook WHERE strFaceBookID = '4242' AND strFullName = 'Zoe'"), 1);
+
+    ASSERT_TRUE(objConnection->execute(
+        "CREATE TRIGGER refuse BEFORE INSERT ON tblFacebook BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    platform::DbError viaQt;
+    EXPECT_FALSE(objConnection->execute("INSERT INTO tblFacebook (strFaceBookID) VALUES ('1')", {}, &viaQt));
+    EXPECT_FALSE(store.store({"4343", "A", {}, {}, {}, "user", true}, nullptr, &error));
+    EXPECT_EQ(error.number, viaQt.number);
+    EXPECT_EQ(error.description, viaQt.description);
+    EXPECT_TRUE(error.description.contains("refused"));
 }
 
 } // namespace

@@ -152,4 +152,45 @@ TEST(DownloadToFile, AbortLeavesTheTargetAloneAndReportsNothing)
     EXPECT_FALSE(QFile::exists(target));
 }
 
+
+// A fetch made ahead is the download's own transfer: one request per address,
+// nothing written before its start(), its answer told from the event loop
+// even when it came first, and let go unwritten by abort().
+TEST(DownloadToFile, FetchAheadIsWrittenOnlyInItsTurnAndOnlyOnce)
+{
+    FakeServer server;
+    QTemporaryDir folder;
+    server.route("GET", "/a.jpg", FakeResponse::bytes(200, "first", "image/jpeg"));
+    server.route("GET", "/b.jpg", FakeResponse::bytes(200, "second", "image/jpeg"));
+    server.route("GET", "/c.jpg", FakeResponse::bytes(200, "third", "image/jpeg"));
+    DownloadToFile downloader;
+    QSignalSpy finished(&downloader, &DownloadToFile::finished);
+    const QString a = folder.filePath(QStringLiteral("a.jpg"));
+    const QString b = folder.filePath(QStringLiteral("b.jpg"));
+    downloader.start(server.url("/a.jpg"), a);
+    downloader.prefetch(server.url("/b.jpg"));
+    downloader.prefetch(server.url("/b.jpg"));
+    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(server.waitForRequests(2));
+    QTest::qWait(100); // the fetch ahead has its answer by now
+    EXPECT_FALSE(QFile::exists(b));
+
+    downloader.start(server.url("/b.jpg"), b);
+    EXPECT_EQ(finished.size(), 1) << "reported from inside start()";
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_TRUE(finished.last().at(0).toBool());
+    QFile written(b);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "second");
+    EXPECT_EQ(server.requestCount(), 2);
+
+    downloader.prefetch(server.url("/c.jpg"));
+    ASSERT_TRUE(server.waitForRequests(3));
+    downloader.abort();
+    downloader.start(server.url("/c.jpg"), folder.filePath(QStringLiteral("c.jpg")));
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(server.requestCount(), 4) << "an aborted fetch ahead is not reused";
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
 } // namespace
