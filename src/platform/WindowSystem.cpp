@@ -5,10 +5,13 @@
 #include <memory>
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
@@ -71,6 +74,18 @@ void giveTitleRoom(QMessageBox *box)
         grid->columnCount());
 }
 
+// The dialog an Esc key press is delivered to, other than a message box
+// (which keeps its own Esc rule, its escape button).
+QDialog *escapeTarget(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel))
+        return nullptr;
+    auto *dialog = qobject_cast<QDialog *>(watched);
+    if (!dialog || qobject_cast<QMessageBox *>(dialog))
+        return nullptr;
+    return dialog;
+}
+
 class Rules : public QObject {
 public:
     bool alertOpen() const
@@ -85,6 +100,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (QDialog *dialog = escapeTarget(watched, event); dialog && dialog != m_escaping)
+            return deliverEscape(dialog, event);
+        if (event->type() == QEvent::Close && watched == m_escaping && !m_closing)
+            return deliverClose(m_escaping, event);
         if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(watched);
             if (widget->isWindow()) {
@@ -98,6 +117,46 @@ protected:
     }
 
 private:
+    // Esc that reaches a dialog goes to the dialog first, so its own key
+    // handling keeps its say. Where QDialog's default takes it, reject() hides
+    // the dialog and swallows the close event it sends itself, so whatever
+    // the dialog does when the user leaves it (its Cancel road, the same as
+    // its close button's) never ran; it is run here once the dialog is down.
+    bool deliverEscape(QDialog *dialog, QEvent *event)
+    {
+        const QPointer<QDialog> escaping(dialog);
+        const QPointer<QDialog> outer = m_escaping;
+        const bool outerRejected = m_escapeRejected;
+        m_escaping = dialog;
+        m_escapeRejected = false;
+        QCoreApplication::sendEvent(dialog, event);
+        const bool rejected = m_escapeRejected;
+        m_escaping = outer;
+        m_escapeRejected = outerRejected;
+        if (rejected && escaping && !escaping->isVisible()) {
+            QCloseEvent close;
+            static_cast<QObject *>(escaping.data())->event(&close);
+        }
+        return true;
+    }
+
+    // A close event that comes while Esc is being handled either is the
+    // dialog's own close (its closeEvent reaches QDialog's, which finishes the
+    // dialog) or the one reject() sends and swallows: only the second leaves
+    // the close road to be run.
+    bool deliverClose(QDialog *dialog, QEvent *event)
+    {
+        bool finished = false;
+        const auto probe = connect(dialog, &QDialog::finished, this, [&finished] { finished = true; });
+        m_closing = true;
+        QCoreApplication::sendEvent(dialog, event);
+        m_closing = false;
+        disconnect(probe);
+        if (!finished)
+            m_escapeRejected = true;
+        return true;
+    }
+
     // The window is about to be mapped: its task-bar state goes with it, and
     // an alert takes its place above the program's other windows.
     void shown(QWidget *window)
@@ -155,6 +214,9 @@ private:
     }
 
     QList<QPointer<QWidget>> m_alerts;
+    QPointer<QDialog> m_escaping;
+    bool m_escapeRejected = false;
+    bool m_closing = false;
 };
 
 Rules *g_rules = nullptr;

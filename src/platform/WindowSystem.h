@@ -15,6 +15,9 @@ class QWindow;
 //   they are held at the normal level, and they go back on top when the last
 //   alert has closed.
 // - A message box is at least as wide as its title needs.
+// - Esc on a dialog that leaves Esc to QDialog takes the dialog's close road
+//   (its closeEvent), as its close button does, instead of merely hiding it;
+//   a dialog's own Esc handling and a message box's escape button stay.
 namespace platform::WindowSystem {
 
 // Puts the rules in force for the application; calling it again does nothing.
