@@ -50,7 +50,7 @@ public:
         return QStringList(c.page.strPalette.begin(), c.page.strPalette.end());
     }
 
-    UploadService *oUploadService() override { return c.oUploadService.get(); }
+    UploadService *oUploadService() override { return c.uploadService(); }
     void showDropboxStatus(const QString &status) override
     {
         c.lblDropboxStatus->setText(status);

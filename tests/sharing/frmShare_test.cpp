@@ -259,3 +259,18 @@ TEST_F(ShareTest, ViewLinkOpensOnlyWebLinks)
     });
     EXPECT_TRUE(opened.isEmpty());
 }
+
+// Dropbox stalls: the dialog still comes up at once, asking Dropbox nothing
+// until a share needs a Dropbox link.
+TEST_F(ShareTest, OpeningAsksDropboxNothingWhileItStalls)
+{
+    storeAuthorisedRow();
+    OptionCache.blnShareDropbox = true;
+    server.setFault("POST", "/1/account/info", testsupport::FakeFault::delay(60000));
+    qsizetype askedWhenShown = -1;
+    showShare({"COLLAGE", {}, collagePicture(), nullptr, nullptr}, [&](frmShare &form) {
+        askedWhenShown = server.requestsTo("/1/account/info").size();
+        clickZeph(&form, "ctButton1");
+    });
+    EXPECT_EQ(askedWhenShown, 0);
+}
