@@ -107,6 +107,17 @@ TEST_F(WindowRulesTest, OnlyTheProgressWindowOfTheseHasATaskBarEntry)
 
 // The busy window is always on top, but never above a message box or the
 // fatal-error dialog; it is on top again once they have closed.
+// The collage shows the progress window owned by the collage's window: an
+// owned window has no entry of its own.
+TEST_F(WindowRulesTest, AnOwnedProgressWindowHasNoTaskBarEntry)
+{
+    QWidget owner;
+    owner.show();
+    frmProgressBar::instance().Show(&owner);
+    EXPECT_TRUE(isKeptOutOfTaskBar(&frmProgressBar::instance()));
+    frmProgressBar::Unload();
+}
+
 TEST_F(WindowRulesTest, NoWindowOfTheProgramStaysAboveAMessageBoxOrTheFatalErrorDialog)
 {
     frmSck::SetMessage(QStringLiteral("Busy"));
