@@ -262,29 +262,37 @@ private:
 // must not run on the deleted window, and no empty preview opens afterwards.
 TEST_F(ImagePreviewTest, ClosingWhileThePhotoLoadsLeavesNoPreview)
 {
-    const QString stalled = server.url(QStringLiteral("/stall/photo.jpg"));
-    server.route("GET", QStringLiteral("/stall/photo.jpg"), testsupport::FakeResponse::bytes(200, QByteArray(100, 'x'), "image/jpeg"));
-    server.setFault("GET", QStringLiteral("/stall/photo.jpg"), testsupport::FakeFault::delay(4000));
-    SteppingViewer stepping(stalled);
+    server.routePrefix("GET", QStringLiteral("/stall/"),
+        [](const testsupport::FakeRequest &) { return testsupport::FakeResponse::bytes(200, QByteArray(100, 'x'), "image/jpeg"); });
+    server.setFault("GET", QStringLiteral("/stall/"), testsupport::FakeFault::delay(4000));
     enum class Start { Click, Next };
     enum class Close { Viewer, Preview };
+    int round = 0;
     for (const Start start : {Start::Click, Start::Next}) {
         for (const Close close : {Close::Viewer, Close::Preview}) {
             SCOPED_TRACE(testing::Message() << "start " << int(start) << " close " << int(close));
+            // A photo of its own each round: the engine may keep an earlier
+            // round's photo once it has arrived.
+            const QString stalled = server.url(QStringLiteral("/stall/photo%1.jpg").arg(++round));
+            SteppingViewer stepping(stalled);
             frmImagePreview::unload();
             ImagePreviewWindow preview;
             if (start == Start::Next) {
                 frmImagePreview &shown = loaded();
                 shown.SetParent(&stepping);
             }
+            // Armed only now: the close must come during the stalled load below.
             bool closed = false;
-            QTimer::singleShot(300, [&] {
+            QTimer closer;
+            closer.setSingleShot(true);
+            QObject::connect(&closer, &QTimer::timeout, [&] {
                 closed = true;
                 if (close == Close::Viewer)
                     preview.Unload();
                 else if (frmImagePreview *window = frmImagePreview::ifLoaded())
                     window->close();
             });
+            closer.start(300);
             if (start == Start::Next) {
                 frmImagePreview::instance().btnNext_Click();
             } else {

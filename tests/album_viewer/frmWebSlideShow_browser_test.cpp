@@ -302,10 +302,13 @@ TEST_F(frmWebSlideShowTest, ClosingWhileThePreviewWaitsForItsPhotoLeavesNoWindow
     QPointer<frmWebSlideShow> window(&viewer());
 
     bool closed = false;
-    QTimer::singleShot(300, [&] {
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
         closed = true;
         clickButton(window->btnClose);
     });
+    closer.start(300);
     window->odoc_onclick("albu0");
     EXPECT_TRUE(closed) << "the viewer closed while the preview waited";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
