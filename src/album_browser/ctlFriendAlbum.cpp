@@ -141,7 +141,6 @@ void ctlFriendAlbum::UserControlInitialize()
     strSubjectFilter = QStringLiteral("All");
 
     if (blnOnline) {
-        oUploadService = UploadService::create();
         tmrStartLoading->start();
     } else {
         lblNoneMsg->show();
@@ -153,6 +152,16 @@ void ctlFriendAlbum::UserControlInitialize()
     }
 
     loadBanner();
+}
+
+UploadService *ctlFriendAlbum::uploadService()
+{
+    // Made when a road first needs it, not at set-up: making the Dropbox
+    // client asks Dropbox for the account and waits for the answer, which
+    // froze the browser before it was seen whenever Dropbox was slow.
+    if (!oUploadService && blnOnline)
+        oUploadService = UploadService::create();
+    return oUploadService.get();
 }
 
 void ctlFriendAlbum::UserControlTerminate()

@@ -376,8 +376,9 @@ public:
 
     // ---- State -----------------------------------------------------------------------
 
-    // The Dropbox client, made at set-up while online (nullptr without a maker).
+    // The Dropbox client, made on first use while online (nullptr without a maker).
     std::unique_ptr<UploadService> oUploadService;
+    UploadService *uploadService();
     qint32 lngViewType = 0;
     QString strCurrentOwner = QStringLiteral("Friends");
     quint8 byteSortOrder = 2;

@@ -55,7 +55,7 @@ public:
         return colours;
     }
 
-    UploadService *oUploadService() override { return c.oUploadService.get(); }
+    UploadService *oUploadService() override { return c.uploadService(); }
     void showDropboxStatus(const QString &status) override
     {
         c.lblDropboxStatus->setText(status);

@@ -80,7 +80,7 @@ public:
     void Cancel(bool value) override { c.Cancel(value); }
 
     clsFacebook *facebook() override { return c.m_oFacebook; }
-    UploadService *uploadService() override { return c.oUploadService.get(); }
+    UploadService *uploadService() override { return c.uploadService(); }
     void hideDropboxPanel() override { c.fraDropbox->hide(); }
     QWidget *dialogParent() override { return c.m_host ? c.m_host.data() : c.window(); }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
 #include <QFrame>
@@ -33,6 +34,7 @@
 #include "platform/DownloadToFile.h"
 #include "platform/Fonts.h"
 #include "platform/TextFile.h"
+#include "platform/WaitGuard.h"
 #include "platform/Twips.h"
 #include "platform/controls/ctDropMenu.h"
 #include "platform/controls/ctFrame.h"
@@ -255,7 +257,8 @@ void frmImagePreview::WritePreviewPage(const QString &heading, const QString &ur
     platform::TextFile::write(path, PreviewPage(strDataPath, heading, url, caption), platform::TextFile::Encoding::Utf8);
     WBViewer->loadFile(path);
     // A page that never completes leaves the preview as it is, not frozen.
-    if (WBViewer->waitUntilComplete(PageWaitMs))
+    const platform::WaitGuard guard {this};
+    if (WBViewer->waitUntilComplete(PageWaitMs) && guard)
         WBViewer->setBodyStyle(QStringLiteral("border"), QStringLiteral("1px solid #FFFFFF"));
 }
 
@@ -265,7 +268,12 @@ void frmImagePreview::LoadImagePreview(
     if (isVisible() && isEnabled())
         byteSetFocus(this);
     m_photoUrl = strImageURL;
+    // Closing the album viewer (or the preview) while the photo loads unloads
+    // the preview under this wait.
+    const platform::WaitGuard guard {this};
     WritePreviewPage(strPhotoCaption, strImageURL, strImageTooltip);
+    if (!guard)
+        return;
     if (windowState() & Qt::WindowMinimized)
         setWindowState(windowState() & ~Qt::WindowMinimized);
 }
@@ -343,9 +351,11 @@ void frmImagePreview::btnPrev_Click()
     if (m_stepping || offlineRefusal())
         return;
     m_stepping = true;
+    const platform::WaitGuard guard {this};
     if (m_parent)
         m_parent->ShowPrevInImagePreview();
-    m_stepping = false;
+    if (guard)
+        m_stepping = false;
 }
 
 void frmImagePreview::btnNext_Click()
@@ -353,9 +363,11 @@ void frmImagePreview::btnNext_Click()
     if (m_stepping || offlineRefusal())
         return;
     m_stepping = true;
+    const platform::WaitGuard guard {this};
     if (m_parent)
         m_parent->ShowNextInImagePreview();
-    m_stepping = false;
+    if (guard)
+        m_stepping = false;
 }
 
 void frmImagePreview::lblShowAll_Click()
@@ -460,6 +472,12 @@ void frmImagePreview::changeEvent(QEvent *event)
         arrange();
 }
 
+void frmImagePreview::closeEvent(QCloseEvent *event)
+{
+    m_closed = true;
+    QWidget::closeEvent(event);
+}
+
 bool frmImagePreview::eventFilter(QObject *watched, QEvent *event)
 {
     const bool title = watched == fraTitleBar || watched == lblTitle;
@@ -503,9 +521,13 @@ void ImagePreviewWindow::LoadImagePreview(const QString &heading, const QString 
 
 void ImagePreviewWindow::Show()
 {
-    frmImagePreview &preview = frmImagePreview::instance();
-    preview.show();
-    preview.raise();
+    // Only the preview the photo was loaded into: one closed while it loaded
+    // is not brought back empty.
+    frmImagePreview *preview = frmImagePreview::ifLoaded();
+    if (!preview || preview->isClosed())
+        return;
+    preview->show();
+    preview->raise();
 }
 
 bool ImagePreviewWindow::isShown() const

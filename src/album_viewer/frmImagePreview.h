@@ -58,6 +58,8 @@ public:
     static void setPrintRunner(PrintRunner runner);
 
     bool isMaximised() const { return m_maximised; }
+    // Closed by the user: the window goes away once its close is processed.
+    bool isClosed() const { return m_closed; }
     QString photoUrl() const { return m_photoUrl; }
 
     // The controls, for the tests.
@@ -89,6 +91,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void SetToolTips();
@@ -108,6 +111,7 @@ private:
     QString m_photoUrl;
     bool m_maximised = false;
     bool m_stepping = false;
+    bool m_closed = false;
 };
 
 // The preview as the album viewer sees it: the default instance of the window.

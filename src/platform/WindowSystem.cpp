@@ -1,14 +1,19 @@
 #include "platform/WindowSystem.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
@@ -24,6 +29,8 @@ namespace {
 
 constexpr char kShowInTaskBar[] = "rlShowInTaskBar";
 constexpr char kKeptOutOfTaskBar[] = "rlKeptOutOfTaskBar";
+// The native window the skip-taskbar state was given to.
+constexpr char kKeptOutNativeWindow[] = "rlKeptOutNativeWindow";
 constexpr char kAlert[] = "rlAlert";
 // A window that wants to be above the others but is held down by an alert.
 constexpr char kTopmostHeld[] = "rlTopmostHeld";
@@ -71,6 +78,18 @@ void giveTitleRoom(QMessageBox *box)
         grid->columnCount());
 }
 
+// The dialog an Esc key press is delivered to, other than a message box
+// (which keeps its own Esc rule, its escape button).
+QDialog *escapeTarget(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel))
+        return nullptr;
+    auto *dialog = qobject_cast<QDialog *>(watched);
+    if (!dialog || qobject_cast<QMessageBox *>(dialog))
+        return nullptr;
+    return dialog;
+}
+
 class Rules : public QObject {
 public:
     bool alertOpen() const
@@ -85,6 +104,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (QDialog *dialog = escapeTarget(watched, event); dialog && dialog != m_escaping)
+            return deliverEscape(dialog, event);
+        if (event->type() == QEvent::Close && watched == m_escaping && !m_closing)
+            return deliverClose(m_escaping, event);
+        if (event->type() == QEvent::WinIdChange && watched->isWidgetType())
+            nativeWindowChanged(static_cast<QWidget *>(watched));
         if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(watched);
             if (widget->isWindow()) {
@@ -98,13 +123,57 @@ protected:
     }
 
 private:
+    // Esc that reaches a dialog goes to the dialog first, so its own key
+    // handling keeps its say. Where QDialog's default takes it, reject() hides
+    // the dialog and swallows the close event it sends itself, so whatever
+    // the dialog does when the user leaves it (its Cancel road, the same as
+    // its close button's) never ran; it is run here once the dialog is down.
+    bool deliverEscape(QDialog *dialog, QEvent *event)
+    {
+        const QPointer<QDialog> escaping(dialog);
+        const QPointer<QDialog> outer = m_escaping;
+        const bool outerRejected = m_escapeRejected;
+        m_escaping = dialog;
+        m_escapeRejected = false;
+        QCoreApplication::sendEvent(dialog, event);
+        const bool rejected = m_escapeRejected;
+        m_escaping = outer;
+        m_escapeRejected = outerRejected;
+        if (rejected && escaping && !escaping->isVisible()) {
+            QCloseEvent close;
+            static_cast<QObject *>(escaping.data())->event(&close);
+        }
+        return true;
+    }
+
+    // A close event that comes while Esc is being handled either is the
+    // dialog's own close (its closeEvent reaches QDialog's, which finishes the
+    // dialog) or the one reject() sends and swallows: only the second leaves
+    // the close road to be run.
+    bool deliverClose(QDialog *dialog, QEvent *event)
+    {
+        bool finished = false;
+        const auto probe = connect(dialog, &QDialog::finished, this, [&finished] { finished = true; });
+        m_closing = true;
+        QCoreApplication::sendEvent(dialog, event);
+        m_closing = false;
+        disconnect(probe);
+        if (!finished)
+            m_escapeRejected = true;
+        return true;
+    }
+
     // The window is about to be mapped: its task-bar state goes with it, and
     // an alert takes its place above the program's other windows.
     void shown(QWidget *window)
     {
-        if (isListableKind(window) && !window->property(kShowInTaskBar).toBool()) {
-            setSkipTaskBar(window->windowHandle());
+        // A window owned by another one never has an entry of its own, even
+        // one that asks for it (the collage's progress window is owned by the
+        // collage's window).
+        const bool entry = window->property(kShowInTaskBar).toBool() && !window->parentWidget();
+        if (isListableKind(window) && !entry) {
             window->setProperty(kKeptOutOfTaskBar, true);
+            keepOutOfTaskBar(window);
         }
         if (isAlert(window)) {
             if (auto *box = qobject_cast<QMessageBox *>(window))
@@ -117,6 +186,21 @@ private:
         } else if (alertOpen() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
             holdDown(window);
         }
+    }
+
+    static void keepOutOfTaskBar(QWidget *window)
+    {
+        setSkipTaskBar(window->windowHandle());
+        window->setProperty(kKeptOutNativeWindow, qulonglong(window->internalWinId()));
+    }
+
+    // A shown window can get a new native window (the first web view in it
+    // makes the toolkit recreate it for its drawing surface); the new one
+    // starts without the state, so it is given again.
+    static void nativeWindowChanged(QWidget *window)
+    {
+        if (window->isWindow() && window->property(kKeptOutOfTaskBar).toBool() && window->internalWinId())
+            keepOutOfTaskBar(window);
     }
 
     void hidden(QWidget *window)
@@ -155,6 +239,9 @@ private:
     }
 
     QList<QPointer<QWidget>> m_alerts;
+    QPointer<QDialog> m_escaping;
+    bool m_escapeRejected = false;
+    bool m_closing = false;
 };
 
 Rules *g_rules = nullptr;
@@ -204,7 +291,9 @@ void showInTaskBar(QWidget *window)
 
 bool isKeptOutOfTaskBar(const QWidget *window)
 {
-    return window->window()->property(kKeptOutOfTaskBar).toBool();
+    const QWidget *top = window->window();
+    return top->property(kKeptOutOfTaskBar).toBool()
+        && top->property(kKeptOutNativeWindow).toULongLong() == qulonglong(top->internalWinId());
 }
 
 void markAlert(QWidget *window)
@@ -231,6 +320,26 @@ bool wantsTopmost(const QWidget *window)
 {
     const QWidget *top = window->window();
     return top->windowFlags().testFlag(Qt::WindowStaysOnTopHint) || top->property(kTopmostHeld).toBool();
+}
+
+std::optional<bool> hasSkipTaskBarState(QWindow *window)
+{
+    if (!window || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return std::nullopt;
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return std::nullopt;
+    const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
+    const xcb_atom_t skipTaskBar = internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_get_property_cookie_t cookie
+        = xcb_get_property(connection, 0, xcb_window_t(window->winId()), state, XCB_ATOM_ATOM, 0, 1024);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+    if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM)
+        return false;
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+    return std::find(atoms, atoms + reply->value_len, skipTaskBar) != atoms + reply->value_len;
 }
 
 void setSkipTaskBar(QWindow *window)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <Qt>
 
 class QWidget;
@@ -15,6 +17,9 @@ class QWindow;
 //   they are held at the normal level, and they go back on top when the last
 //   alert has closed.
 // - A message box is at least as wide as its title needs.
+// - Esc on a dialog that leaves Esc to QDialog takes the dialog's close road
+//   (its closeEvent), as its close button does, instead of merely hiding it;
+//   a dialog's own Esc handling and a message box's escape button stay.
 namespace platform::WindowSystem {
 
 // Puts the rules in force for the application; calling it again does nothing.
@@ -24,9 +29,11 @@ void install();
 // (and a modal one its exec()).
 void setFlagKeepingPlace(QWidget *window, Qt::WindowType flag, bool on);
 
-// The window keeps its task-bar entry (the main window, the modeless progress window).
+// The window keeps its task-bar entry (the main window, the modeless progress
+// window) while no other window owns it.
 void showInTaskBar(QWidget *window);
-// Whether the rules have kept the window out of the task bar (set when it is shown).
+// Whether the rules have kept the window out of the task bar (set when it is
+// shown, and given again to a native window the toolkit makes anew for it).
 bool isKeptOutOfTaskBar(const QWidget *window);
 
 // While the window is shown, no window of the program stays above it.
@@ -42,5 +49,8 @@ bool wantsTopmost(const QWidget *window);
 // Asks the window manager directly to leave the window out of task bars and
 // pagers (a no-op where there is no such window manager, as offscreen).
 void setSkipTaskBar(QWindow *window);
+// Whether the window's native window carries the skip-taskbar state now, as
+// the X server holds it; nothing where it cannot be asked (offscreen).
+std::optional<bool> hasSkipTaskBarState(QWindow *window);
 
 } // namespace platform::WindowSystem

@@ -7,6 +7,7 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -17,9 +18,25 @@
 #endif
 
 namespace {
+// The name the program's desktop entry and icon are installed under.
+const QString kDesktopName = QStringLiteral("ravo-lumora");
 constexpr int kPageMs = 4000;
 constexpr int kPhotoTimeoutMs = 20000;
 } // namespace
+
+QIcon PlayerWindow::programIcon()
+{
+    QIcon icon = QIcon::fromTheme(kDesktopName);
+    if (!icon.isNull())
+        return icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QString file = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+            QStringLiteral("icons/hicolor/%1x%1/apps/").arg(size) + kDesktopName + QStringLiteral(".png"));
+        if (!file.isEmpty())
+            icon.addFile(file, QSize(size, size));
+    }
+    return icon;
+}
 
 PlayerWindow::PlayerWindow(ShowDocument show, const QString &folder, QWidget *parent)
     : QWidget(parent)
@@ -27,6 +44,7 @@ PlayerWindow::PlayerWindow(ShowDocument show, const QString &folder, QWidget *pa
     , m_folder(folder)
 {
     setWindowTitle(QStringLiteral("Ravo Lumora Player - ") + m_show.kindName());
+    setWindowIcon(programIcon());
     setFocusPolicy(Qt::StrongFocus);
     resize(960, 720);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QImage>
 #include <QWidget>
 
@@ -30,6 +31,10 @@ public:
     int currentIndex() const { return m_index; }
     // How long each page stays, in ms (tests shorten it).
     void setInterval(int ms);
+
+    // The program's icon as the program's set-up installs it for the desktop
+    // (its theme name, else its picture files); empty when not installed.
+    static QIcon programIcon();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

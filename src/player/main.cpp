@@ -12,6 +12,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ravo-lumora-player"));
+    // Every window of the player, its notices too, carries the program's icon.
+    QApplication::setWindowIcon(PlayerWindow::programIcon());
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() < 2) {
         QMessageBox::information(nullptr, QStringLiteral("Ravo Lumora Player"),

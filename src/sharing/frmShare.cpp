@@ -277,7 +277,9 @@ void frmShare::Form_Load()
     strDropboxLink.clear();
     strShareMessage.clear();
     btnSkype.setEnabled(IsSkypeInstalled());
-    oDropbox = UploadService::create();
+    // The Dropbox client is made when a share first needs it (collageLink):
+    // making it asks Dropbox for the account and waits, which held the
+    // dialog off the screen for as long as Dropbox took to answer.
 
     bool collage = false;
     txtStatus->setText(defaultMessage(state().gameFormat.toUpper(), collage));
@@ -425,7 +427,11 @@ void frmShare::share(Target target)
 
 QString frmShare::collageLink()
 {
-    if (!OptionCache.blnShareDropbox || !oDropbox)
+    if (!OptionCache.blnShareDropbox)
+        return {};
+    if (!oDropbox)
+        oDropbox = UploadService::create();
+    if (!oDropbox)
         return {};
     if (strDropboxLink.isEmpty()) {
         if (!oDropbox->IsAuthoriseUserExist() && oDropbox->CreateAccount() != 1)

@@ -59,8 +59,11 @@ TEST_F(AlbumBrowserTest, OnlineSetUpWaitsThenAsksForTheAlbumsOfAllFriends)
     EXPECT_EQ(ctl.lblPlsWait->x(), (ctl.fraNone->width() - ctl.lblPlsWait->width()) / 2);
     EXPECT_EQ(
         ctl.lblPlsWait->y(), (ctl.fraNone->height() - ctl.lblPlsWait->height()) / 2 - platform::tw(365));
+    // Making the Dropbox client asks Dropbox for the account: not at set-up,
+    // where a slow Dropbox would hold the browser off the screen.
+    EXPECT_EQ(CountingUploadService::made, 0);
+    EXPECT_NE(ctl.uploadService(), nullptr);
     EXPECT_EQ(CountingUploadService::made, 1);
-    EXPECT_NE(ctl.oUploadService, nullptr);
     // The owner combo's refill finds the all-friends listing already wanted.
     EXPECT_EQ(ctl.UCCboFriendsList->ListCount(), 2 + friendIds.size());
     EXPECT_EQ(ctl.UCCboFriendsList->ListCargo(0), QStringLiteral("Friends"));

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include "album_browser/AlbumDownload.h"
@@ -53,11 +54,21 @@ TEST_F(AlbumBrowserTest, DownloadAlbumShowsTheProgressFrameAndSavesThePhotos)
         auto *dialog = qobject_cast<QFileDialog *>(window);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), AlbumDownload::FolderTitle);
-        // The folder shown with nothing selected in it is the answer. Selecting
-        // the folder by its full path would select it in its parent, and the
-        // parent was taken whenever the listing came in after the accept.
+        // Typed into the name box as a user would. selectFile() with a whole
+        // path moves the dialog to the folder's parent and names the folder in
+        // the box only while the box has no focus, so under load the answer
+        // could be the parent (and the photos land beside the test's folder).
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
         dialog->setDirectory(folder.path());
-        static_cast<QDialog *>(dialog)->accept();
+        name->setText(folder.path());
+        // Never answer with a folder the test does not own.
+        if (dialog->selectedFiles() != QStringList {folder.path()}) {
+            ADD_FAILURE() << "the picker would answer " << dialog->selectedFiles().join(", ").toStdString();
+            dialog->reject();
+            return;
+        }
+        QMetaObject::invokeMethod(dialog, "accept");
     });
     bool ended = false;
     QObject::connect(&ctl.albumDownload(), &AlbumDownload::finished, &ctl, [&] { ended = true; });

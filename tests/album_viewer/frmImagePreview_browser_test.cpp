@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include "WebAlbumReadBack.h"
 #include "album_browser/PrintOrderWindow.h"
@@ -261,6 +262,80 @@ TEST_F(ImagePreviewTest, OrderingAPrintHandsOnlyAWholePhotoOnAndRemovesTemp)
             EXPECT_TRUE(windows.calls.contains("message:602:64"));
         }
         EXPECT_FALSE(QFile::exists(temp));
+    }
+}
+
+// The album viewer as it drives the preview: Next loads the next photo and
+// shows the preview afterwards.
+class SteppingViewer : public ImagePreviewParent {
+public:
+    explicit SteppingViewer(QString url) : m_url(std::move(url)) {}
+    void ShowNextInImagePreview() override { step(); }
+    void ShowPrevInImagePreview() override { step(); }
+    void ShowInFacebook() override {}
+
+private:
+    void step()
+    {
+        ImagePreviewWindow preview;
+        preview.LoadImagePreview("Ann's Photos - Summer", m_url, "Next");
+        if (!preview.isShown())
+            preview.Show();
+    }
+    QString m_url;
+};
+
+// Closing the album viewer (which unloads the preview) or the preview itself
+// while the preview waits for its photo: the preview's code after the wait
+// must not run on the deleted window, and no empty preview opens afterwards.
+TEST_F(ImagePreviewTest, ClosingWhileThePhotoLoadsLeavesNoPreview)
+{
+    server.routePrefix("GET", QStringLiteral("/stall/"),
+        [](const testsupport::FakeRequest &) { return testsupport::FakeResponse::bytes(200, QByteArray(100, 'x'), "image/jpeg"); });
+    server.setFault("GET", QStringLiteral("/stall/"), testsupport::FakeFault::delay(4000));
+    enum class Start { Click, Next };
+    enum class Close { Viewer, Preview };
+    int round = 0;
+    for (const Start start : {Start::Click, Start::Next}) {
+        for (const Close close : {Close::Viewer, Close::Preview}) {
+            SCOPED_TRACE(testing::Message() << "start " << int(start) << " close " << int(close));
+            // A photo of its own each round: the engine may keep an earlier
+            // round's photo once it has arrived.
+            const QString stalled = server.url(QStringLiteral("/stall/photo%1.jpg").arg(++round));
+            SteppingViewer stepping(stalled);
+            frmImagePreview::unload();
+            ImagePreviewWindow preview;
+            if (start == Start::Next) {
+                frmImagePreview &shown = loaded();
+                shown.SetParent(&stepping);
+            }
+            // Armed only now: the close must come during the stalled load below.
+            bool closed = false;
+            QTimer closer;
+            closer.setSingleShot(true);
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                closed = true;
+                if (close == Close::Viewer)
+                    preview.Unload();
+                else if (frmImagePreview *window = frmImagePreview::ifLoaded())
+                    window->close();
+            });
+            closer.start(300);
+            if (start == Start::Next) {
+                frmImagePreview::instance().btnNext_Click();
+            } else {
+                preview.SetParent(&viewer);
+                preview.intPhotoCnt(5);
+                preview.intCurrentPhoto(0);
+                preview.LoadImagePreview("Ann's Photos - Summer", stalled, "A caption");
+                if (!preview.isShown())
+                    preview.Show();
+            }
+            EXPECT_TRUE(closed) << "the close came while the photo loaded";
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(preview.isShown());
+            EXPECT_FALSE(frmImagePreview::isLoaded() && frmImagePreview::instance().isVisible());
+        }
     }
 }
 

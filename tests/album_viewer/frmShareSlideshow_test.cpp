@@ -112,19 +112,24 @@ TEST_F(ShareSlideshowTest, EmptyPathIsRefusedAndTheDialogStays)
     EXPECT_EQ(parent.values.SaveLocation, "kept");
 }
 
-TEST_F(ShareSlideshowTest, CancelAndCloseSetOnlyCancelShare)
+TEST_F(ShareSlideshowTest, CancelCloseAndEscSetOnlyCancelShare)
 {
-    for (const bool viaClose : {false, true}) {
+    enum class Leave { Cancel, Close, Esc };
+    for (const Leave leave : {Leave::Cancel, Leave::Close, Leave::Esc}) {
+        // An earlier Create leaves CancelShare off: leaving must set it again.
         parent.values = WebAlbumExportProperties();
+        parent.values.CancelShare = false;
         parent.values.SaveLocation = "kept";
         parent.values.IncludeCaption = false;
-        runWith([viaClose](frmShareSlideshow &dialog) {
-            if (viaClose)
+        runWith([leave](frmShareSlideshow &dialog) {
+            if (leave == Leave::Close)
                 dialog.close();
+            else if (leave == Leave::Esc)
+                QTest::keyClick(&dialog, Qt::Key_Escape);
             else
                 dialog.cmdExit_Click();
         });
-        EXPECT_TRUE(parent.values.CancelShare);
+        EXPECT_TRUE(parent.values.CancelShare) << "leaving by " << int(leave);
         EXPECT_EQ(parent.values.SaveLocation, "kept");
         EXPECT_FALSE(parent.values.IncludeCaption);
     }

@@ -3,11 +3,13 @@
 // photo's Facebook page.
 #include "ViewerFixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 
 #include "album_browser/PrintOrderWindow.h"
+#include "foundation/FoundationDialogs.h"
 #include "foundation/frmDoNotShowMeAgaingMsg.h"
 #include "foundation/modMessages.h"
 #include "platform/Shell.h"
@@ -296,6 +298,26 @@ TEST_F(ViewerCommandsTest, ShowNextShowAllAndViewAsThumbnails)
     viewer().btnAlbum_Click();
     EXPECT_EQ(thumbnails(), 150);
     EXPECT_EQ(read("document.body.style.border").toString(), "1px solid rgb(255, 255, 255)");
+}
+
+// " Show Next" puts up the busy window; when it closes, the keyboard stays in
+// the viewer (not in the main window behind it, where Alt+F4 ends the program).
+TEST_F(ViewerCommandsTest, ShowNextLeavesTheKeyboardInTheViewer)
+{
+    FoundationDialogs dialogs;
+    FoundationWindows::setInstance(&dialogs);
+    QWidget behind;
+    behind.setWindowTitle(QStringLiteral("main window"));
+    behind.show();
+    openDirect(servedPhotos(150));
+    viewer().activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &viewer(); }, kLimitMs));
+
+    viewer().lblShowNext_Click();
+    EXPECT_EQ(thumbnails(), 140);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &viewer());
+    FoundationWindows::setInstance(&answering);
 }
 
 TEST_F(ViewerCommandsTest, ViewAsThumbnailsGivesUpOnAPageThatNeverCompletes)

@@ -3,9 +3,12 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include "album_browser/HeaderFooterMemory.h"
+#include "album_viewer/frmImagePreview.h"
 #include "foundation/ModalDialog.h"
 #include "platform/controls/ctCheck.h"
 #include "platform/controls/ctFrame.h"
@@ -304,6 +307,38 @@ TEST_F(frmWebSlideShowTest, ClosingClosesThePreviewAndGivesTheMainWindowBack)
     EXPECT_FALSE(preview.shown);
     EXPECT_EQ(mainWindow.calls, QStringList {"Enabled:1"});
     EXPECT_TRUE(blnAlbumLoadDone);
+}
+
+// A thumbnail opens the preview, which waits for its photo; closing the
+// viewer meanwhile takes the preview with it, and nothing opens after.
+TEST_F(frmWebSlideShowTest, ClosingWhileThePreviewWaitsForItsPhotoLeavesNoWindow)
+{
+    ImagePreviewWindow realPreview;
+    ImagePreview::setInstance(&realPreview);
+    const auto restore = qScopeGuard([this] {
+        frmImagePreview::unload();
+        ImagePreview::setInstance(&preview);
+    });
+    server.route("GET", "/stall/big.jpg", testsupport::FakeResponse::bytes(200, QByteArray(100, 'x'), "image/jpeg"));
+    server.setFault("GET", "/stall/big.jpg", testsupport::FakeFault::delay(4000));
+    QList<viewertest::TestPhoto> photos = viewertest::plainPhotos(3);
+    photos[0].big = server.url("/stall/big.jpg");
+    openDirect(photos);
+    QPointer<frmWebSlideShow> window(&viewer());
+
+    bool closed = false;
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        closed = true;
+        clickButton(window->btnClose);
+    });
+    closer.start(300);
+    window->odoc_onclick("albu0");
+    EXPECT_TRUE(closed) << "the viewer closed while the preview waited";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window);
+    EXPECT_FALSE(frmImagePreview::isLoaded()) << "no empty preview is left open";
 }
 
 TEST_F(frmWebSlideShowTest, PageThatNeverCompletesLeavesTheWindowUsable)

@@ -4,6 +4,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QTest>
@@ -104,6 +107,17 @@ TEST_F(WindowRulesTest, OnlyTheProgressWindowOfTheseHasATaskBarEntry)
 
 // The busy window is always on top, but never above a message box or the
 // fatal-error dialog; it is on top again once they have closed.
+// The collage shows the progress window owned by the collage's window: an
+// owned window has no entry of its own.
+TEST_F(WindowRulesTest, AnOwnedProgressWindowHasNoTaskBarEntry)
+{
+    QWidget owner;
+    owner.show();
+    frmProgressBar::instance().Show(&owner);
+    EXPECT_TRUE(isKeptOutOfTaskBar(&frmProgressBar::instance()));
+    frmProgressBar::Unload();
+}
+
 TEST_F(WindowRulesTest, NoWindowOfTheProgramStaysAboveAMessageBoxOrTheFatalErrorDialog)
 {
     frmSck::SetMessage(QStringLiteral("Busy"));
@@ -166,6 +180,95 @@ TEST_F(WindowRulesTest, AMessageBoxIsAtLeastAsWideAsItsTitle)
         withMessageBox(QStringLiteral("OK."), [&](QMessageBox *box) { width = box->width(); });
         EXPECT_GT(width, titleWidth + 100) << "shown " << shown + 1 << " times";
     }
+}
+
+// Esc on a dialog takes the road the dialog has for the user leaving it: the
+// one its close button takes (QDialog alone would hide it without a close
+// event), unless the dialog gives Esc a meaning of its own.
+class EscapeDialog : public QDialog {
+public:
+    enum class OwnEscape { None, Closes, Ignores };
+    explicit EscapeDialog(OwnEscape own) : m_own(own) {}
+    int closeRoads = 0;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        ++closeRoads;
+        QDialog::closeEvent(event);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape && m_own == OwnEscape::Closes) {
+            close();
+            return;
+        }
+        if (event->key() == Qt::Key_Escape && m_own == OwnEscape::Ignores) {
+            event->accept();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
+
+private:
+    OwnEscape m_own;
+};
+
+struct EscapeCase {
+    const char *name;
+    EscapeDialog::OwnEscape own;
+    bool modal;
+    int closeRoads;
+    bool staysOpen;
+};
+
+void PrintTo(const EscapeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class EscapeTest : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(EscapeTest, EscTakesTheDialogsCloseRoadOnce)
+{
+    const EscapeCase &c = GetParam();
+    EscapeDialog dialog(c.own);
+    int roadsAfterEsc = -1;
+    bool openAfterEsc = false;
+    const auto pressEsc = [&] {
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        roadsAfterEsc = dialog.closeRoads;
+        openAfterEsc = dialog.isVisible();
+        dialog.close();
+    };
+    if (c.modal) {
+        ModalDriver driver;
+        driver.onModal([&](QWidget *) { pressEsc(); });
+        EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    } else {
+        dialog.show();
+        pressEsc();
+    }
+    EXPECT_EQ(roadsAfterEsc, c.closeRoads);
+    EXPECT_EQ(openAfterEsc, c.staysOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, EscapeTest,
+    ::testing::Values(EscapeCase {"PlainModal", EscapeDialog::OwnEscape::None, true, 1, false},
+        EscapeCase {"PlainModeless", EscapeDialog::OwnEscape::None, false, 1, false},
+        EscapeCase {"ClosesItselfOnEsc", EscapeDialog::OwnEscape::Closes, true, 1, false},
+        EscapeCase {"ClosesItselfOnEscModeless", EscapeDialog::OwnEscape::Closes, false, 1, false},
+        EscapeCase {"KeepsEscForItself", EscapeDialog::OwnEscape::Ignores, false, 0, true},
+        EscapeCase {"KeepsEscForItselfModal", EscapeDialog::OwnEscape::Ignores, true, 0, true}),
+    [](const ::testing::TestParamInfo<EscapeCase> &info) { return std::string(info.param.name); });
+
+// A message box keeps its own Esc rule: its escape button answers.
+TEST_F(WindowRulesTest, EscOnAMessageBoxAnswersWithItsEscapeButton)
+{
+    ModalDriver driver;
+    driver.onModal([](QWidget *window) { QTest::keyClick(window, Qt::Key_Escape); });
+    QMessageBox box(QMessageBox::Question, strAppTitle, QStringLiteral("Sure?"), QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box.exec(), QMessageBox::No);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "platform/BrowserHost.h"
+#include "platform/WindowSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
@@ -439,3 +441,25 @@ TEST_F(BrowserHostTest, PrintsThePage)
 }
 
 } // namespace
+
+// Under X, the first web view shown in a shown window makes the toolkit give
+// the window a new native window; the task-bar rule must hold for that one too
+// (the sign-in window kept its "above" state but showed up in the task bar).
+TEST(WindowWithABrowser, StaysOutOfTheTaskBarAfterItsNativeWindowIsMadeAnew)
+{
+    QDialog window;
+    window.resize(480, 360);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const WId shownWith = window.internalWinId();
+    auto *page = new BrowserHost(&window);
+    page->resize(400, 300);
+    page->show();
+    page->loadFile(dataFile(QStringLiteral("commands.html")));
+    EXPECT_TRUE(page->waitUntilComplete(kLoadLimitMs));
+    QTest::qWait(50);
+    if (window.internalWinId() == shownWith)
+        GTEST_SKIP() << "this platform keeps the native window (offscreen): run under an X server to check";
+    EXPECT_TRUE(platform::WindowSystem::isKeptOutOfTaskBar(&window));
+    EXPECT_EQ(platform::WindowSystem::hasSkipTaskBarState(window.windowHandle()), std::optional<bool>(true));
+}

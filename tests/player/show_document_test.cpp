@@ -4,12 +4,14 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "player/PlayerWindow.h"
 #include "player/ShowDocument.h"
 #include "support/TestFiles.h"
+#include "support/TestHome.h"
 #include "support/fake_services/FakeServer.h"
 
 namespace {
@@ -180,3 +182,21 @@ TEST(PlayerWindowTest, AHostAnswering404IsAskedABoundedNumberOfTimesPerPhoto)
 }
 
 } // namespace
+
+// The player's windows carry the program's icon, as the set-up installs it
+// for the desktop.
+TEST(PlayerWindowTest, CarriesTheProgramsInstalledIcon)
+{
+    testsupport::TestHome home(false);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + "/icons/hicolor/64x64/apps";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QImage icon(64, 64, QImage::Format_ARGB32);
+    icon.fill(QColor(255, 128, 0));
+    ASSERT_TRUE(icon.save(folder + "/ravo-lumora.png"));
+
+    PlayerWindow window(ShowDocument(), home.path());
+    const QImage shown = window.windowIcon().pixmap(64, 64).toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixelColor(32, 32), QColor(255, 128, 0));
+}

@@ -335,4 +335,17 @@ TEST_F(ShareTest, ACutUploadAnswerGivesNoLinkToShare)
     });
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(windows.calls, QStringList({"message:999:0"}));
+// Dropbox stalls: the dialog still comes up at once, asking Dropbox nothing
+// until a share needs a Dropbox link.
+TEST_F(ShareTest, OpeningAsksDropboxNothingWhileItStalls)
+{
+    storeAuthorisedRow();
+    OptionCache.blnShareDropbox = true;
+    server.setFault("POST", "/1/account/info", testsupport::FakeFault::delay(60000));
+    qsizetype askedWhenShown = -1;
+    showShare({"COLLAGE", {}, collagePicture(), nullptr, nullptr}, [&](frmShare &form) {
+        askedWhenShown = server.requestsTo("/1/account/info").size();
+        clickZeph(&form, "ctButton1");
+    });
+    EXPECT_EQ(askedWhenShown, 0);
 }
