@@ -632,7 +632,7 @@ bool isColourTheme(const QString &theme)
 
 QString readColour(const QString &colour);
 
-// The engine reads a bgcolor attribute by the legacy rules, which know no
+// The engine reads a bgcolor attribute by HTML's legacy colour rules, which know no
 // rgb() notation: the palette's rgb() colours go in as #RRGGBB.
 QString bgcolor(const QString &colour)
 {
