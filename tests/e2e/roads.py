@@ -11,14 +11,17 @@ import re
 import struct
 import subprocess
 import time
+import urllib.parse
 import urllib.request
 
 import session
 import ui
 
-# The album the roads use: the small sample's album with two photos.
+# The album the roads use: the small sample's album with two photos; the
+# games want at least twelve, so the game is made from a larger one.
 ALBUM = "2 Photos"
 ALBUM_PHOTOS = 2
+GAME_ALBUM = "17 Photos"
 # The friends and pages of the small sample, as the grid and the owner list name them.
 FRIENDS = ["Zoë O'Brien", 'Анна "Аня" Петрова', "王小明"]
 PAGES = ["Tom & Jerry's Café <Paris> ☕", "北京烤鸭 · Peking Duck 🦆"]
@@ -113,8 +116,25 @@ class Driver:
                            lambda: ui.find_all(node, role=role, name=name)[:1], timeout)[0]
 
     def album_list(self, timeout=30):
+        """The album list, ready for the user: the count shown, the album in
+        the page and the owner list enabled (it is disabled while the control
+        is busy)."""
         main = self.main_window()
+        # A notice that closes itself may still be up; anything else in the
+        # way is a fault of the road before.
+        deadline = time.monotonic() + 5
+        while True:
+            in_the_way = [w for w in self.windows() if w.role in ("dialog", "alert")]
+            if not in_the_way:
+                break
+            if time.monotonic() > deadline:
+                box = self.message_box()
+                raise ui.StepFailed(f"a window is open over the album list: {in_the_way[0]}"
+                                    + (f" saying {box!r}" if box else ""))
+            time.sleep(0.2)
         self.find(main, "label", re.compile(r"^Showing Albums: \d+"), timeout, "the album count")
+        ui.wait_for("the album list ready (the owner list enabled)", lambda: any(
+            ui.enabled(c) for c in ui.find_all(main.acc, role="combo box", name=" --All Friends--")), timeout)
         return self.find(main, "image", ALBUM, timeout, f"the album {ALBUM!r} in the album page")
 
     def buttons(self, window, area=None):
@@ -159,13 +179,20 @@ class Driver:
         self.app()
         self.watcher.choose_menu_item(item)
 
-    def album_actions(self, item):
-        self.step("open the album's actions menu")
-        album = self.album_list()
-        ui.click(album)
+    def album_actions(self, item, album=ALBUM):
+        self.step(f"open the actions menu of the album {album!r}")
+        self.album_list()
+        ui.click(self.find(self.main_window(), "image", album, 10, f"the album {album!r}"))
         time.sleep(0.5)
         self.step(f"choose {item!r} in the actions menu")
         self.choose(item)
+
+    def message_box(self):
+        """The text of the program's message box that is open, if one is."""
+        for w in self.windows():
+            if w.role == "alert":
+                return " ".join(n.name for n in ui.find_all(w.acc, role="label") if n.name)
+        return None
 
     def wait_done(self, timeout=60):
         """The "Done!" notice, which closes itself after a second."""
@@ -173,6 +200,9 @@ class Driver:
             for w in self.windows():
                 if w.role == "dialog" and ui.find_all(w.acc, role="label", name="Done!"):
                     return w
+            box = self.message_box()
+            if box:
+                raise ui.StepFailed(f'the message {box!r} instead of "Done!"')
             return None
         return ui.wait_for('the "Done!" notice', lambda: probe(), timeout, interval=0.1)
 
@@ -220,9 +250,15 @@ def sign_in_and_browse(d):
     d.album_list(60)
     main = d.main_window()
     count = d.find(main, "label", re.compile(r"^Showing Albums: \d+"))
-    shown = ui.find_all(main.acc, role="table cell", name=re.compile(r"\d+ Photos? "))
-    if len(shown) != int(count.name.split(":")[1]):
-        raise ui.StepFailed(f"{count.name!r} but {len(shown)} album cells in the page")
+    albums = int(count.name.split(":")[1])
+
+    def cells():
+        # One picture per album cell, named by its photo count.
+        return ui.find_all(d.main_window().acc, role="image", name=re.compile(r"^\d+ Photos?$"))
+    try:
+        shown = ui.wait_for("the album cells", lambda: (lambda c: c if len(c) == albums else None)(cells()), 20)
+    except ui.StepFailed:
+        raise ui.StepFailed(f"{count.name!r} but {len(cells())} album cells in the page") from None
     owners = ui.find_all(main.acc, role="list item", showing=False)
     for owner in FRIENDS + PAGES:
         if owner not in [o.name for o in owners]:
@@ -233,7 +269,7 @@ def sign_in_and_browse(d):
     before = len(shown)
     ui.click(more)
     time.sleep(1.5)
-    after = ui.find_all(d.main_window().acc, role="table cell", name=re.compile(r"\d+ Photos? "))
+    after = cells()
     if len(after) != before:
         raise ui.StepFailed(f'"More" with every album shown changed the page from {before} to {len(after)} cells')
 
@@ -247,11 +283,7 @@ def sign_in_and_browse(d):
     d.find(theme, "combo box", "Vivid", 5, "the theme list showing \"Vivid\"")
     d.step("press \"Refresh\" and confirm")
     ui.click(d.find(theme, "push button", "Refresh"))
-    confirm = d.dialog_with("Refreshing will re-load the page. Continue?", what="the refresh question")
-    ok = d.buttons(confirm, area=(0, confirm.rect[3] - 40, confirm.rect[2], 40))
-    if len(ok) != 1:
-        raise ui.StepFailed(f"expected one button at the foot of the refresh question, found {ok}")
-    ui.click(ok[0])
+    confirm_refresh(d)
     d.gone(theme)
     d.step("the page drawn again in the new theme")
     ui.wait_for("the chosen theme stored", lambda: d.s.query("SELECT * FROM tblOption") != row, 10)
@@ -261,12 +293,30 @@ def sign_in_and_browse(d):
     d.step("the friends and pages grid from \"Frnd/Pg\"")
     tabs = d.tabs()
     ui.click(tabs[1])
+    owners = len(FRIENDS) + len(PAGES) + 1  # and the account itself
+    d.find(d.main_window(), "label", f"Showing Frnds/Pgs: {owners}", 30, "the friends and pages count")
     for owner in FRIENDS + PAGES:
-        d.find(d.main_window(), "table cell", " " + owner, 30, f"{owner!r} in the friends and pages grid")
+        # A cell of the grid's page named the owner (the album page names
+        # owners only after "by").
+        named = re.compile(r"^\s*" + re.escape(owner) + r"\s*$")
+        ui.wait_for(f"{owner!r} in the friends and pages grid", lambda: [
+            n for doc in ui.find_all(d.main_window().acc, role="document web", showing=False)
+            for n in ui.find_all(doc.acc, name=named, showing=False)], 30)
     d.shot("friends-and-pages-grid")
     d.step("back to the albums from \"Deru\"")
     ui.click(tabs[0])
+    # Going back reloads the album page, after the user agrees.
+    confirm_refresh(d)
     d.album_list()
+
+
+def confirm_refresh(d):
+    confirm = d.dialog_with("Refreshing will re-load the page. Continue?", what="the refresh question")
+    ok = d.buttons(confirm, area=(0, confirm.rect[3] - 40, confirm.rect[2], 40))
+    if len(ok) != 1:
+        raise ui.StepFailed(f"expected one button (OK) at the foot of the refresh question, found {ok}")
+    ui.click(ok[0])
+    d.gone(confirm)
 
 
 def download_album(d):
@@ -292,10 +342,11 @@ def download_album(d):
 
 def show_and_game(d):
     d.ensure_program()
-    for item, kind, shot in (("Dancing Slide Show", "Dancing Slide Show", "player-slideshow"),
-                             ("Memory Game", "Memory Game", "player-memory-game")):
+    for item, album, shot in (("Dancing Slide Show", ALBUM, "player-slideshow"),
+                              ("Memory Game", GAME_ALBUM, "player-memory-game")):
+        kind = item
         d.close_players()
-        d.album_actions(item)
+        d.album_actions(item, album)
         d.step(f"the player starts and shows the {kind}'s first photo")
         window, state = d.player_window(kind)
         players = d.s.players()
@@ -335,7 +386,8 @@ def create_collage(d):
         subprocess.run(["convert", d.collage, os.path.join(d.shots, "collage-on-desktop.png")], timeout=60,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     d.step("the collage opened for the user")
-    d.opened_since(0, re.escape(os.path.basename(d.collage)), 20, "the collage handed to the desktop's opener")
+    d.opened_since(0, re.escape(urllib.parse.quote(os.path.basename(d.collage))), 20,
+                   "the collage handed to the desktop's opener")
     d.album_list()
 
 
@@ -360,10 +412,8 @@ def order_prints(d):
     d.choose("Order Prints On Orvanto")
     d.step("sign in to Orvanto in the print-order window")
     auth = d.window("Orvanto Authentication", what="the Orvanto sign-in window")
-    ui.click(d.find(auth, "text"))
-    ui.type_text("ann@example.com")
-    ui.click(d.find(auth, "password text"))
-    ui.type_text("prints & more")
+    ui.fill(d.find(auth, "text"), "ann@example.com")
+    ui.fill(d.find(auth, "password text"), "prints & more")
     ok = d.buttons(auth, area=(0, auth.rect[3] - 45, auth.rect[2], 45))
     if len(ok) != 1:
         raise ui.StepFailed(f"expected one button (OK) at the foot of the sign-in window, found {ok}")
@@ -377,8 +427,9 @@ def order_prints(d):
     d.shot("cart-hand-off")
     d.step("close the album viewer")
     viewer = d.window(re.compile(r"^Photos - \(\d+\)$"), what="the album viewer after the order")
-    subprocess.run(["xdotool", "search", "--name", "^Photos - \\(", "windowactivate", "--sync"], timeout=20,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # The viewer ends up behind the main window (which stays disabled while
+    # the viewer is open); the user brings it back with the window manager.
+    ui.activate(r"^Photos - \(")
     close = d.buttons(viewer, area=(viewer.rect[2] - 40, 0, 40, 30))
     ui.click(close[-1])
     d.gone(viewer)
@@ -436,9 +487,12 @@ def share_show_through_dropbox(d):
     if not five:
         raise ui.StepFailed(f"no row of five share buttons in the share dialog: {row}")
     ui.click(sorted(five[0], key=lambda b: b.rect[0])[0])
-    tweet = d.opened_since(opened, r"^" + re.escape(d.s.base), 30, "the Twitter address handed to the browser")
-    if "dl.dropbox.example" not in urllib.request.unquote(tweet):
-        raise ui.StepFailed(f"the Twitter address {tweet!r} does not carry the Dropbox link")
+    tweet = d.opened_since(opened, r"^" + re.escape(d.s.base) + r"/intent/tweet\?", 30,
+                           "the Twitter address handed to the browser")
+    # The link to the uploaded show, shortened by the (fake) shortener.
+    text = urllib.parse.unquote_plus(urllib.parse.urlsplit(tweet).query)
+    if not re.search(r"https://(short\.example|dl\.dropbox\.example)/\S+", text):
+        raise ui.StepFailed(f"the Twitter address {tweet!r} carries no link to the uploaded show")
     d.step("close the share dialog")
     close = d.buttons(share, area=(share.rect[2] // 2, share.rect[3] - 45, share.rect[2], 45))
     ui.click(close[-1])
@@ -482,21 +536,26 @@ def title_button(d, index, what):
 
 
 def answer_yes(d, question):
-    box = d.window(re.compile(".*"), role="dialog", what=f"the question {question!r}")
-    ui.wait_for(f"the question {question!r}", lambda: ui.find_all(box.acc, name=re.compile(re.escape(question))), 10)
+    """Answers Yes in the program's message box that asks the question."""
+    pattern = re.compile(re.escape(question), re.I)
+
+    def probe():
+        for w in d.windows():
+            if w.role in ("alert", "dialog") and ui.find_all(w.acc, role="label", name=pattern):
+                return w
+        return None
+    box = ui.wait_for(f"the question {question!r}", probe, 20)
     yes = ui.find_all(box.acc, role="push button", name=re.compile(r"^&?Yes$"))
-    if yes:
-        ui.click(yes[0])
-    else:
-        buttons = d.buttons(box)
-        ui.click(buttons[0])
+    if not yes:
+        raise ui.StepFailed(f"no Yes button in the box asking {question!r}")
+    ui.click(yes[0])
 
 
 def exit_program(d):
     d.ensure_program()
     d.step("press the exit button and answer Yes")
     title_button(d, 5, "exit")
-    answer_yes(d, "exit")
+    answer_yes(d, "Sure you want to Exit?")
     d.step("the program ends")
     ui.wait_for("the program to end", lambda: not d.s.program_running(), 30)
     if d.s.program.returncode != 0:

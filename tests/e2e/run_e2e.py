@@ -40,6 +40,29 @@ def run_sh_targets(source):
     return [t for t in m.group(1).split() if re.fullmatch(r"[A-Za-z][\w.-]*", t)]
 
 
+def made_by(build, targets):
+    """The files the targets make: their inputs, through phony (grouping)
+    targets, as ninja reports them."""
+    made, todo, seen = set(), list(targets), set()
+    while todo:
+        target = todo.pop()
+        if target in seen:
+            continue
+        seen.add(target)
+        out = subprocess.run(["ninja", "-C", build, "-t", "query", target], capture_output=True, text=True).stdout
+        lines = out.splitlines()
+        try:
+            start = lines.index("  input: phony")
+        except ValueError:
+            made.add(target)  # made by a rule of its own
+            continue
+        for line in lines[start + 1:]:
+            if not line.startswith("    "):
+                break
+            todo.append(line.strip().lstrip("| "))
+    return made
+
+
 def build_and_stage(source, build, stage):
     targets = run_sh_targets(source)
     print(f"e2e: building {' '.join(targets)} fake-services (as scripts/run.sh does)", flush=True)
@@ -48,9 +71,7 @@ def build_and_stage(source, build, stage):
     # Only what those targets make goes into the stage, so a program the
     # installed program needs but the script does not build is missing here
     # as it would be for a user.
-    inputs = subprocess.run(["ninja", "-C", build, "-t", "inputs", *targets], capture_output=True, text=True,
-                            check=True).stdout.split()
-    made = set(inputs) | set(targets)
+    made = made_by(build, targets)
     os.makedirs(stage, exist_ok=True)
     for rel in ("src/app/ravo-lumora", "src/app/ravo-lumora-setup", "src/app/ravo-lumora-player"):
         name = os.path.basename(rel)
@@ -128,7 +149,10 @@ def main():
     finally:
         signal.alarm(0)
         if failed:
-            print(f"e2e: logs in {s.logs}" if args.keep else "e2e: run with --keep to keep the logs", flush=True)
+            # What went wrong stays for a look: the programs' logs and home.
+            s.keep = True
+        if s.keep:
+            print(f"e2e: logs and home kept in {s.dir}", flush=True)
         s.close()
     print(f"e2e: {time.monotonic() - started:.0f} s", flush=True)
     print(f"{len(passed)} passed, {len(failed)} failed", flush=True)

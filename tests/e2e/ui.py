@@ -35,6 +35,14 @@ def _showing(acc):
         return False
 
 
+def enabled(node):
+    try:
+        st = node.acc.getState()
+        return st.contains(pyatspi.STATE_ENABLED) and st.contains(pyatspi.STATE_SENSITIVE)
+    except Exception:  # noqa: BLE001
+        return False
+
+
 def _name(acc):
     try:
         return acc.name or ""
@@ -136,6 +144,8 @@ def wait_for(what, probe, timeout, interval=0.25):
             value = probe()
             if value:
                 return value
+        except StepFailed:
+            raise
         except Exception as e:  # noqa: BLE001 - widgets come and go while we look
             last_error = e
         if time.monotonic() > deadline:
@@ -164,8 +174,29 @@ def click(node, button=1):
     click_at(x, y, button)
 
 
+def activate(title_pattern, tries=5):
+    """Brings the window with that title to the front through the window manager."""
+    for _ in range(tries):
+        subprocess.run(["xdotool", "search", "--name", title_pattern, "windowactivate", "--sync"], timeout=20,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+        active = subprocess.run(["xdotool", "getactivewindow", "getwindowname"], capture_output=True, text=True,
+                                timeout=20).stdout.strip()
+        if re.search(title_pattern, active):
+            return
+    raise StepFailed(f"the window {title_pattern!r} cannot be brought to the front (active: {active!r})")
+
+
 def key(*keys):
     xdotool("key", "--clearmodifiers", *keys)
+
+
+def fill(node, text):
+    """Replaces what a text box holds with text, typed as a user would."""
+    click(node)
+    key("ctrl+a")
+    key("BackSpace")
+    type_text(text)
 
 
 def type_text(text):
@@ -209,14 +240,19 @@ class FocusWatcher:
         self.pump(0.2)
         self.focused = None
         seen = []
-        for _ in range(max_items):
+        waits = 0
+        for _ in range(max_items + 10):
             key("Down")
-            deadline = time.monotonic() + 3
+            deadline = time.monotonic() + 1.5
             self.focused = None
             while self.focused is None and time.monotonic() < deadline:
                 self.pump(0.05)
             if self.focused is None:
-                raise StepFailed(f"menu item {text!r}: no item took the focus (items seen: {seen})")
+                # The menu may not be up yet: the key went elsewhere.
+                waits += 1
+                if waits > 6:
+                    raise StepFailed(f"menu item {text!r}: no menu item took the focus (items seen: {seen})")
+                continue
             role, name, _ = self.focused
             if role in ("menu item", "list item") and name.strip() == text.strip():
                 key("Return")
