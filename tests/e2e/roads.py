@@ -214,9 +214,24 @@ class Driver:
             return None
         return ui.wait_for(what or f"a link matching {pattern!r} handed to the browser", probe, timeout)
 
+    def complaint(self):
+        """What the program says when a road went wrong: an open message box,
+        or a notice that tells of errors (such notices close themselves)."""
+        box = self.message_box()
+        if box:
+            return box
+        for w in self.windows():
+            if w.role == "dialog":
+                for n in ui.find_all(w.acc, role="label", name=re.compile(r"error", re.I)):
+                    return n.name
+        return None
+
     def player_window(self, kind, timeout=45):
         """The show player's window once it shows the show's first photo."""
         def probe():
+            said = self.complaint()
+            if said:
+                raise ui.StepFailed(f"the program said {said!r} and no player shows the {kind}")
             desktop = ui.pyatspi.Registry.getDesktop(0)
             for a in ui._children(desktop):
                 if ui._name(a) != "ravo-lumora-player":
