@@ -440,6 +440,9 @@ def order_prints(d):
     if not cart.startswith(d.s.base):
         raise ui.StepFailed(f"the cart page {cart!r} is not the fake service's")
     d.shot("cart-hand-off")
+    if d.shots:
+        with open(os.path.join(d.shots, "cart-hand-off.txt"), "w") as f:
+            f.write(cart + "\n")
     d.step("close the album viewer")
     viewer = d.window(re.compile(r"^Photos - \(\d+\)$"), what="the album viewer after the order")
     # The viewer ends up behind the main window (which stays disabled while
