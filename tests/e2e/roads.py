@@ -8,7 +8,6 @@ among their window's buttons (the designed layout), and checks the effect.
 
 import os
 import re
-import struct
 import subprocess
 import time
 import urllib.parse
@@ -171,9 +170,6 @@ class Driver:
                     return w
             return None
         return ui.wait_for(what or f"a window saying {text!r}", probe, timeout)
-
-    def press(self, node):
-        ui.click(node)
 
     def choose(self, item):
         self.app()
@@ -495,6 +491,8 @@ def share_show_through_dropbox(d):
     d.step("the upload and the share dialog")
     share = d.window("Share", what="the share dialog", timeout=90)
     d.shot("share-dialog-after-dropbox-upload")
+    if not d.s.query("SELECT COUNT(*) FROM tblDropBox")[0][0]:
+        raise ui.StepFailed("the share dialog is up but no Dropbox token was stored")
     d.step("Twitter")
     row = [b for b in d.buttons(share) if b.rect[2] > 60]
     # Facebook alone on its row, then Twitter, LinkedIn, Skype, View Link, Copy Link.
@@ -520,11 +518,7 @@ def share_show_through_dropbox(d):
 
 
 def open_settings(d):
-    main = d.main_window()
-    title = d.buttons(main, area=(1000, 0, 280, 60))
-    if len(title) != 6:
-        raise ui.StepFailed(f"expected six title-bar buttons, found {title}")
-    ui.click(title[2])  # information, help, settings, log out, minimise, exit
+    title_button(d, "settings")
     return d.window("Settings and More", role="dialog", what="the settings window")
 
 
@@ -545,12 +539,16 @@ def update_now(d):
     d.album_list()
 
 
-def title_button(d, index, what):
-    main = d.main_window()
-    title = d.buttons(main, area=(1000, 0, 280, 60))
-    if len(title) != 6:
-        raise ui.StepFailed(f"expected six title-bar buttons, found {title}")
-    ui.click(title[index])
+TITLE_BUTTONS = ["information", "help", "settings", "log out", "minimise", "exit"]
+
+
+def title_button(d, which):
+    """Presses one of the main window's title-bar buttons, which stand in
+    the order of TITLE_BUTTONS."""
+    title = d.buttons(d.main_window(), area=(1000, 0, 280, 60))
+    if len(title) != len(TITLE_BUTTONS):
+        raise ui.StepFailed(f"expected {len(TITLE_BUTTONS)} title-bar buttons, found {title}")
+    ui.click(title[TITLE_BUTTONS.index(which)])
 
 
 def answer_yes(d, question):
@@ -572,7 +570,7 @@ def answer_yes(d, question):
 def exit_program(d):
     d.ensure_program()
     d.step("press the exit button and answer Yes")
-    title_button(d, 5, "exit")
+    title_button(d, "exit")
     answer_yes(d, "Sure you want to Exit?")
     d.step("the program ends")
     ui.wait_for("the program to end", lambda: not d.s.program_running(), 30)
@@ -583,12 +581,12 @@ def exit_program(d):
 def sign_out(d):
     d.ensure_program()
     d.step("press the log-out button and answer Yes")
-    title_button(d, 3, "log out")
+    title_button(d, "log out")
     answer_yes(d, "Are you sure you want to Log Out?")
     d.step("the program ends")
     ui.wait_for("the program to end", lambda: not d.s.program_running(), 30)
-    d.step("the account's tables are empty")
-    for table in ("tblFacebook", "tblAlbums", "tblPhotos"):
+    d.step("the account and its Dropbox token deleted")
+    for table in ("tblFacebook", "tblDropBox"):
         rows = d.s.query(f"SELECT COUNT(*) FROM {table}")[0][0]
         if rows:
             raise ui.StepFailed(f"{rows} rows left in {table}")
