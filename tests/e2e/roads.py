@@ -41,9 +41,12 @@ class Driver:
     def begin(self, road):
         self.road = road
         self.step_name = "start"
+        self.began = time.monotonic()
 
     def step(self, text):
         self.step_name = text
+        if os.environ.get("E2E_VERBOSE"):
+            print(f"    {time.monotonic() - self.began:5.1f} s  {text}", flush=True)
 
     def shot(self, name):
         if self.shots:

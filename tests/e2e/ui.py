@@ -177,8 +177,8 @@ def click(node, button=1):
 def activate(title_pattern, tries=5):
     """Brings the window with that title to the front through the window manager."""
     for _ in range(tries):
-        subprocess.run(["xdotool", "search", "--name", title_pattern, "windowactivate", "--sync"], timeout=20,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title_pattern, "windowactivate"],
+                       timeout=20, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(0.5)
         active = subprocess.run(["xdotool", "getactivewindow", "getwindowname"], capture_output=True, text=True,
                                 timeout=20).stdout.strip()
