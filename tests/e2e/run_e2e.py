@@ -15,6 +15,7 @@ for the next one. Prints one line per road and closes with
 import argparse
 import os
 import re
+import shlex
 import shutil
 import signal
 import subprocess
@@ -101,9 +102,12 @@ def main():
     def out_of_time(*_):
         raise TimeoutError(f"the suite ran over its {SUITE_LIMIT_S} s")
 
-    signal.signal(signal.SIGALRM, out_of_time)
     # Stopped from outside (a CI time limit, ^C): the world is taken down too.
-    signal.signal(signal.SIGTERM, lambda *_: (_ for _ in ()).throw(KeyboardInterrupt()))
+    def stopped(*_):
+        raise KeyboardInterrupt()
+
+    signal.signal(signal.SIGALRM, out_of_time)
+    signal.signal(signal.SIGTERM, stopped)
     signal.alarm(SUITE_LIMIT_S)
 
     started = time.monotonic()
@@ -137,12 +141,15 @@ def main():
         if args.hold:
             signal.alarm(0)
             with open(os.path.join(s.dir, "env.sh"), "w") as f:
-                for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"):
-                    f.write(f"export {k}='{s.env[k]}'\n")
+                for k, v in sorted(s.env.items()):
+                    if k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "HOME", "PATH", "LANG", "E2E_OPENED") \
+                            or k.startswith(("XDG_", "QT")):
+                        f.write(f"export {k}={shlex.quote(v)}\n")
+                f.write(f"# the program: {os.path.join(s.stage, 'ravo-lumora')}\n")
             print(f"e2e: holding; source {s.dir}/env.sh", flush=True)
             time.sleep(1800)
     except (TimeoutError, KeyboardInterrupt) as e:
-        print(f"FAIL suite: {e or 'stopped'}", flush=True)
+        print(f"FAIL suite: {str(e) or 'stopped from outside'}", flush=True)
         failed.append("suite")
     except (subprocess.CalledProcessError, ui.StepFailed, SystemExit) as e:
         print(f"FAIL start-up: {e}", flush=True)
