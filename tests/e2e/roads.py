@@ -42,6 +42,7 @@ class Driver:
         self.road = road
         self.step_name = "start"
         self.began = time.monotonic()
+        self.shown_mark = len(self.watcher.shown) if self.watcher else 0
 
     def step(self, text):
         self.step_name = text
@@ -195,7 +196,16 @@ class Driver:
 
     def wait_done(self, timeout=60):
         """The "Done!" notice, which closes itself after a second."""
+        self.app()
+
         def probe():
+            self.watcher.pump()
+            shown = self.watcher.shown[self.shown_mark:]
+            if ("label", "Done!") in shown:
+                self.shown_mark += shown.index(("label", "Done!")) + 1
+                if os.environ.get("E2E_VERBOSE"):
+                    print('          "Done!" came on the screen', flush=True)
+                return True
             for w in self.windows():
                 if w.role == "dialog" and ui.find_all(w.acc, role="label", name="Done!"):
                     return w
@@ -219,6 +229,10 @@ class Driver:
         box = self.message_box()
         if box:
             return box
+        self.watcher.pump()
+        for role, name in self.watcher.shown[self.shown_mark:]:
+            if role == "label" and re.search(r"error", name, re.I):
+                return name
         for w in self.windows():
             if w.role == "dialog":
                 for n in ui.find_all(w.acc, role="label", name=re.compile(r"error", re.I)):

@@ -216,7 +216,19 @@ class FocusWatcher:
 
         self._context = GLib.MainContext.default()
         self.focused = None
+        # Every element that came on the screen, as (role, name): a notice
+        # that closes itself after a second is caught here even when no look
+        # at the windows fell into its second.
+        self.shown = []
         pyatspi.Registry.registerEventListener(self._on_focus, "object:state-changed:focused")
+        pyatspi.Registry.registerEventListener(self._on_showing, "object:state-changed:showing")
+
+    def _on_showing(self, event):
+        if event.detail1:
+            try:
+                self.shown.append((event.source.getRoleName(), event.source.name or ""))
+            except Exception:  # noqa: BLE001 - gone already
+                pass
 
     def _on_focus(self, event):
         if event.detail1:
