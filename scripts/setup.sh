@@ -25,6 +25,10 @@ packages=(
   libxcb1-dev
   curl
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  # The end-to-end suite (tests/e2e): a window manager on the virtual screen,
+  # a session bus of its own, and the accessibility bus and its Python client
+  # through which it finds the program's widgets.
+  openbox dbus dbus-daemon dbus-session-bus-common at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 
 missing=()

@@ -4,6 +4,8 @@
 #   scripts/test.sh --sanitize  clang with AddressSanitizer and UBSan (build-sanitize/),
 #                               every test that needs no web engine
 #   scripts/test.sh --all       both, the normal suite first (what CI runs)
+# The normal suite ends with the end-to-end suite (tests/e2e): the programs as
+# scripts/run.sh builds them, driven from their windows on a virtual screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,6 +26,9 @@ run_normal() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build -j "$jobs"
   (cd build && ctest --output-on-failure -j "$jobs" --timeout 300)
+  # Its own screen, window manager and session bus; screenshots of the roads
+  # (and of any failure) go to build/e2e-shots.
+  timeout 900 /usr/bin/python3 tests/e2e/run_e2e.py --build build --shots build/e2e-shots
 }
 
 run_sanitize() {

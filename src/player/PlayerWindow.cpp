@@ -145,6 +145,7 @@ void PlayerWindow::showIndex(int index)
         m_title->setText(title);
         m_caption->clear();
         m_caption->setVisible(false);
+        setAccessibleDescription(QStringLiteral("title page"));
         update();
         return;
     }
@@ -237,6 +238,12 @@ void PlayerWindow::showPhoto(int index, const QImage &image)
     const QString caption = m_show.photos.at(index).caption;
     m_caption->setText(caption);
     m_caption->setVisible(!caption.isEmpty());
+    // What is on the screen, for screen readers and for tests that watch the
+    // show from outside: the photo's place in the show and its address.
+    setAccessibleDescription(QStringLiteral("photo %1 of %2: %3")
+                                 .arg(index + 1)
+                                 .arg(m_show.photos.size())
+                                 .arg(m_show.photos.at(index).url));
     update();
 }
 
