@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+
 #include <Qt>
 
 class QWidget;
@@ -42,5 +44,10 @@ bool wantsTopmost(const QWidget *window);
 // Asks the window manager directly to leave the window out of task bars and
 // pagers (a no-op where there is no such window manager, as offscreen).
 void setSkipTaskBar(QWindow *window);
+
+// Has the X server fill the window with colour wherever the toolkit has not
+// drawn yet: a window drawn through OpenGL shows black until its first frame
+// otherwise (a no-op away from X).
+void setNativeBackground(QWindow *window, const QColor &colour);
 
 } // namespace platform::WindowSystem
