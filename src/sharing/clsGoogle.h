@@ -64,7 +64,10 @@ private:
     bool GetUserInfo();
     static QString UrlDecode(const QString &text);
     bool RefreshAccessToken();
-    void UploadFilesToPage(const QString &pageId, const QString &tabFileList);
+    // False, after telling the user, when a file cannot be read or the site
+    // does not take it.
+    bool UploadFilesToPage(const QString &pageId, const QString &tabFileList);
+    void tellFailure(const QString &text);
     Answer send(const QString &method, const QString &url, const QList<QPair<QByteArray, QByteArray>> &headers,
         const QByteArray &body);
     QString sitesFeed() const;

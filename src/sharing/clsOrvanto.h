@@ -58,7 +58,8 @@ signals:
 private:
     // The answer of one form operation, parsed into objXmlDoc; false unless it came whole with status 200.
     bool postForm(const QString &operation, const QList<QPair<QString, QString>> &fields);
-    bool parseAnswer();
+    // Parses a whole answer (with that root, any when empty) into objXmlDoc.
+    bool parseAnswer(QStringView root);
     bool hasElement(const char *name) const;
     std::optional<QString> firstText(const char *name) const;
     // A whole file; nothing for a file that cannot be read or is empty.
