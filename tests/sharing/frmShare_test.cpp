@@ -351,3 +351,18 @@ TEST_F(ShareTest, OpeningAsksDropboxNothingWhileItStalls)
     });
     EXPECT_EQ(askedWhenShown, 0);
 }
+
+// Without Skype its button is disabled, and still reads "Skype".
+TEST_F(ShareTest, TheDisabledSkypeButtonStillShowsItsCaption)
+{
+    bool disabled = false;
+    double contrast = 0;
+    showShare({"memory", kLink, {}, nullptr, nullptr}, [&](frmShare &form) {
+        disabled = !form.btnSkype.Enabled();
+        contrast = testsupport::captionContrast(form.btnSkype.widget());
+        testsupport::shoot(&form, "frmShare-noskype.png");
+        clickZeph(&form, "ctButton1");
+    });
+    EXPECT_TRUE(disabled);
+    EXPECT_GE(contrast, 2.5);
+}
