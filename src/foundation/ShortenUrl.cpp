@@ -74,20 +74,24 @@ QString ShortenUrl(const QString &longLink)
     // the service reports its own errors in a document without one.
     if (request.status() >= 500)
         return longLink;
-    const QByteArray answer = request.responseBody();
+    const QString shortLink = ShortLinkFromAnswer(request.responseBody());
+    return shortLink.isEmpty() ? longLink : shortLink;
+}
+
+QString ShortLinkFromAnswer(const QByteArray &answer)
+{
     pugi::xml_document document;
     if (!document.load_buffer(answer.constData(), size_t(answer.size())))
-        return longLink;
+        return {};
     DepthCheck depth;
     document.traverse(depth);
     if (depth.tooDeep)
-        return longLink;
+        return {};
     const pugi::xpath_node found = document.select_node("//shortUrl");
     if (!found)
-        return longLink;
+        return {};
     std::string text;
     appendText(found.node(), text);
     // An element left empty is no link to post.
-    const QString shortLink = QString::fromStdString(text).trimmed();
-    return shortLink.isEmpty() ? longLink : shortLink;
+    return QString::fromStdString(text).trimmed();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // How long ShortenUrl waits for the service. The request blocks the GUI
@@ -17,3 +18,7 @@ void setShortenUrlTimeLimit(int milliseconds);
 // deeper than any the service writes. Shows nothing and logs nothing (the address carries
 // the account's key).
 QString ShortenUrl(const QString &longLink);
+
+// The short link in the body of a service answer, trimmed; empty when the
+// body is not XML, is nested too deep or holds no non-blank "shortUrl".
+QString ShortLinkFromAnswer(const QByteArray &answer);

@@ -55,6 +55,8 @@ QString normalizedBase(const QString &base)
     return out + path;
 }
 
+} // namespace
+
 // "a=1&b=2" as pairs, values form-decoded.
 QHash<QString, QString> formAnswer(const QByteArray &body)
 {
@@ -69,6 +71,8 @@ QHash<QString, QString> formAnswer(const QByteArray &body)
     }
     return values;
 }
+
+namespace {
 
 int defaultApiTimeoutMs = clsDropbox::kApiTimeoutMs;
 int defaultUploadTimeoutMs = clsDropbox::kUploadTimeoutMs;

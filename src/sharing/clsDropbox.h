@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include "album_browser/UploadService.h"
@@ -93,3 +95,7 @@ private:
     int m_uploadTimeoutMs;
     bool m_busyPointer = false;
 };
+
+// A form-encoded answer of the service ("a=1&b=2", the token answers) as
+// names and their form-decoded values; parts without a name are passed over.
+QHash<QString, QString> formAnswer(const QByteArray &body);

@@ -38,6 +38,8 @@ QByteArray form(const QString &text)
     return text.toUtf8();
 }
 
+} // namespace
+
 // The text of the first element of that name (any prefix) in an XML answer.
 QString firstElementText(const QByteArray &xml, const char *xpath)
 {
@@ -47,6 +49,8 @@ QString firstElementText(const QByteArray &xml, const char *xpath)
     const pugi::xpath_node node = document.select_node(xpath);
     return node ? QString::fromUtf8(node.node().child_value()) : QString();
 }
+
+namespace {
 
 QString storedName(const QString &path)
 {

@@ -78,3 +78,7 @@ private:
     QString m_siteName;
     int m_timeoutMs = kTimeoutMs;
 };
+
+// The text of the first node an XPath (a constant of the caller) finds in an
+// XML answer of the service; empty when the answer is not XML or has none.
+QString firstElementText(const QByteArray &xml, const char *xpath);

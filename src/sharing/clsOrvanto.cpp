@@ -81,31 +81,41 @@ QString clsOrvanto::serviceNamespace()
     return QStringLiteral("https://") + QUrl(setting("ServiceBase")).host() + QStringLiteral("/v3/");
 }
 
-bool clsOrvanto::parseAnswer()
+bool ParseOrvantoAnswer(pugi::xml_document &answer, const QByteArray &text)
 {
-    objXmlDoc.reset();
-    const QByteArray text = objXmlHttp.responseText().toUtf8();
-    return objXmlDoc.load_buffer(text.constData(), static_cast<size_t>(text.size()), pugi::parse_default,
+    answer.reset();
+    return answer.load_buffer(text.constData(), static_cast<size_t>(text.size()), pugi::parse_default,
                pugi::encoding_utf8)
         .status
         == pugi::status_ok;
 }
 
+std::optional<QString> OrvantoAnswerText(const pugi::xml_document &answer, const char *name)
+{
+    pugi::xml_node node;
+    try {
+        node = answer.select_node((QByteArray("//") + name).constData()).node();
+    } catch (const pugi::xpath_exception &) {
+        return std::nullopt;
+    }
+    if (node.empty())
+        return std::nullopt;
+    return QString::fromUtf8(node.text().get());
+}
+
+bool clsOrvanto::parseAnswer()
+{
+    return ParseOrvantoAnswer(objXmlDoc, objXmlHttp.responseText().toUtf8());
+}
+
 bool clsOrvanto::hasElement(const char *name) const
 {
-    try {
-        return !objXmlDoc.select_node((QByteArray("//") + name).constData()).node().empty();
-    } catch (const pugi::xpath_exception &) {
-        return false;
-    }
+    return OrvantoAnswerText(objXmlDoc, name).has_value();
 }
 
 std::optional<QString> clsOrvanto::firstText(const char *name) const
 {
-    if (!hasElement(name))
-        return std::nullopt;
-    const pugi::xml_node node = objXmlDoc.select_node((QByteArray("//") + name).constData()).node();
-    return QString::fromUtf8(node.text().get());
+    return OrvantoAnswerText(objXmlDoc, name);
 }
 
 bool clsOrvanto::postForm(const QString &operation, const QList<QPair<QString, QString>> &fields)

@@ -76,3 +76,10 @@ private:
     int m_formTimeLimit = FormTimeLimitMs;
     int m_uploadTimeLimit = UploadTimeLimitMs;
 };
+
+// The reading of a print-service answer, apart from the request that fetched
+// it. ParseOrvantoAnswer is false unless the text is XML without error;
+// OrvantoAnswerText is the text of the first element `name` anywhere in the
+// answer, nothing when there is no such element.
+bool ParseOrvantoAnswer(pugi::xml_document &answer, const QByteArray &text);
+std::optional<QString> OrvantoAnswerText(const pugi::xml_document &answer, const char *name);
