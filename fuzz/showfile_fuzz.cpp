@@ -16,9 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (show) {
         if (bytes.startsWith("\xFE\xFF"))
             std::abort(); // a big-endian file is refused whole
-        for (const ShowPhoto &photo : show->photos)
-            (void)isLoadableAddress(photo.url);
-        (void)isLoadableAddress(show->music);
+        for (const ShowPhoto &photo : show->photos) {
+            // A local path is loadable only in a show of local photos.
+            if (isLoadableAddress(photo.url, false) && !isLoadableAddress(photo.url, true))
+                std::abort();
+            (void)isLoadableAddress(photo.url, show->localPhotos);
+        }
+        (void)isLoadableAddress(show->music, show->localPhotos);
         (void)show->kindName();
     }
     (void)decodeEntities(QString::fromUtf8(bytes));

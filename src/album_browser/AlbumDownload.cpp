@@ -10,6 +10,7 @@
 #include "foundation/ModalHold.h"
 #include "foundation/SafeFileName.h"
 #include "foundation/ShellHelpers.h"
+#include "foundation/WholeAnswer.h"
 #include "foundation/modMain.h"
 #include "foundation/modMessages.h"
 #include "platform/Database.h"
@@ -244,12 +245,12 @@ void AlbumDownload::nextPhoto()
         return;
     }
     const QString name = SafeUrlFileName(url, int(m_next + 1));
-    // A later photo of the same name replaces the one this download wrote;
-    // a file that was there before is never replaced.
+    // Each photo lands under a free name first; a file that was there before
+    // is never replaced. Only once it has proved a whole picture does a
+    // later photo of the same name take the place of the one this download
+    // wrote.
     m_currentName = name;
-    m_currentTarget = m_pathOfName.value(name);
-    if (m_currentTarget.isEmpty())
-        m_currentTarget = FreeFilePath(m_folder, name);
+    m_currentTarget = FreeFilePath(m_folder, name);
     m_fetch->start(url, m_currentTarget);
 }
 
@@ -258,10 +259,20 @@ void AlbumDownload::photoFinished(bool success)
     if (!m_running)
         return;
     if (!m_currentTarget.isEmpty()) {
+        // A 200 whose body is an error page or half a JPEG is no photo: the
+        // file this download just made for it goes again.
+        if (success && !WholeAnswer::isWholePictureFile(m_currentTarget)) {
+            QFile::remove(m_currentTarget);
+            success = false;
+        }
         if (success) {
-            if (!m_written.contains(m_currentTarget))
-                m_written << m_currentTarget;
-            m_pathOfName.insert(m_currentName, m_currentTarget);
+            QString path = m_currentTarget;
+            const QString earlier = m_pathOfName.value(m_currentName);
+            if (!earlier.isEmpty() && QFile::remove(earlier) && QFile::rename(m_currentTarget, earlier))
+                path = earlier;
+            if (!m_written.contains(path))
+                m_written << path;
+            m_pathOfName.insert(m_currentName, path);
         } else {
             ++m_failures;
         }
@@ -286,24 +297,44 @@ void AlbumDownload::endSaving()
     hold.release();
     hold.take();
     CloseDownloadMarker(m_folder);
-    if (QFileInfo(m_folder).isDir() && m_failures == 0)
+    if (m_failures > 0 && m_written.isEmpty()) {
+        // Not one photo saved: no "Done!" for a download that made nothing.
+        QString title = strAppTitle;
+        FoundationWindows::instance().funcMessageDisplay(602, 64, title, QString());
+    } else if (QFileInfo(m_folder).isDir() && m_failures == 0) {
         FoundationWindows::instance().showDoneNotice();
-    else
+    } else {
         FoundationWindows::instance().showCompletionNotice(1);
+    }
     hold.release();
     end();
 }
 
 bool AlbumDownload::OpenDownloadMarker(const QString &folder)
 {
-    m_marker.setFileName(QDir(folder).filePath(MarkerName));
-    return m_marker.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    // The marker is ours alone: a file of its name that the user keeps there
+    // is left as it is, and the marker takes a free name beside it ("000-2.sys").
+    // NewOnly makes the file or fails, so nothing there is ever truncated.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        m_marker.setFileName(FreeFilePath(folder, MarkerName));
+        if (m_marker.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return true;
+        if (!QFileInfo(folder).isDir())
+            break;
+    }
+    m_marker.setFileName(QString());
+    return false;
 }
 
 void AlbumDownload::CloseDownloadMarker(const QString &folder)
 {
+    Q_UNUSED(folder);
+    // Only the file this download made goes.
+    const QString path = m_marker.fileName();
     m_marker.close();
-    ShellDeleteFile(QDir(folder).filePath(MarkerName), false);
+    if (!path.isEmpty())
+        ShellDeleteFile(path, false);
+    m_marker.setFileName(QString());
 }
 
 void AlbumDownload::stopWithError(const QString &procedure, const PhotoTable::Error &error)

@@ -63,8 +63,12 @@ public:
 // A photo's file is named by the tail of its address, kept inside the folder;
 // a file of that name that this download did not write is never replaced (the
 // photo gets a free name, "x-2.jpg"), while a later photo of the same name
-// replaces the one written before it. A photo that cannot be had is skipped,
-// and the end then says "Activity completed, but with errors.".
+// replaces the one written before it. A photo counts only when its bytes
+// decode whole as a picture; one that cannot be had is skipped, and the end
+// then says "Activity completed, but with errors." — or, when not one photo
+// was saved, message 602 instead of any "Done!". The marker "000.sys" is
+// made new (a free name beside a user's own file of that name) and only the
+// marker this download made is removed.
 class AlbumDownload : public QObject {
     Q_OBJECT
 public:
@@ -76,6 +80,8 @@ public:
         "amount of time and resources.\r\n\r\nContinue?");
     static inline const QString FolderTitle = QStringLiteral("Select Location to Download Photos to.");
     static inline const QString MarkerName = QStringLiteral("000.sys");
+    // The marker file of the running download (empty when none is open).
+    QString markerPath() const { return m_marker.fileName(); }
 
     // The FQL texts of the two kinds of cell.
     static QString albumQuery(const QString &albumId);

@@ -542,20 +542,62 @@ private:
     bool m_finished = false;
 };
 
-// The element's XML as the answer wrote it (album elements hold no album).
-// Where the first "</album>" from `from` on starts, or -1.
-qsizetype closingTag(const QByteArray &source, qsizetype from)
+// Where the markup at `at` (a "<") ends, just past its closing characters:
+// a comment, CDATA section or processing instruction ends at its own closer,
+// a tag at its ">" outside quoted attribute values (which may hold ">").
+// `selfClosing` tells a start tag written "<x/>"; -1 when nothing closes it.
+qsizetype markupEnd(const QByteArray &source, qsizetype at, bool *selfClosing)
 {
-    static constexpr char tag[] = "</album>";
-    const char *const begin = source.constData();
-    const char *const end = begin + source.size();
-    for (const char *at = begin + from; end - at >= 8;) {
-        at = static_cast<const char *>(std::memchr(at, '<', size_t(end - at - 7)));
-        if (!at)
+    *selfClosing = false;
+    const auto closer = [&](const char *text, qsizetype skip) -> qsizetype {
+        const qsizetype found = source.indexOf(text, at + skip);
+        return found < 0 ? -1 : found + qsizetype(std::strlen(text));
+    };
+    const QByteArrayView rest = QByteArrayView(source).sliced(at);
+    if (rest.startsWith("<!--"))
+        return closer("-->", 4);
+    if (rest.startsWith("<![CDATA["))
+        return closer("]]>", 9);
+    if (rest.startsWith("<?"))
+        return closer("?>", 2);
+    char quote = 0;
+    for (qsizetype i = at + 1; i < source.size(); ++i) {
+        const char c = source.at(i);
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            *selfClosing = source.at(i - 1) == '/';
+            return i + 1;
+        }
+    }
+    return -1;
+}
+
+// Where the element whose start tag begins at `start` ends in the answer, just
+// past its end tag; -1 when it cannot be told. The answer has parsed whole, so
+// a walk over its markup that skips comments, CDATA and instructions (an
+// "</album>" inside them is text) and counts start and end tags finds it.
+qsizetype elementEnd(const QByteArray &source, qsizetype start)
+{
+    int depth = 0;
+    for (qsizetype at = start; at >= 0 && at < source.size();) {
+        bool selfClosing = false;
+        const qsizetype end = markupEnd(source, at, &selfClosing);
+        if (end < 0)
             return -1;
-        if (std::memcmp(at, tag, 8) == 0)
-            return at - begin;
-        ++at;
+        const char next = at + 1 < source.size() ? source.at(at + 1) : 0;
+        if (next == '/')
+            --depth;
+        else if (next != '!' && next != '?' && !selfClosing)
+            ++depth;
+        if (depth == 0)
+            return end;
+        const char *const found = static_cast<const char *>(
+            std::memchr(source.constData() + end, '<', size_t(source.size() - end)));
+        at = found ? found - source.constData() : -1;
     }
     return -1;
 }
@@ -570,12 +612,7 @@ void setRawElement(
     if (offset >= 0 && offset < source.size()) {
         // offset_debug points at the name, after the "<".
         const qsizetype start = source.lastIndexOf('<', offset);
-        const qsizetype tagEnd = source.indexOf('>', offset);
-        qsizetype end = -1;
-        if (tagEnd > 0 && source.at(tagEnd - 1) == '/')
-            end = tagEnd + 1;
-        else if ((end = closingTag(source, offset)) >= 0)
-            end += 8;
+        const qsizetype end = start >= 0 ? elementEnd(source, start) : -1;
         if (start >= 0 && end > start) {
             if (ascii) {
                 entry.xmlSource = *ascii;
@@ -630,35 +667,10 @@ bool isColourTheme(const QString &theme)
         || upper == QLatin1String("EARTH");
 }
 
-QString readColour(const QString &colour);
-
-// The engine reads a bgcolor attribute by the legacy rules, which know no
-// rgb() notation: the palette's rgb() colours go in as #RRGGBB.
-QString bgcolor(const QString &colour)
-{
-    // A page has 14 colours at most: each is read once, not once a cell.
-    thread_local QHash<QString, QString> known;
-    const auto found = known.constFind(colour);
-    if (found != known.constEnd())
-        return *found;
-    if (known.size() > 64)
-        known.clear();
-    return known[colour] = readColour(colour);
-}
-
 QString readColour(const QString &colour)
 {
-    static const QRegularExpression rgb(
-        QStringLiteral("^\\s*rgb\\(\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*\\)\\s*$"));
-    const QRegularExpressionMatch match = rgb.match(colour);
-    if (!match.hasMatch())
-        return attributeEscape(colour);
-    QString hex = QStringLiteral("#");
-    for (int i = 1; i <= 3; ++i)
-        hex += QStringLiteral("%1")
-                   .arg(std::min(match.captured(i).toInt(), 255), 2, 16, QLatin1Char('0'))
-                   .toUpper();
-    return hex;
+    const QString hex = hexColour(colour);
+    return hex == colour ? attributeEscape(colour) : hex;
 }
 
 QString colouredOpening(const QString &tableStyle, const QString &colour, const QString &fontColour)
@@ -1076,6 +1088,35 @@ bool CellLook::classicClosing() const
 {
     // A theme name the program does not know is drawn as Classic.
     return !isColourTheme(theme);
+}
+
+QString hexColour(const QString &colour)
+{
+    // The engine reads a bgcolor attribute by HTML's legacy colour rules,
+    // which know no rgb() notation.
+    static const QRegularExpression rgb(
+        QStringLiteral("^\\s*rgb\\(\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*\\)\\s*$"));
+    const QRegularExpressionMatch match = rgb.match(colour);
+    if (!match.hasMatch())
+        return colour;
+    QString hex = QStringLiteral("#");
+    for (int i = 1; i <= 3; ++i)
+        hex += QStringLiteral("%1")
+                   .arg(std::min(match.captured(i).toInt(), 255), 2, 16, QLatin1Char('0'))
+                   .toUpper();
+    return hex;
+}
+
+QString bgcolor(const QString &colour)
+{
+    // A page has 14 colours at most: each is read once, not once a cell.
+    thread_local QHash<QString, QString> known;
+    const auto found = known.constFind(colour);
+    if (found != known.constEnd())
+        return *found;
+    if (known.size() > 64)
+        known.clear();
+    return known[colour] = readColour(colour);
 }
 
 QString textEscape(const QString &value)

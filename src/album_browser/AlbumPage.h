@@ -70,6 +70,13 @@ struct CellLook {
 QString textEscape(const QString &value);
 QString attributeEscape(const QString &value);
 QString scriptInAttribute(const QString &value);
+// A palette colour as a bgcolor attribute can hold it: the palettes' rgb()
+// colours as #RRGGBB, which the engine reads there (it reads no rgb()), and
+// any other colour text unchanged. Every page that paints cells from a
+// palette takes its colours through this.
+QString hexColour(const QString &colour);
+// The same, ready to stand between the attribute's double quotes.
+QString bgcolor(const QString &colour);
 
 QString taggedCellHtml(const CellLook &look, const QString &colour, const QString &ownerId,
     const QString &ownerName, const QString &ownerPicture);

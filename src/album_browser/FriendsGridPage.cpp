@@ -25,7 +25,7 @@ QString tileHtml(const Look &look, const QString &colour, const Profile &profile
     const QString name = textEscape(profile.name);
     QString html = QStringLiteral("<table style=\"height:100%; width:100%;\"");
     if (!colour.isEmpty())
-        html += QStringLiteral(" bgcolor=\"") + attributeEscape(colour) + QLatin1Char('"');
+        html += QStringLiteral(" bgcolor=\"") + AlbumPage::bgcolor(colour) + QLatin1Char('"');
     html += QStringLiteral("><tr><td style=\"text-align: center; \"><img style=\"cursor:hand;\" "
                            "onclick=\"javascript:document.getElementById('Hidden1').value='ownr")
         + scriptInAttribute(profile.id) + QStringLiteral("'\" src=\"") + attributeEscape(pictureAddress)

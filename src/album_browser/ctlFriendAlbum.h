@@ -202,6 +202,13 @@ public:
     void FillSubjectCombo();
     // Enter in the page's subject list: lists that subject.
     void m_oSubjectSelectList_onkeypress();
+    // The subject list took the page's focus: it takes the keyboard focus too.
+    void m_oSubjectSelectList_onfocusin();
+    // A new subject chosen in the list lists nothing until Enter.
+    void m_oSubjectSelectList_onchange() { }
+    // The favourites menu's items for the stored views; nothing shows the menu.
+    void FillFavouritesMenu();
+    void FillWebAlbumsMenu();
     void UCCboSubjectList_Change(int index);
     QString NewRenameSubject() const { return m_NewRenameSubject; }
     void NewRenameSubject(const QString &value) { m_NewRenameSubject = value; }
@@ -445,6 +452,9 @@ private:
     QString m_NewMergeFileName;
     bool m_DeleteAfterMerger = false;
     bool m_restoringSubject = false;
+    // Calls the subject list's focus-in handler when the list is the page's
+    // focused element (after a click or Tab in the favourite albums' page).
+    void subjectListFocusCheck();
     AlbumDownload *m_albumDownload = nullptr;
     // The web album page export and its view of the control.
     class ExportAdapter;

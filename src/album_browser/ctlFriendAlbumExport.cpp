@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QStringList>
 
+#include "album_browser/AlbumPage.h"
 #include "album_browser/UploadService.h"
 #include "album_browser/WebAlbumExportHost.h"
 #include "album_browser/WebAlbumExporter.h"
@@ -47,7 +48,11 @@ public:
     QStringList ApplyAlbumTheme() override
     {
         c.ApplyAlbumTheme();
-        return QStringList(c.page.strPalette.begin(), c.page.strPalette.end());
+        // The exported page writes these into bgcolor attributes as they come.
+        QStringList colours;
+        for (const QString &colour : c.page.strPalette)
+            colours << AlbumPage::hexColour(colour);
+        return colours;
     }
 
     UploadService *oUploadService() override { return c.oUploadService.get(); }

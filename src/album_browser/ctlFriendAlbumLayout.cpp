@@ -164,8 +164,10 @@ void ctlFriendAlbum::buildLayout()
     // The page is a local file whose covers and owner pictures come from Facebook.
     vwrSocialMessages->view()->page()->settings()->setAttribute(
         QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-    connect(vwrSocialMessages, &platform::BrowserHost::documentClick, this,
-        [this](const QString &value) { odoc_onclick(value); });
+    connect(vwrSocialMessages, &platform::BrowserHost::documentClick, this, [this](const QString &value) {
+        odoc_onclick(value);
+        subjectListFocusCheck();
+    });
     connect(vwrSocialMessages, &platform::BrowserHost::contextMenu, this,
         [this](const QString &value, const QPoint &) { odoc_oncontextmenu(value); });
     connect(vwrSocialMessages, &platform::BrowserHost::keyDown, this, &ctlFriendAlbum::odoc_onkeydown);

@@ -129,8 +129,11 @@ void ctlFriendAlbum::odoc_onkeydown(int keyCode, bool ctrl)
 {
     // The page cancels Ctrl+K, L, N, O, F5 and Backspace itself (declared at
     // creation); every other key is the browser's, except Enter in the
-    // favourite albums' subject list.
+    // favourite albums' subject list, and Tab, which may move the page's
+    // focus onto that list.
     Q_UNUSED(ctrl);
     if (keyCode == 13 && lngViewType == 1)
         m_oSubjectSelectList_onkeypress();
+    else if (keyCode == 9)
+        subjectListFocusCheck();
 }

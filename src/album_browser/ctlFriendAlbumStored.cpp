@@ -6,15 +6,18 @@
 #include <QLabel>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEngineView>
 
 #include "album_browser/AlbumBrowserGlobals.h"
 #include "album_browser/StoredAlbumPage.h"
 #include "foundation/AppState.h"
 #include "foundation/ShellHelpers.h"
+#include "foundation/WindowHelpers.h"
 #include "foundation/ctlUnicodeCombo.h"
 #include "platform/BrowserHost.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
+#include "platform/controls/ctDropMenu.h"
 #include "platform/controls/ctFrame.h"
 
 void ctlFriendAlbum::ShowFavouriteAlbums()
@@ -89,6 +92,43 @@ void ctlFriendAlbum::m_oSubjectSelectList_onkeypress()
                 m_restoringSubject = false;
             });
         });
+}
+
+void ctlFriendAlbum::m_oSubjectSelectList_onfocusin()
+{
+    // A page without the list (another view, or one still loading) is left as it is.
+    if (lngViewType != 1 || !vwrSocialMessages || !vwrSocialMessages->isVisible())
+        return;
+    vwrSocialMessages->view()->setFocus(Qt::OtherFocusReason);
+    vwrSocialMessages->runScript(
+        QStringLiteral("(function(){var s=document.getElementById('SubjectList');if(s)s.focus();})()"));
+}
+
+void ctlFriendAlbum::subjectListFocusCheck()
+{
+    if (lngViewType != 1 || !vwrSocialMessages)
+        return;
+    vwrSocialMessages->runScript(
+        QStringLiteral("(function(){var s=document.getElementById('SubjectList');"
+                       "return !!s&&document.activeElement===s;})()"),
+        [this](const QVariant &focused) {
+            if (focused.toBool())
+                m_oSubjectSelectList_onfocusin();
+        });
+}
+
+void ctlFriendAlbum::FillFavouritesMenu()
+{
+    ApplyDropMenuStyle(*mnuFavFilterOptions);
+    mnuFavFilterOptions->AddItem(QStringLiteral(" Show My Favorite Albums"), 1);
+    mnuFavFilterOptions->AddItem(QStringLiteral(" Show My Favorite Photos"), 2);
+}
+
+void ctlFriendAlbum::FillWebAlbumsMenu()
+{
+    ApplyDropMenuStyle(*mnuFavFilterOptions);
+    mnuFavFilterOptions->AddItem(QStringLiteral(" Show Ravo HTML Files"), 6);
+    mnuFavFilterOptions->AddItem(QStringLiteral(" Import Ravo HTML File..."), 5);
 }
 
 bool ctlFriendAlbum::RenderFavouriteAlbums()

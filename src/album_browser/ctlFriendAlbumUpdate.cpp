@@ -232,9 +232,17 @@ void ctlFriendAlbum::btnRefresh_Click()
         }
         // The answer's events draw the listing and give the control back.
         break;
+    case 1:
+        ShowFavouriteAlbums();
+        break;
+    case 2:
+        ShowFavouritePhotos();
+        break;
+    case 4:
+        ShowImportedWebAlbums();
+        break;
     default:
-        // The stored-album views (1, 2 and 4) reload themselves from their
-        // first page once they exist; views 3 and 5 reload nothing.
+        // Views 3 and 5 reload nothing.
         break;
     }
     btnRefresh.CheckStatus();

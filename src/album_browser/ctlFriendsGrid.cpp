@@ -61,8 +61,8 @@ ctlFriendsGrid::ctlFriendsGrid(QWidget *parent)
     QPalette white = fraNone->palette();
     white.setColor(QPalette::Window, Qt::white);
     fraNone->setPalette(white);
-    lblPlsWait = new QLabel(ctlFriendAlbum::PleaseWait, fraNone);
-    lblPlsWait->setFont(platform::Fonts::calibri(12));
+    lblPlsWait = new QLabel(QStringLiteral("Please wait..."), fraNone);
+    lblPlsWait->setFont(platform::Fonts::calibri(14.25));
     lblPlsWait->setStyleSheet(QStringLiteral("color: #FF0000;"));
     lblPlsWait->adjustSize();
     lblNoneMsg = new QLabel(QStringLiteral("No Friends/Pages Found"), fraNone);

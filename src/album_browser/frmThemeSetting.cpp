@@ -207,14 +207,18 @@ frmThemeSetting::frmThemeSetting(QWidget *owner)
     btnNo->setObjectName(QStringLiteral("btnNo"));
     btnNo->setGeometry(tw(2745), tw(180), tw(1035), tw(315));
 
-    load();
-
     // One handler per change: the combos and boxes report each change once.
+    // They are connected before the stored choice is shown, so that showing
+    // it runs the same rules as a user's change (a stored Classic theme with
+    // Multicolor ticked opens with black text and the font controls off).
     connect(cboFontColor, &QComboBox::currentIndexChanged, this, &frmThemeSetting::fontIndexChanged);
     connect(cboMulticolor, &QComboBox::currentIndexChanged, this, &frmThemeSetting::themeIndexChanged);
     connect(cboChessBoardTheme, &QComboBox::currentIndexChanged, this, &frmThemeSetting::chessIndexChanged);
     connect(chkChessBoard, &QCheckBox::toggled, this, &frmThemeSetting::chessBoardToggled);
     connect(chkMultiColor, &QCheckBox::toggled, this, &frmThemeSetting::multiColorToggled);
+
+    load();
+
     connect(btnYes, &QPushButton::clicked, this, &frmThemeSetting::btnYes_Click);
     connect(btnNo, &QPushButton::clicked, this, &frmThemeSetting::btnNo_Click);
     connect(btnClose, &QPushButton::clicked, this, &frmThemeSetting::btnClose_Click);

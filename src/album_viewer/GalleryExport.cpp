@@ -1,18 +1,18 @@
 #include "album_viewer/GalleryExport.h"
 
-#include "album_viewer/ViewerPage.h"
+#include "foundation/XmlText.h"
 
 namespace GalleryExport {
 
 QString photoPiece(int nos, const QString &caption, const QString &url)
 {
     return QStringLiteral("<photo nos='") + QString::number(nos) + QStringLiteral("' name='")
-        + ViewerPage::EscapeMarkup(caption) + QStringLiteral("'>") + url + QStringLiteral("</photo>");
+        + XmlText::escape(caption) + QStringLiteral("'>") + XmlText::escape(url) + QStringLiteral("</photo>");
 }
 
 QString GalleryDataFile(const QString &albumTitle, int photoCount, const QStringList &pieces)
 {
-    return QStringLiteral("<?xml version=\"1.0\" ?><album albumname='") + ViewerPage::EscapeMarkup(albumTitle)
+    return QStringLiteral("<?xml version=\"1.0\" ?><album albumname='") + XmlText::escape(albumTitle)
         + QStringLiteral("' photocount='") + QString::number(photoCount) + QStringLiteral("'>")
         + pieces.join(QString()) + QStringLiteral("</album>");
 }

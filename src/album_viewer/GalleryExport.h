@@ -15,8 +15,8 @@ inline const QString ItemCurrent = QStringLiteral(" Current...");
 inline const QString DataFileName = QStringLiteral("data.xml");
 inline const QString PlayerStandIn = QStringLiteral("gallery.exe");
 
-// One photo: nos is its number in the list, the caption is escaped, the URL
-// is written as it stands.
+// One photo: nos is its number in the list; the caption and the URL are
+// escaped, so no value can end its element or add photos of its own.
 QString photoPiece(int nos, const QString &caption, const QString &url);
 // The whole file's text, on one line.
 QString GalleryDataFile(const QString &albumTitle, int photoCount, const QStringList &pieces);

@@ -148,13 +148,14 @@ QString attributeText(const QString &text)
     return escaped;
 }
 
-QString skeletonText(const QString &dataPath, bool gridVariant)
+namespace {
+
+const QString ScriptOpening = QStringLiteral("    <script type=\"text/javascript\">");
+
+// Shows every row of the table with that id.
+QStringList loopThroughTableLines()
 {
-    QString dataUrl = dataPath;
-    dataUrl.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString youtubeQuery = QStringLiteral(
-        "?fs=1&amp;hl=en_GB&amp;rel=0&amp;color1=0x3a3a3a&amp;color2=0x999999&amp;autoplay=1");
-    const QStringList script {
+    return {
         QStringLiteral("function loopThroughTable(id) {"),
         QStringLiteral("   rows=document.getElementById(id).getElementsByTagName(\"TR\");"),
         QStringLiteral("   for (var j=0; j<rows.length; j++)  {"),
@@ -162,6 +163,48 @@ QString skeletonText(const QString &dataPath, bool gridVariant)
         QStringLiteral("    rows[j].style.height=\"auto\";"),
         QStringLiteral("    }"),
         QStringLiteral("   }"),
+    };
+}
+
+} // namespace
+
+QString pageHead(const QString &styleSheet)
+{
+    QString text = QStringLiteral("<html><head><style type=\"text/css\">") + styleSheet
+        + QStringLiteral("</style>") + ScriptOpening + CrLf;
+    const QStringList script = loopThroughTableLines() + QStringList {
+        QStringLiteral("function resize() {"),
+        QStringLiteral("   resizeElementHeight(document.getElementById(\"frame1\"));"),
+        QStringLiteral("   resizeElementHeight(document.getElementById(\"leftcolumn\"));"),
+        QStringLiteral("   resizeElementHeight(document.getElementById(\"rightcolumn\"));"),
+        QStringLiteral("   }"),
+        // A page without one of the three elements resizes the others.
+        QStringLiteral("function resizeElementHeight(element) {"),
+        QStringLiteral("   if (!element) return;"),
+        QStringLiteral("   var height = 0;"),
+        QStringLiteral("   var body = window.document.body;"),
+        QStringLiteral("   if (window.innerHeight) {"),
+        QStringLiteral("      height = window.innerHeight;"),
+        QStringLiteral("   } else if (body.parentElement.clientHeight) {"),
+        QStringLiteral("      height = body.parentElement.clientHeight;"),
+        QStringLiteral("   } else if (body && body.clientHeight) {"),
+        QStringLiteral("      height = body.clientHeight;"),
+        QStringLiteral("   }"),
+        QStringLiteral("   element.style.height = ((height - element.offsetTop - 106) + \"px\");"),
+        QStringLiteral("   }"),
+    };
+    for (const QString &line : script)
+        text += line + CrLf;
+    return text;
+}
+
+QString skeletonText(const QString &dataPath, bool gridVariant)
+{
+    QString dataUrl = dataPath;
+    dataUrl.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString youtubeQuery = QStringLiteral(
+        "?fs=1&amp;hl=en_GB&amp;rel=0&amp;color1=0x3a3a3a&amp;color2=0x999999&amp;autoplay=1");
+    const QStringList script = loopThroughTableLines() + QStringList {
         QStringLiteral("function EmbedYoutube(sVideoID,obj){"),
         QStringLiteral("obj.innerHTML='<object width=\"400\" height=\"224\"><param name=\"movie\" "
                        "value=\"http://www.youtube.com/v/'+sVideoID+'")
@@ -192,8 +235,7 @@ QString skeletonText(const QString &dataPath, bool gridVariant)
         QStringLiteral("}"),
     };
     QString text = QStringLiteral("<html><head><LINK href=\"") + dataUrl
-        + QStringLiteral("Resources/LiveBase.css\" rel=\"stylesheet\" type=\"text/css\">")
-        + QStringLiteral("    <script type=\"text/javascript\">") + CrLf;
+        + QStringLiteral("Resources/LiveBase.css\" rel=\"stylesheet\" type=\"text/css\">") + ScriptOpening + CrLf;
     for (const QString &line : script)
         text += line + CrLf;
     text += QStringLiteral(
@@ -389,6 +431,13 @@ QString selectAllScript(bool ticked)
                "for(var i=0;i<boxes.length;i++){boxes[i].checked=v;"
                "out[boxes[i].id.substring(9)]=boxes[i].checked;}return out;})(")
         + (ticked ? QStringLiteral("true") : QStringLiteral("false")) + QLatin1Char(')');
+}
+
+QString removeElementScript(const QString &id)
+{
+    return QStringLiteral("(function(){var e=document.getElementById(")
+        + platform::BrowserHost::jsLiteral(id)
+        + QStringLiteral(");if(e&&e.parentNode)e.parentNode.removeChild(e);})()");
 }
 
 QString outerHtmlScript()

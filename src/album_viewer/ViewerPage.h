@@ -50,6 +50,11 @@ QString attributeText(const QString &text);
 
 // The page file loaded once per grid: dataPath is the data root ("/" separated).
 QString skeletonText(const QString &dataPath, bool gridVariant);
+// A page head with the style sheet's text in a style element, followed by
+// the scripts that show a table's rows and size the elements "frame1",
+// "leftcolumn" and "rightcolumn" to the window; the script element is left
+// open for the caller to add to and close.
+QString pageHead(const QString &styleSheet);
 
 // The contents of a photo's two cells.
 QString checkCellContent(int index, bool selected);
@@ -102,6 +107,8 @@ QString checkStateScript(int index);
 // Ticks or clears every box on the page; answers the ids' indexes and states.
 QString selectAllScript(bool ticked);
 QString outerHtmlScript();
+// Takes the element with that id out of the page, when the page has one.
+QString removeElementScript(const QString &id);
 
 } // namespace ViewerPage
 

@@ -172,7 +172,7 @@ void WebAlbumExport::XMLLoadAlbum_Response(
     Q_UNUSED(eOperation);
     Q_UNUSED(ExtraData);
 
-    // B: the photos.
+    // An album without photos has no page to make.
     const QList<WebAlbumPage::Photo> photos = webAlbumPhotosFromXml(Response);
     if (photos.isEmpty()) {
         FoundationWindows::instance().closeBusyWindow();
@@ -202,7 +202,7 @@ void WebAlbumExport::XMLLoadAlbum_Response(
         OptionCache.blnIncludeDBTheme = false;
     }
 
-    // C: the palette and the progress frame.
+    // The page takes the album theme's colours; the progress frame counts the photos.
     const QStringList palette = m_host.ApplyAlbumTheme();
     if (QLabel *caption = m_host.lblPbrCaption())
         caption->clear();
@@ -213,18 +213,18 @@ void WebAlbumExport::XMLLoadAlbum_Response(
     }
     QCoreApplication::processEvents();
 
-    // D and E: the photo pass.
+    // Cancel stops the pass, and the page lists only the photos counted so far.
     const qsizetype done = photoPass(photos);
     m_host.showProgressFrame(false);
     m_host.modalHold().release();
 
-    // F, G and H.
+    // Header and footer: the remembered ones, or the album's title and our defaults.
     settleHeaderFooter();
     WebAlbumPage::Input input = pageInput(photos, done);
     input.palette = palette;
     const QString page = WebAlbumPage::compose(input);
 
-    // J.
+    // Only a page written whole is opened.
     if (!m_host.WriteUnicodeTextFile(path, page)) {
         // The writer has said why; nothing was written, so nothing goes on.
         resetHeaderFooter();

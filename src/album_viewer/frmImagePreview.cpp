@@ -26,6 +26,7 @@
 #include "foundation/HostWindow.h"
 #include "foundation/SafeFileName.h"
 #include "foundation/ShellHelpers.h"
+#include "foundation/WholeAnswer.h"
 #include "foundation/WindowHelpers.h"
 #include "platform/BrowserHost.h"
 #include "platform/DefaultInstance.h"
@@ -409,8 +410,16 @@ void frmImagePreview::OrderPrintOfPhoto()
         QDir().mkpath(temp);
     // The name comes from the address's tail, cleaned so that it stays in "Temp".
     const QString path = temp + QLatin1Char('/') + SafeUrlFileName(m_photoUrl, 1);
-    platform::DownloadToFile::download(m_photoUrl, path);
-    // A failed download still hands the path on, as the window expects a list.
+    // Only a photo that came whole is ordered: an error page or half a JPEG
+    // never reaches the cart.
+    const bool whole
+        = platform::DownloadToFile::download(m_photoUrl, path).ok && WholeAnswer::isWholePictureFile(path);
+    if (!whole) {
+        ShellDeleteFile(temp, false);
+        QString title = strAppTitle;
+        FoundationWindows::instance().funcMessageDisplay(602, 64, title, QString());
+        return;
+    }
     PrintOrderWindow::show(path);
     ShellDeleteFile(temp, false);
 }

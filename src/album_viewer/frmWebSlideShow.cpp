@@ -952,6 +952,19 @@ bool frmWebSlideShow::WriteUnicodeTextFile(const QString &path, const QString &t
     return false;
 }
 
+QString frmWebSlideShow::BuildPageHead()
+{
+    // A style sheet that cannot be read leaves the style element empty.
+    const QString styleSheet
+        = platform::TextFile::read(strDataPath + QStringLiteral("Resources/LiveBase.css")).value_or(QString());
+    return ViewerPage::pageHead(styleSheet);
+}
+
+void frmWebSlideShow::RemoveElementById(const QString &id)
+{
+    WBViewer->runScript(ViewerPage::removeElementScript(id));
+}
+
 // ---- Page commands -----------------------------------------------------------
 
 void frmWebSlideShow::odoc_onclick(const QString &hidden1Value)

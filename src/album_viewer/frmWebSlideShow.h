@@ -89,6 +89,11 @@ public:
     // Writes text as UTF-16 with a byte-order mark; a failure shows "2".
     bool WriteUnicodeTextFile(const QString &path, const QString &text);
     static QString EscapeMarkup(const QString &text) { return ViewerPage::EscapeMarkup(text); }
+    // A page head with the shipped style sheet inlined and the sizing
+    // scripts, its script element left open (ViewerPage::pageHead).
+    QString BuildPageHead();
+    // Takes the element with that id out of the shown page, when it has one.
+    void RemoveElementById(const QString &id);
 
     // The page's click: the command Hidden1 held.
     void odoc_onclick(const QString &hidden1Value);

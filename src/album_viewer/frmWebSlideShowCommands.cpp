@@ -19,6 +19,7 @@
 #include "foundation/ModalDialog.h"
 #include "foundation/SafeFileName.h"
 #include "foundation/ShellHelpers.h"
+#include "foundation/WholeAnswer.h"
 #include "foundation/WindowHelpers.h"
 #include "foundation/frmDoNotShowMeAgaingMsg.h"
 #include "foundation/modMain.h"
@@ -165,14 +166,22 @@ void frmWebSlideShow::OrderPrints()
 
     QStringList files;
     QSet<QString> taken;
+    int fetched = 0;
     for (int k = 0; k < arrPhotos.size(); ++k) {
         if (arrPhotos.at(k)[5] == QLatin1String("1")) {
             const QString url = arrPhotos.at(k)[0];
             const QString name = JustUrlFileName(url);
             lblPbrCaption->setText(name.size() < 54 ? name : name.left(46) + QStringLiteral("...") + name.right(4));
             const QString path = orderFilePath(SaveLocation, url, k + 1, taken);
-            // A photo that cannot be fetched keeps its place: the order meets the missing file.
-            platform::DownloadToFile::download(url, path);
+            // A photo that cannot be fetched whole keeps its place as a
+            // missing file: the order meets it and stops there, so nothing
+            // that is not the photo reaches the cart.
+            const bool whole
+                = platform::DownloadToFile::download(url, path).ok && WholeAnswer::isWholePictureFile(path);
+            if (whole)
+                ++fetched;
+            else
+                QFile::remove(path);
             files << path;
             pump();
             if (!self || m_unloaded)
@@ -186,6 +195,13 @@ void frmWebSlideShow::OrderPrints()
     }
     hideProgressPanel();
 
+    if (fetched == 0) {
+        // Not one photo to order: no order window, and the user is told.
+        ShellDeleteFile(strDataPath + QStringLiteral("Temp"), false);
+        QString title = strAppTitle;
+        FoundationWindows::instance().funcMessageDisplay(602, InformationIcon, title, QString());
+        return;
+    }
     PrintOrderWindow::show(files.join(QLatin1Char('\t')));
     ShellDeleteFile(strDataPath + QStringLiteral("Temp"), false);
 }

@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include <QUrl>
+
 #include <pugixml.hpp>
 
+#include "foundation/WholeAnswer.h"
 #include "foundation/modMain.h"
 #include "platform/HttpRequest.h"
 #include "platform/Settings.h"
@@ -70,16 +73,17 @@ QString ShortenUrl(const QString &longLink)
     if (!request.send())
         return longLink;
 
-    // A server error's body is no answer. Otherwise only the element counts:
-    // the service reports its own errors in a document without one.
-    if (request.status() >= 500)
-        return longLink;
-    const QString shortLink = ShortLinkFromAnswer(request.responseBody());
+    const QString shortLink = ShortLinkFromAnswer(request.status(), request.responseBody());
     return shortLink.isEmpty() ? longLink : shortLink;
 }
 
-QString ShortLinkFromAnswer(const QByteArray &answer)
+QString ShortLinkFromAnswer(int status, const QByteArray &answer)
 {
+    // Only a whole answer counts (a refusal's or a cut answer's body is none);
+    // then only the element does: the service reports its own errors in a
+    // document without one.
+    if (!WholeAnswer::isWholeXml(status, answer))
+        return {};
     pugi::xml_document document;
     if (!document.load_buffer(answer.constData(), size_t(answer.size())))
         return {};
@@ -92,6 +96,11 @@ QString ShortLinkFromAnswer(const QByteArray &answer)
         return {};
     std::string text;
     appendText(found.node(), text);
-    // An element left empty is no link to post.
-    return QString::fromStdString(text).trimmed();
+    // An element left empty, or holding anything but a web address, is no
+    // link to post.
+    const QString shortLink = QString::fromStdString(text).trimmed();
+    const QUrl url(shortLink, QUrl::StrictMode);
+    const bool web = url.isValid() && !url.host().isEmpty()
+        && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+    return web ? shortLink : QString();
 }

@@ -19,6 +19,7 @@ void setShortenUrlTimeLimit(int milliseconds);
 // the account's key).
 QString ShortenUrl(const QString &longLink);
 
-// The short link in the body of a service answer, trimmed; empty when the
-// body is not XML, is nested too deep or holds no non-blank "shortUrl".
-QString ShortLinkFromAnswer(const QByteArray &answer);
+// The short link in a service answer, trimmed; empty unless the status is 2xx
+// and the body is whole XML, nested no deeper than the service writes, whose
+// first "shortUrl" holds an http or https address.
+QString ShortLinkFromAnswer(int status, const QByteArray &answer);

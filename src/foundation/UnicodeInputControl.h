@@ -8,7 +8,7 @@
 // What the Unicode input controls (the text box, the multi-line text box and
 // the list) have in common: each shows one inner widget that its host's
 // UserControlInitialize makes afresh, an enabled state that is the inner
-// widget's own, a focus step 100 ms after the host asks for it, no context
+// widget's own, focus given 100 ms after the host asks for it, no context
 // menu, and every property write announced through PropertyChanged.
 class UnicodeInputControl : public QWidget {
     Q_OBJECT

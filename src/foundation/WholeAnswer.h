@@ -1,8 +1,10 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringView>
 
@@ -25,8 +27,20 @@ bool isSuccess(int status);
 // null. Otherwise the empty value.
 JsonValue jsonObject(int status, QStringView text, std::initializer_list<QStringView> keys = {});
 
+// The answer's JSON list when the answer is whole as above, with a list at
+// the top whose every entry is an object holding every key in `keys`.
+// Otherwise the empty value. An empty list is a whole answer.
+JsonValue jsonList(int status, QStringView text, std::initializer_list<QStringView> keys = {});
+
+// The fields of a form-encoded answer ("a=1&b=2", values form-decoded) when
+// the status is 2xx and every key in `keys` is there with a value. A form
+// text carries no end of its own, so the keys are all that shows a cut.
+std::optional<QHash<QString, QString>> formFields(
+    int status, const QByteArray &body, std::initializer_list<QStringView> keys);
+
 // True when `text` is XML that parses without error and whose root element
-// is named `root` (any root when `root` is empty), after a 2xx status.
+// is named `root` (any root when `root` is empty; a name without a prefix
+// matches the root's local name), after a 2xx status.
 bool isWholeXml(int status, const QByteArray &text, QStringView root = {});
 bool isWholeXml(int status, const QString &text, QStringView root = {});
 

@@ -10,7 +10,7 @@ namespace {
 constexpr int LastSystemColor = 30;
 
 // The desktop's colour numbers mapped to the application palette, so the
-// "system" colours follow the desktop's theme as they did on the original.
+// "system" colours stored in layouts and settings follow the desktop's theme.
 QColor systemColor(int index)
 {
     const QPalette palette = QGuiApplication::palette();

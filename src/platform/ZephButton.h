@@ -45,7 +45,7 @@ private:
 
 // The program's typed view of a zephButton made by CreateControl. The button
 // lives in the control library, which the program does not link, so every
-// member goes by name, as the original's late-bound calls did. Assignments
+// member goes by name through Qt's meta-object system. Assignments
 // report a refused value as the control's error (number and description).
 class ZephButton {
 public:

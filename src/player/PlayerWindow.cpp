@@ -57,14 +57,21 @@ PlayerWindow::PlayerWindow(ShowDocument show, const QString &folder, QWidget *pa
     m_network = new QNetworkAccessManager(this);
     m_timer = new QTimer(this);
     m_timer->setInterval(kPageMs);
-    connect(m_timer, &QTimer::timeout, this, &PlayerWindow::next);
+    connect(m_timer, &QTimer::timeout, this, &PlayerWindow::tick);
+    m_failures.fill(0, m_show.photos.size());
 
     startMusic();
     showIndex(-1);
     m_timer->start();
 }
 
-PlayerWindow::~PlayerWindow() = default;
+PlayerWindow::~PlayerWindow()
+{
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+    }
+}
 
 void PlayerWindow::setInterval(int ms)
 {
@@ -88,7 +95,7 @@ void PlayerWindow::startMusic()
     QUrl url;
     if (where.startsWith(QLatin1Char('/')))
         url = QUrl::fromLocalFile(where);
-    else if (isLoadableAddress(where))
+    else if (isLoadableAddress(where, true))
         url = QUrl(where);
     else
         return;
@@ -126,6 +133,15 @@ void PlayerWindow::showIndex(int index)
     loadPhoto(index, 1);
 }
 
+void PlayerWindow::tick()
+{
+    // A photo still on its way ends by its own time limit; asking again
+    // meanwhile would only pile up requests on a slow host.
+    if (m_reply)
+        return;
+    next();
+}
+
 void PlayerWindow::next()
 {
     if (m_show.photos.isEmpty())
@@ -144,35 +160,49 @@ void PlayerWindow::previous()
 
 void PlayerWindow::loadPhoto(int index, int direction)
 {
-    // Skips photos that cannot be loaded, at most once round the show.
     const int request = ++m_request;
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        m_reply->deleteLater();
+        m_reply = nullptr;
+    }
+    // Walks at most once round the show from index, passing over photos that
+    // cannot be loaded and those that have used up their tries.
     const int count = int(m_show.photos.size());
-    for (int tries = 0; tries < count; ++tries) {
-        const int i = ((index + direction * tries) % count + count) % count;
+    for (int step = 0; step < count; ++step) {
+        const int i = ((index + direction * step) % count + count) % count;
         const QString url = m_show.photos.at(i).url;
-        if (!isLoadableAddress(url))
+        if (m_failures.at(i) >= MaxPhotoTries || !isLoadableAddress(url, m_show.localPhotos))
             continue;
         if (url.startsWith(QLatin1Char('/'))) {
             const QImage image(url);
-            if (image.isNull())
+            if (image.isNull()) {
+                m_failures[i] = MaxPhotoTries; // a file that does not read now will not later
                 continue;
+            }
             showPhoto(i, image);
             return;
         }
         QNetworkRequest networkRequest {QUrl(url)};
         networkRequest.setTransferTimeout(kPhotoTimeoutMs);
         QNetworkReply *reply = m_network->get(networkRequest);
+        m_reply = reply;
         connect(reply, &QNetworkReply::finished, this, [this, reply, i, request, direction, count] {
             reply->deleteLater();
+            if (m_reply == reply)
+                m_reply = nullptr;
             if (request != m_request)
                 return;
             QImage image;
-            if (reply->error() == QNetworkReply::NoError)
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300)
                 image.loadFromData(reply->readAll());
             if (image.isNull()) {
-                // Give up after one round of failures rather than spin.
-                if (count > 1)
-                    m_index = i, loadPhoto(((i + direction) % count + count) % count, direction);
+                ++m_failures[i];
+                // On to the next photo; the walk passes over those that are spent.
+                m_index = i;
+                loadPhoto(((i + direction) % count + count) % count, direction);
                 return;
             }
             showPhoto(i, image);

@@ -7,16 +7,21 @@
 
 class QLabel;
 class QNetworkAccessManager;
+class QNetworkReply;
 class QTimer;
 
 // Plays one show: its title and creator first, then each photo in order with
 // its caption, on the show's background colour or picture, the music looping
 // where there is music and a codec for it. Esc closes, the arrows step. A
-// photo that cannot be loaded is skipped.
+// photo that cannot be loaded is skipped; one whose request has failed
+// MaxPhotoTries times is not asked for again, so a host that refuses every
+// photo sees a bounded number of requests, not a storm.
 class PlayerWindow : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr int MaxPhotoTries = 2;
+
     PlayerWindow(ShowDocument show, const QString &folder, QWidget *parent = nullptr);
     ~PlayerWindow() override;
 
@@ -33,6 +38,8 @@ protected:
 private:
     void next();
     void previous();
+    // The pages' timer: waits for a photo still on its way.
+    void tick();
     void loadPhoto(int index, int direction);
     void showPhoto(int index, const QImage &image);
     QString resolved(const QString &value) const;
@@ -49,5 +56,8 @@ private:
     QNetworkAccessManager *m_network = nullptr;
     int m_index = -1;
     int m_request = 0;
+    QNetworkReply *m_reply = nullptr;
+    // Failed requests per photo.
+    QList<int> m_failures;
     QObject *m_music = nullptr;
 };

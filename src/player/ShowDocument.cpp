@@ -62,14 +62,15 @@ QString decodeEntities(const QString &text)
     return result + text.mid(last);
 }
 
-bool isLoadableAddress(const QString &url)
+bool isLoadableAddress(const QString &url, bool localPhotos)
 {
     if (url.isEmpty())
         return false;
     if (url.startsWith(QLatin1Char('/')))
-        return true;
-    const QString scheme = QUrl(url).scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+        return localPhotos;
+    const QUrl address(url);
+    const QString scheme = address.scheme().toLower();
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !address.host().isEmpty();
 }
 
 QString ShowDocument::showFileFor(const QString &playerFile)
@@ -112,6 +113,7 @@ std::optional<ShowDocument> ShowDocument::parse(const QByteArray &bytes)
         show.background = text(kalido.child("albumBackground"));
         show.creatorName = decodeEntities(text(kalido.child("creatorName")));
         show.creatorImage = text(kalido.child("creatorImage"));
+        show.localPhotos = QString::fromUtf8(album.attribute("status").value()) == QLatin1String("offline");
         for (const pugi::xml_node photo : album.children("photo"))
             show.photos << ShowPhoto {text(photo.child("url")), shown(text(photo.child("caption")))};
     } else {

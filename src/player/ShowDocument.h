@@ -22,6 +22,10 @@ struct ShowDocument {
     QString music;       // as written: a file name, a full path or an address
     QString background;  // six hexadecimal digits, a picture, or empty
     QList<ShowPhoto> photos;
+    // A show of the user's own local photos (the show file marks its album
+    // "offline"): only then are local paths loaded. An online show's
+    // addresses came from the web and are fetched over http or https only.
+    bool localPhotos = false;
 
     // The show file that goes with a player file: "<stem>.xml" beside it,
     // else "data.xml" in its folder; a show file given directly is itself.
@@ -37,5 +41,6 @@ struct ShowDocument {
 // Decodes the HTML entities a caption may still hold after the XML level
 // (&nbsp; &amp; &quot; &apos; &lt; &gt; &trade; and numeric references).
 QString decodeEntities(const QString &text);
-// Whether the player may load this address: http, https or a local path.
-bool isLoadableAddress(const QString &url);
+// Whether the player may load this address: http or https, and a local path
+// only in a show of local photos.
+bool isLoadableAddress(const QString &url, bool localPhotos);

@@ -15,7 +15,7 @@
 #include "foundation/JsonValue.h"
 #include "foundation/ModalDialog.h"
 #include "foundation/TimeStamp.h"
-#include "foundation/modJSON.h"
+#include "foundation/WholeAnswer.h"
 #include "foundation/modMain.h"
 #include "platform/Database.h"
 #include "platform/RecordSet.h"
@@ -55,31 +55,23 @@ QString normalizedBase(const QString &base)
     return out + path;
 }
 
-} // namespace
-
-// "a=1&b=2" as pairs, values form-decoded.
-QHash<QString, QString> formAnswer(const QByteArray &body)
-{
-    QHash<QString, QString> values;
-    for (const QByteArray &part : body.trimmed().split('&')) {
-        const qsizetype eq = part.indexOf('=');
-        if (eq <= 0)
-            continue;
-        QByteArray value = part.mid(eq + 1);
-        value.replace('+', ' ');
-        values.insert(QString::fromUtf8(part.left(eq)), QString::fromUtf8(QByteArray::fromPercentEncoding(value)));
-    }
-    return values;
-}
-
-namespace {
-
 int defaultApiTimeoutMs = clsDropbox::kApiTimeoutMs;
 int defaultUploadTimeoutMs = clsDropbox::kUploadTimeoutMs;
 
-JsonValue jsonAnswer(const QByteArray &body)
+QString text(const QByteArray &body)
 {
-    return ParseJson(QString::fromUtf8(body));
+    return QString::fromUtf8(body);
+}
+
+// A path the service gave ("/Music/my song #1.mp3") as it stands in a link:
+// each segment percent-encoded, so a blank, "#" or "%" in a file name does
+// not break or cut the link.
+QString linkPath(const QString &path)
+{
+    QStringList segments = path.split(QLatin1Char('/'));
+    for (QString &segment : segments)
+        segment = OAuthSignature::encode(segment);
+    return segments.join(QLatin1Char('/'));
 }
 
 } // namespace
@@ -166,8 +158,7 @@ qint32 clsDropbox::CreateAccount()
     QString requestSecret;
     if (!RequestAuthorization(requestToken, requestSecret)) {
         restorePointer();
-        if (!blnOnline)
-            FoundationWindows::instance().showInternetNotice();
+        tellSignInFailed();
         return 0;
     }
 
@@ -204,38 +195,57 @@ qint32 clsDropbox::CreateAccount()
 
     if (!GetAccessToken(requestToken, requestSecret)) {
         restorePointer();
+        // The user approved, yet the service gave no usable token or account.
+        tellSignInFailed();
         return 0;
     }
     GetAuthDBUserInfoFromDB();
+    if (!m_accountOk) {
+        tellSignInFailed();
+        return 0;
+    }
     return 1;
+}
+
+void clsDropbox::tellSignInFailed() const
+{
+    if (!blnOnline) {
+        FoundationWindows::instance().showInternetNotice();
+        return;
+    }
+    QString title = strAppTitle;
+    FoundationWindows::instance().funcMessageDisplay(msgAuthorizationFailed, 16, title, QString());
 }
 
 bool clsDropbox::RequestAuthorization(QString &requestToken, QString &requestSecret)
 {
     const Answer answer = call(QStringLiteral("POST"), setting("ApiBase"), QStringLiteral("/1/oauth/request_token"),
         {}, false, QString(), QString(), {}, "application/x-www-form-urlencoded", m_apiTimeoutMs);
-    if (!answer.ok())
+    const auto values = WholeAnswer::formFields(answer.status, answer.body, {u"oauth_token_secret", u"oauth_token"});
+    if (!values)
         return false;
-    const QHash<QString, QString> values = formAnswer(answer.body);
-    requestSecret = values.value(QStringLiteral("oauth_token_secret"));
-    requestToken = values.value(QStringLiteral("oauth_token"));
-    return !requestSecret.isEmpty() && !requestToken.isEmpty();
+    requestSecret = values->value(QStringLiteral("oauth_token_secret"));
+    requestToken = values->value(QStringLiteral("oauth_token"));
+    return true;
 }
 
 bool clsDropbox::GetAccessToken(const QString &requestToken, const QString &requestSecret)
 {
     const Answer answer = call(QStringLiteral("POST"), setting("ApiBase"), QStringLiteral("/1/oauth/access_token"),
         {}, true, requestToken, requestSecret, {}, "application/x-www-form-urlencoded", m_apiTimeoutMs);
-    if (!answer.ok())
-        return false;
-    const QHash<QString, QString> values = formAnswer(answer.body);
-    const QString secret = values.value(QStringLiteral("oauth_token_secret"));
-    const QString token = values.value(QStringLiteral("oauth_token"));
-    const QString uid = values.value(QStringLiteral("uid"));
     // Only a whole answer replaces what is stored.
-    if (secret.isEmpty() || token.isEmpty() || uid.isEmpty())
+    const auto values
+        = WholeAnswer::formFields(answer.status, answer.body, {u"oauth_token_secret", u"oauth_token", u"uid"});
+    if (!values)
         return false;
-    return SaveTokens(token, uid, secret);
+    // The new tokens are kept only for an account that answers: stored
+    // tokens whose account check fails would make every later share fail.
+    m_accessToken = values->value(QStringLiteral("oauth_token"));
+    m_uid = values->value(QStringLiteral("uid"));
+    m_tokenSecret = values->value(QStringLiteral("oauth_token_secret"));
+    if (!checkAccount())
+        return false;
+    return SaveTokens(m_accessToken, m_uid, m_tokenSecret);
 }
 
 bool clsDropbox::SaveTokens(const QString &token, const QString &uid, const QString &tokenSecret)
@@ -290,14 +300,20 @@ platform::RecordSet clsDropbox::GetAuthDBUserInfoFromDB()
 bool clsDropbox::IsAppUser()
 {
     GetAuthUserInfo();
+    return checkAccount();
+}
+
+bool clsDropbox::checkAccount()
+{
     const Answer answer = call(QStringLiteral("POST"), setting("ApiBase"), QStringLiteral("/1/account/info"), {},
         true, m_accessToken, m_tokenSecret, {}, "application/x-www-form-urlencoded", m_apiTimeoutMs);
     m_publicAppUrl.clear();
-    if (answer.ok()) {
-        const JsonValue account = jsonAnswer(answer.body);
-        if (account.isDictionary())
-            m_publicAppUrl = account.value(u"public_app_url").toText();
-    }
+    // Every shared link is built on this address: only a whole account
+    // answer naming a web address sets it.
+    const JsonValue account = WholeAnswer::jsonObject(answer.status, text(answer.body), {u"public_app_url"});
+    const QString url = account.value(u"public_app_url").toText();
+    if (platform::Shell::isWebLink(url) && !QUrl(url).host().isEmpty())
+        m_publicAppUrl = url;
     m_accountOk = !m_publicAppUrl.isEmpty();
     return m_accountOk;
 }
@@ -312,13 +328,28 @@ bool clsDropbox::IsAuthoriseUserExist()
 
 void clsDropbox::CreateFolder(const QString &folderName)
 {
-    // A folder that exists already is no obstacle, so the answer is not read.
-    call(QStringLiteral("POST"), setting("ApiBase"), QStringLiteral("/1/fileops/create_folder"),
-        {{QStringLiteral("path"), QLatin1Char('/') + folderName}, {QStringLiteral("root"), QStringLiteral("sandbox")}},
-        true, m_accessToken, m_tokenSecret, {}, "application/x-www-form-urlencoded", m_apiTimeoutMs);
+    makeFolder(folderName, nullptr);
 }
 
-bool clsDropbox::putFile(const QString &localPath, const QString &encodedTarget, Answer &answer, UploadError &error)
+bool clsDropbox::makeFolder(const QString &folderName, UploadError *error)
+{
+    const Answer answer = call(QStringLiteral("POST"), setting("ApiBase"), QStringLiteral("/1/fileops/create_folder"),
+        {{QStringLiteral("path"), QLatin1Char('/') + folderName}, {QStringLiteral("root"), QStringLiteral("sandbox")}},
+        true, m_accessToken, m_tokenSecret, {}, "application/x-www-form-urlencoded", m_apiTimeoutMs);
+    // A folder that exists already (403) is no obstacle; a service that is
+    // down or answers half a folder is.
+    if (answer.status == 403 || !WholeAnswer::jsonObject(answer.status, text(answer.body), {u"path"}).isEmpty())
+        return true;
+    if (error) {
+        *error = answer.status == 0
+            ? UploadError {errNoConnection, QStringLiteral("Cannot communicate with Dropbox")}
+            : UploadError {answer.status == 200 ? errBadAnswer : answer.status,
+                  QStringLiteral("Dropbox did not create the folder ") + folderName};
+    }
+    return false;
+}
+
+bool clsDropbox::putFile(const QString &localPath, const QString &encodedTarget, QString &storedPath, UploadError &error)
 {
     QFile file(localPath);
     if (localPath.isEmpty() || !file.open(QIODevice::ReadOnly)) {
@@ -327,14 +358,22 @@ bool clsDropbox::putFile(const QString &localPath, const QString &encodedTarget,
     }
     const QByteArray bytes = file.readAll();
     file.close();
-    answer = call(QStringLiteral("PUT"), setting("ContentBase"), QStringLiteral("/1/files_put/sandbox/") + encodedTarget,
-        {}, true, m_accessToken, m_tokenSecret, bytes, "text/plain", m_uploadTimeoutMs);
+    const Answer answer = call(QStringLiteral("PUT"), setting("ContentBase"),
+        QStringLiteral("/1/files_put/sandbox/") + encodedTarget, {}, true, m_accessToken, m_tokenSecret, bytes,
+        "text/plain", m_uploadTimeoutMs);
     if (answer.status == 0) {
         error = {errNoConnection, QStringLiteral("Cannot communicate with Dropbox")};
         return false;
     }
-    if (!answer.ok()) {
+    if (!WholeAnswer::isSuccess(answer.status)) {
         error = {answer.status, QStringLiteral("Dropbox refused the file ") + JustFileName(localPath)};
+        return false;
+    }
+    // Only an answer that says, whole, where the file now lies shows it arrived.
+    const JsonValue stored = WholeAnswer::jsonObject(answer.status, text(answer.body), {u"path"});
+    storedPath = stored.value(u"path").toText();
+    if (!storedPath.startsWith(QLatin1Char('/'))) {
+        error = {errBadAnswer, QStringLiteral("Dropbox did not say where the file was stored")};
         return false;
     }
     return true;
@@ -353,28 +392,26 @@ QString clsDropbox::UploadFile(const QString &path)
 {
     const QString name = JustFileName(path);
     emit StatusChange(QStringLiteral("Uploading ") + name + QStringLiteral("..."));
-    Answer answer;
+    QString storedPath;
     UploadError error;
-    if (!putFile(path, OAuthSignature::encode(name), answer, error)) {
+    if (!putFile(path, OAuthSignature::encode(name), storedPath, error)) {
         showUploadError(error);
-        return {};
-    }
-    const JsonValue stored = jsonAnswer(answer.body);
-    const QString storedPath = stored.isDictionary() ? stored.value(u"path").toText() : QString();
-    if (storedPath.isEmpty()) {
-        showUploadError({errBadAnswer, QStringLiteral("Dropbox did not say where the file was stored")});
         return {};
     }
     emit StatusChange(QStringLiteral("Uploading completed."));
     QCoreApplication::processEvents();
-    return m_publicAppUrl + storedPath;
+    return m_publicAppUrl + linkPath(storedPath);
 }
 
 QString clsDropbox::UploadFolder(const QString &tabFileList)
 {
     const QString folderName = QStringLiteral("Ravo-") + TimeStamp();
     emit StatusChange(QStringLiteral("Creating folder..."));
-    CreateFolder(folderName);
+    UploadError error;
+    if (!makeFolder(folderName, &error)) {
+        showUploadError(error);
+        return {};
+    }
     return UploadFilesToFolder(folderName, tabFileList);
 }
 
@@ -386,17 +423,17 @@ QString clsDropbox::UploadFilesToFolder(const QString &folderName, const QString
         // The show's Dropbox copy of its description goes up under the name the player reads.
         QString storedName = name;
         storedName.replace(QLatin1String("DB.xml"), QLatin1String(".xml"), Qt::CaseSensitive);
-        Answer answer;
+        QString storedPath;
         UploadError error;
         if (!putFile(path, OAuthSignature::encode(folderName) + QLatin1Char('/') + OAuthSignature::encode(storedName),
-                answer, error)) {
+                storedPath, error)) {
             showUploadError(error);
             return {};
         }
         QCoreApplication::processEvents();
     }
     emit StatusChange(QStringLiteral("Uploading completed."));
-    return m_publicAppUrl + QLatin1Char('/') + folderName + QStringLiteral("/index.html");
+    return m_publicAppUrl + QLatin1Char('/') + linkPath(folderName) + QStringLiteral("/index.html");
 }
 
 QString clsDropbox::FileExistOnDB(const QString &path)
@@ -406,22 +443,30 @@ QString clsDropbox::FileExistOnDB(const QString &path)
     const Answer answer = call(QStringLiteral("POST"), setting("ApiBase"), QStringLiteral("/1/search/sandbox/music"),
         {{QStringLiteral("query"), name}}, true, m_accessToken, m_tokenSecret, {}, "application/x-www-form-urlencoded",
         m_apiTimeoutMs);
-    if (!answer.ok())
+    const JsonValue hits = WholeAnswer::jsonList(answer.status, text(answer.body), {u"bytes", u"path"});
+    if (hits.isEmpty()) {
+        showUploadError(answer.status == 0
+                ? UploadError {errNoConnection, QStringLiteral("Cannot communicate with Dropbox")}
+                : UploadError {WholeAnswer::isSuccess(answer.status) ? errBadAnswer : answer.status,
+                      QStringLiteral("Dropbox did not answer the search for ") + name});
         return {};
-    const JsonValue hits = jsonAnswer(answer.body);
-    if (!hits.isList())
-        return {};
+    }
     if (hits.list()->count() > 0) {
         const JsonValue first = hits[1];
         const double bytes = first.value(u"bytes").toDouble();
-        if (QFileInfo(path).size() == qint64(bytes))
-            return m_publicAppUrl + first.value(u"path").toText();
+        const QString found = first.value(u"path").toText();
+        if (found.startsWith(QLatin1Char('/')) && QFileInfo(path).size() == qint64(bytes))
+            return m_publicAppUrl + linkPath(found);
         return {};
     }
-    CreateFolder(QStringLiteral("Music"));
+    UploadError error;
+    if (!makeFolder(QStringLiteral("Music"), &error)) {
+        showUploadError(error);
+        return {};
+    }
     if (UploadFilesToFolder(QStringLiteral("Music"), path).isEmpty())
         return {};
-    return m_publicAppUrl + QStringLiteral("/Music/") + name;
+    return m_publicAppUrl + QStringLiteral("/Music/") + linkPath(name);
 }
 
 QString clsDropbox::UploadDefaultMusic()

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QByteArray>
-#include <QHash>
 #include <QString>
 
 #include "album_browser/UploadService.h"
@@ -79,8 +77,18 @@ private:
     Answer call(const QString &method, const QString &base, const QString &encodedPath,
         const OAuthSignature::Parameters &own, bool withToken, const QString &token, const QString &tokenSecret,
         const QByteArray &body, const QByteArray &contentType, int timeoutMs);
-    bool putFile(const QString &localPath, const QString &encodedTarget, Answer &answer, UploadError &error);
+    // Sends one file; true with the path the service stored it under, as its
+    // whole answer says, or false with the error to tell.
+    bool putFile(const QString &localPath, const QString &encodedTarget, QString &storedPath, UploadError &error);
+    // Creates the folder; true also when it exists already.
+    bool makeFolder(const QString &folderName, UploadError *error);
     void showUploadError(const UploadError &error) const;
+    // The account request for the tokens in hand: sets the public
+    // application URL and the account-check result.
+    bool checkAccount();
+    // The sign-in ended without an account: the Internet notice while
+    // offline, else "Authorization failed.".
+    void tellSignInFailed() const;
     void restorePointer();
 
     platform::HttpRequest m_request;
@@ -95,7 +103,3 @@ private:
     int m_uploadTimeoutMs;
     bool m_busyPointer = false;
 };
-
-// A form-encoded answer of the service ("a=1&b=2", the token answers) as
-// names and their form-decoded values; parts without a name are passed over.
-QHash<QString, QString> formAnswer(const QByteArray &body);

@@ -13,7 +13,8 @@
 #include "foundation/ModalDialog.h"
 #include "foundation/ShellHelpers.h"
 #include "foundation/TimeStamp.h"
-#include "foundation/modJSON.h"
+#include "foundation/WholeAnswer.h"
+#include "foundation/XmlText.h"
 #include "foundation/modMain.h"
 #include "platform/Database.h"
 #include "platform/EndProgram.h"
@@ -38,11 +39,16 @@ QByteArray form(const QString &text)
     return text.toUtf8();
 }
 
+const QString CannotCommunicate = QStringLiteral("Cannot communicate with Google.");
+
 } // namespace
 
-// The text of the first element of that name (any prefix) in an XML answer.
-QString firstElementText(const QByteArray &xml, const char *xpath)
+// The text of the first element of that name (any prefix) in an XML answer
+// that is whole with that root.
+QString firstElementText(int status, const QByteArray &xml, QStringView root, const char *xpath)
 {
+    if (!WholeAnswer::isWholeXml(status, xml, root))
+        return {};
     pugi::xml_document document;
     if (!document.load_buffer(xml.constData(), size_t(xml.size())))
         return {};
@@ -129,9 +135,7 @@ bool clsGoogle::RefreshAccessToken()
         + OAuthUrlEncode(setting("ClientSecret")) + QStringLiteral("&grant_type=refresh_token"));
     const Answer answer = send(QStringLiteral("POST"), setting("AccountsBase") + QStringLiteral("/o/oauth2/token"),
         {{"Content-Type", "application/x-www-form-urlencoded"}, {"GData-Version", "1.4"}}, body);
-    if (!answer.ok())
-        return false;
-    const JsonValue json = ParseJson(QString::fromUtf8(answer.body));
+    const JsonValue json = WholeAnswer::jsonObject(answer.status, QString::fromUtf8(answer.body), {u"access_token"});
     const QString token = json.value(u"access_token").toText();
     if (token.isEmpty())
         return false;
@@ -179,13 +183,14 @@ bool clsGoogle::SignIn()
         ShowFormModal(browser);
     }
     m_accessToken.clear();
-    if (!strAuthResult.isEmpty())
-        ExchangeCode(strAuthResult);
-    if (m_accessToken.isEmpty())
-        return false;
-    if (!GetUserInfo()) {
+    if (strAuthResult.isEmpty())
+        return false; // the user closed the window: nothing to tell
+    ExchangeCode(strAuthResult);
+    // The user approved, so a token answer that is missing, refused or cut
+    // short is the service's failure and is told.
+    if (m_accessToken.isEmpty() || !GetUserInfo()) {
         QString title = strAppTitle;
-        FoundationWindows::instance().funcMessageDisplay(999, 16, title, QStringLiteral("Cannot communicate with Google."));
+        FoundationWindows::instance().funcMessageDisplay(999, 16, title, CannotCommunicate);
         return false;
     }
     return true;
@@ -202,23 +207,25 @@ void clsGoogle::ExchangeCode(const QString &authResult)
         + QStringLiteral("&redirect_uri=urn:ietf:wg:oauth:2.0:oob&grant_type=authorization_code"));
     const Answer answer = send(QStringLiteral("POST"), setting("AccountsBase") + QStringLiteral("/o/oauth2/token"),
         {{"Content-Type", "application/x-www-form-urlencoded"}}, body);
-    if (!answer.ok())
+    // A cut answer would store an empty refresh token: both tokens or none.
+    const JsonValue json
+        = WholeAnswer::jsonObject(answer.status, QString::fromUtf8(answer.body), {u"access_token", u"refresh_token"});
+    const QString access = json.value(u"access_token").toText();
+    const QString refresh = json.value(u"refresh_token").toText();
+    if (access.isEmpty() || refresh.isEmpty())
         return;
-    const JsonValue json = ParseJson(QString::fromUtf8(answer.body));
-    m_accessToken = json.value(u"access_token").toText();
+    m_accessToken = access;
     m_expiresIn = json.value(u"expires_in").toInt();
-    m_refreshToken = json.value(u"refresh_token").toText();
+    m_refreshToken = refresh;
 }
 
 bool clsGoogle::GetUserInfo()
 {
     const Answer answer = send(QStringLiteral("GET"),
         setting("ApiBase") + QStringLiteral("/oauth2/v1/userinfo?access_token=") + OAuthUrlEncode(m_accessToken), {}, {});
-    if (!answer.ok())
-        return false;
-    const JsonValue json = ParseJson(QString::fromUtf8(answer.body));
+    const JsonValue json = WholeAnswer::jsonObject(answer.status, QString::fromUtf8(answer.body), {u"id"});
     const QString id = json.value(u"id").toText();
-    if (!json.isDictionary() || id.isEmpty())
+    if (id.isEmpty())
         return false;
     m_uid = id;
     m_name = json.value(u"name").toText();
@@ -280,13 +287,13 @@ QString clsGoogle::GetGoogleSites()
     const Answer answer = send(QStringLiteral("GET"),
         setting("SitesBase") + QStringLiteral("/feeds/site/site?access_token=") + OAuthUrlEncode(m_accessToken),
         {{"GData-Version", "1.4"}}, {});
-    m_siteName = answer.ok() ? firstElementText(answer.body, "//*[local-name()='siteName']") : QString();
+    m_siteName = firstElementText(answer.status, answer.body, u"feed", "//*[local-name()='siteName']");
     return m_siteName;
 }
 
 QByteArray clsGoogle::folderEntry(const QString &pageName)
 {
-    const QByteArray name = XmlEncode(pageName).toUtf8();
+    const QByteArray name = XmlText::escape(pageName).toUtf8();
     return QByteArray("<entry xmlns=\"") + kAtom + "\" xmlns:sites=\"" + kSites + "\">" + "<category scheme=\"" + kKind
         + "\" term=\"" + kSites + "#filecabinet\" label=\"filecabinet\"/>" + "<title>" + name + "</title>"
         + "<content type=\"xhtml\"><div xmlns=\"http://www.w3.org/1999/xhtml\"></div></content>" + "<sites:pageName>"
@@ -296,11 +303,11 @@ QByteArray clsGoogle::folderEntry(const QString &pageName)
 QByteArray clsGoogle::attachmentBody(
     const QString &pageId, const QString &storedName, const QString &extension, const QByteArray &bytes)
 {
-    const QByteArray name = XmlEncode(storedName).toUtf8();
-    const QByteArray entry = QByteArray("<entry xmlns=\"") + kAtom + "\">" + "<category scheme=\"" + kKind + "\" term=\""
-        + kSites + "#attachment\" label=\"attachment\"/>" + "<link rel=\"" + kSites
-        + "#parent\" type=\"application/atom+xml\" href=\"" + XmlEncode(pageId).toUtf8() + "\"/>" + "<title>" + name
-        + "</title>" + "<summary>" + name + "</summary>" + "</entry>";
+    const QByteArray name = XmlText::escape(storedName).toUtf8();
+    const QByteArray entry = QByteArray("<entry xmlns=\"") + kAtom + "\">" + "<category scheme=\"" + kKind
+        + "\" term=\"" + kSites + "#attachment\" label=\"attachment\"/>" + "<link rel=\"" + kSites
+        + "#parent\" type=\"application/atom+xml\" href=\"" + XmlText::escape(pageId).toUtf8() + "\"/>"
+        + "<title>" + name + "</title>" + "<summary>" + name + "</summary>" + "</entry>";
     return "--END_OF_PART\r\nContent-Type: application/atom+xml\r\n\r\n" + entry
         + "\r\n--END_OF_PART\r\nContent-Type: application/" + extension.toUtf8() + "\r\n\r\n" + bytes
         + "\r\n--END_OF_PART--\r\n";
@@ -315,7 +322,7 @@ QString clsGoogle::CreateFolder(const QString &pageName)
         {{"Content-Type", "application/atom+xml"}, {"Authorization", "OAuth " + m_accessToken.toUtf8()},
             {"GData-Version", "1.4"}},
         body);
-    return answer.ok() ? firstElementText(answer.body, "//*[local-name()='id']") : QString();
+    return firstElementText(answer.status, answer.body, u"entry", "//*[local-name()='id']");
 }
 
 QString clsGoogle::UploadFolder(const QString &tabFileList)
@@ -324,24 +331,42 @@ QString clsGoogle::UploadFolder(const QString &tabFileList)
     emit StatusChange(QStringLiteral("Creating folder..."));
     // Without a page the attachments would have no parent to go to.
     const QString pageId = CreateFolder(pageName);
-    if (!pageId.isEmpty())
-        UploadFilesToPage(pageId, tabFileList);
+    if (pageId.isEmpty()) {
+        tellFailure(CannotCommunicate);
+        return {};
+    }
+    if (!UploadFilesToPage(pageId, tabFileList))
+        return {};
+    emit StatusChange(QStringLiteral("Uploading completed."));
     return {};
 }
 
-void clsGoogle::UploadFilesToPage(const QString &pageId, const QString &tabFileList)
+void clsGoogle::tellFailure(const QString &text)
+{
+    QString title = strAppTitle;
+    FoundationWindows::instance().funcMessageDisplay(999, 16, title, text);
+}
+
+bool clsGoogle::UploadFilesToPage(const QString &pageId, const QString &tabFileList)
 {
     for (const QString &path : tabFileList.split(QLatin1Char('\t'), Qt::SkipEmptyParts)) {
         emit StatusChange(QStringLiteral("Uploading ") + JustFileName(path) + QStringLiteral("..."));
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
+        if (!file.open(QIODevice::ReadOnly)) {
+            tellFailure(QStringLiteral("Cannot read the file ") + JustFileName(path) + QLatin1Char('.'));
+            return false;
+        }
         const QByteArray body
             = attachmentBody(pageId, storedName(path), JustFileExtn(path, false), file.readAll());
-        send(QStringLiteral("POST"), sitesFeed(),
+        const Answer answer = send(QStringLiteral("POST"), sitesFeed(),
             {{"Content-Type", "multipart/related; boundary=END_OF_PART"},
                 {"Authorization", "OAuth " + m_accessToken.toUtf8()}, {"GData-Version", "1.4"}},
             body);
+        // Only the attachment's whole entry shows the site took the file.
+        if (!WholeAnswer::isWholeXml(answer.status, answer.body, u"entry")) {
+            tellFailure(CannotCommunicate);
+            return false;
+        }
     }
-    emit StatusChange(QStringLiteral("Uploading completed."));
+    return true;
 }

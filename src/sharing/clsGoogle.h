@@ -64,7 +64,10 @@ private:
     bool GetUserInfo();
     static QString UrlDecode(const QString &text);
     bool RefreshAccessToken();
-    void UploadFilesToPage(const QString &pageId, const QString &tabFileList);
+    // False, after telling the user, when a file cannot be read or the site
+    // does not take it.
+    bool UploadFilesToPage(const QString &pageId, const QString &tabFileList);
+    void tellFailure(const QString &text);
     Answer send(const QString &method, const QString &url, const QList<QPair<QByteArray, QByteArray>> &headers,
         const QByteArray &body);
     QString sitesFeed() const;
@@ -80,5 +83,6 @@ private:
 };
 
 // The text of the first node an XPath (a constant of the caller) finds in an
-// XML answer of the service; empty when the answer is not XML or has none.
-QString firstElementText(const QByteArray &xml, const char *xpath);
+// answer of the service; empty unless the status is 2xx and the body is whole
+// XML with that root, and when the answer has no such node.
+QString firstElementText(int status, const QByteArray &xml, QStringView root, const char *xpath);

@@ -6,6 +6,8 @@
 
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
+#include "foundation/WholeAnswer.h"
+#include "foundation/XmlText.h"
 #include "foundation/modMain.h"
 #include "platform/Settings.h"
 #include "sharing/OrvantoCancel.h"
@@ -81,10 +83,14 @@ QString clsOrvanto::serviceNamespace()
     return QStringLiteral("https://") + QUrl(setting("ServiceBase")).host() + QStringLiteral("/v3/");
 }
 
-bool ParseOrvantoAnswer(pugi::xml_document &answer, const QByteArray &text)
+bool ParseOrvantoAnswer(pugi::xml_document &answer, int status, const QString &text, QStringView root)
 {
     answer.reset();
-    return answer.load_buffer(text.constData(), static_cast<size_t>(text.size()), pugi::parse_default,
+    // Half an answer, a refusal or a page of HTML is no answer.
+    if (!WholeAnswer::isWholeXml(status, text, root))
+        return false;
+    const QByteArray utf8 = text.toUtf8();
+    return answer.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), pugi::parse_default,
                pugi::encoding_utf8)
         .status
         == pugi::status_ok;
@@ -103,9 +109,9 @@ std::optional<QString> OrvantoAnswerText(const pugi::xml_document &answer, const
     return QString::fromUtf8(node.text().get());
 }
 
-bool clsOrvanto::parseAnswer()
+bool clsOrvanto::parseAnswer(QStringView root)
 {
-    return ParseOrvantoAnswer(objXmlDoc, objXmlHttp.responseText().toUtf8());
+    return ParseOrvantoAnswer(objXmlDoc, objXmlHttp.status(), objXmlHttp.responseText(), root);
 }
 
 bool clsOrvanto::hasElement(const char *name) const
@@ -128,7 +134,7 @@ bool clsOrvanto::postForm(const QString &operation, const QList<QPair<QString, Q
     objXmlHttp.setRequestHeader("Content-Length", QByteArray::number(body.size()));
     if (!objXmlHttp.send(body))
         return false;
-    return objXmlHttp.status() == 200 && parseAnswer();
+    return objXmlHttp.status() == 200 && parseAnswer({});
 }
 
 bool clsOrvanto::InitiateSession()
@@ -165,7 +171,8 @@ QString clsOrvanto::imagesXml() const
 {
     QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-16\"?><Images>");
     for (qsizetype i = 1; i < arrImageIDs.size(); ++i)
-        xml += QStringLiteral("<ImageID>") + XmlEncode(arrImageIDs.at(i)) + QStringLiteral("</ImageID>");
+        xml += QStringLiteral("<ImageID>") + XmlText::escape(arrImageIDs.at(i))
+            + QStringLiteral("</ImageID>");
     return xml + QStringLiteral("</Images>");
 }
 
@@ -214,17 +221,19 @@ QString clsOrvanto::BytesToBase64(const QByteArray &bytes)
 QByteArray clsOrvanto::uploadEnvelope(const QByteArray &fileBytes, const QString &fileName) const
 {
     const auto element = [](const char *name, const QString &value) {
-        return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(name), XmlEncode(value));
+        return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(name), XmlText::escape(value));
     };
-    const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-                                        "<soap12:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                                        "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-                                        "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\">"
-                                        "<soap12:Body><UploadFile xmlns=\"")
-        + XmlEncode(serviceNamespace()) + QStringLiteral("\">") + element("SessionID", strSessionID)
+    const QString text
+        = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                         "<soap12:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                         "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+                         "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\">"
+                         "<soap12:Body><UploadFile xmlns=\"")
+        + XmlText::escape(serviceNamespace()) + QStringLiteral("\">") + element("SessionID", strSessionID)
         + element("PartnerSourceID", setting("PartnerSourceId")) + element("UserID", strUserID)
         + element("FileBinaryArray", BytesToBase64(fileBytes))
-        + element("FileStreamSize", QString::number(fileBytes.size())) + element("Filename", JustFileName(fileName))
+        + element("FileStreamSize", QString::number(fileBytes.size()))
+        + element("Filename", JustFileName(fileName))
         + QStringLiteral("</UploadFile></soap12:Body></soap12:Envelope>");
     return text.toUtf8();
 }
@@ -274,7 +283,7 @@ bool clsOrvanto::UploadFiles(const QString &sFolderName, const QString &sFileLis
         // Only a whole answer that names the uploaded image counts; anything
         // else would leave the photo out of the cart without a word.
         const std::optional<QString> imageId
-            = sent && objXmlHttp.status() == 200 && parseAnswer() && hasElement("UploadFile")
+            = sent && objXmlHttp.status() == 200 && parseAnswer(u"Envelope") && hasElement("UploadFile")
             ? firstText("ImageID")
             : std::nullopt;
         if (!imageId) {

@@ -58,7 +58,8 @@ signals:
 private:
     // The answer of one form operation, parsed into objXmlDoc; false unless it came whole with status 200.
     bool postForm(const QString &operation, const QList<QPair<QString, QString>> &fields);
-    bool parseAnswer();
+    // Parses a whole answer (with that root, any when empty) into objXmlDoc.
+    bool parseAnswer(QStringView root);
     bool hasElement(const char *name) const;
     std::optional<QString> firstText(const char *name) const;
     // A whole file; nothing for a file that cannot be read or is empty.
@@ -78,8 +79,9 @@ private:
 };
 
 // The reading of a print-service answer, apart from the request that fetched
-// it. ParseOrvantoAnswer is false unless the text is XML without error;
+// it. ParseOrvantoAnswer is false unless the status is 2xx and the text is
+// whole XML with that root (any root when `root` is empty);
 // OrvantoAnswerText is the text of the first element `name` anywhere in the
 // answer, nothing when there is no such element.
-bool ParseOrvantoAnswer(pugi::xml_document &answer, const QByteArray &text);
+bool ParseOrvantoAnswer(pugi::xml_document &answer, int status, const QString &text, QStringView root);
 std::optional<QString> OrvantoAnswerText(const pugi::xml_document &answer, const char *name);

@@ -65,6 +65,31 @@ void pause(int milliseconds)
     loop.exec();
 }
 
+// Starts the photo upload and waits, painting, for its answer: true only when
+// Facebook took the photo. The window stays disabled meanwhile.
+bool uploadPhoto(clsFacebook *facebook, const QString &fileName, const QString &message)
+{
+    QPointer<clsFacebook> client(facebook);
+    QEventLoop loop;
+    qint32 number = 0;
+    bool answered = false;
+    bool succeeded = false;
+    QObject::connect(facebook, &clsFacebook::PhotoUploadAnswered, &loop,
+        [&](qint32 uploadNumber, bool took, const QString &) {
+            if (uploadNumber != number)
+                return;
+            answered = true;
+            succeeded = took;
+            loop.quit();
+        });
+    QObject::connect(facebook, &QObject::destroyed, &loop, &QEventLoop::quit);
+    // The answer always comes later, from the event loop, so it cannot be missed here.
+    number = facebook->startPhotoUpload(fileName, message, QStringLiteral("ALL_FRIENDS"), 0, {}, {}, {}, {});
+    if (!answered && client)
+        loop.exec();
+    return answered && succeeded;
+}
+
 QString defaultMessage(const QString &upperFormat, bool &collage)
 {
     collage = false;
@@ -325,19 +350,23 @@ void frmShare::cmdOK_Click()
         txtStatus->setText(txtStatus->Text().left(kMaxMessage));
     const QString message = txtStatus->Text();
     clsFacebook *facebook = state().facebook;
+    // "Done!" only for a post or a photo Facebook took.
+    bool posted = false;
     if (holdsMoreThanBlanks(state().shareLink)) {
-        // "Done!" only for a post Facebook took.
-        const bool posted = facebook
+        posted = facebook
             && facebook->ShareStatusLink(state().shareLink, message, QStringLiteral("ALL_FRIENDS"), 0, {}, {}, 0);
-        if (!posted) {
-            fraLoading->hide();
-            QString title = strAppTitle;
-            FoundationWindows::instance().funcMessageDisplay(msgUnableToProceed, 16, title, QString());
-            setBusy(false);
-            return;
-        }
     } else if (holdsMoreThanBlanks(state().fileName) && facebook) {
-        facebook->UploadPhotoToFacebook(state().fileName, message, false, QStringLiteral("ALL_FRIENDS"), 0, {}, {}, {}, {});
+        QPointer<frmShare> self(this);
+        posted = uploadPhoto(facebook, state().fileName, message);
+        if (!self)
+            return;
+    }
+    if (!posted) {
+        fraLoading->hide();
+        QString title = strAppTitle;
+        FoundationWindows::instance().funcMessageDisplay(msgUnableToProceed, 16, title, QString());
+        setBusy(false);
+        return;
     }
 
     fraLoading->hide();

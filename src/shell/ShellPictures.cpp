@@ -186,7 +186,7 @@ QImage drawRunAsAdmin()
     stepCard(p, cards[1], 2, QStringLiteral("Open the Compatibility tab"));
     stepCard(p, cards[2], 3, QStringLiteral("Tick \"Run this program as an administrator\", then OK"));
 
-    // Step 1: the icon and its menu with Properties picked.
+    // The first card: the icon and its menu with Properties picked.
     programIcon(p, QRectF(cards[0].left() + 24, top + 92, 52, 52));
     text(p, QRectF(cards[0].left() + 86, top + 100, 140, 36), QStringLiteral("Ravo Lumora"), pixelFont(14),
         Ink);
@@ -209,7 +209,7 @@ QImage drawRunAsAdmin()
     p.setBrush(Qt::white);
     p.drawPath(arrow);
 
-    // Step 2: a properties window with the Compatibility tab open.
+    // The second card: a properties window with the Compatibility tab open.
     const QRectF sheet(cards[1].left() + 16, top + 96, width - 32, 270);
     p.setPen(QPen(QColor(160, 160, 160), 1));
     p.setBrush(QColor(240, 240, 240));
@@ -239,7 +239,7 @@ QImage drawRunAsAdmin()
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(tabLeft - 96, sheet.top() + 23, 100, 34), 6, 6);
 
-    // Step 3: the privilege box with its option ticked.
+    // The third card: the privilege box with its option ticked.
     const QRectF group(cards[2].left() + 16, top + 110, width - 32, 130);
     p.setPen(QPen(QColor(190, 190, 190), 1));
     p.setBrush(Qt::NoBrush);

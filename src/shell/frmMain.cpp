@@ -767,10 +767,11 @@ void frmMain::btnSignOut_Click()
     objFacebook->Signout();
     deleteExitCleanupFiles();
     if (objConnection) {
-        // A statement that fails would leave tokens stored while the user
+        // Every service's stored credentials go, not only Facebook's. A
+        // statement that fails would leave tokens stored while the user
         // believes them gone: record it and say so before the program ends.
-        for (const QString &sql :
-            {QStringLiteral("DELETE FROM tblFacebook"), QStringLiteral("DELETE FROM tblDropBox")}) {
+        for (const QString &sql : {QStringLiteral("DELETE FROM tblFacebook"), QStringLiteral("DELETE FROM tblDropBox"),
+                 QStringLiteral("DELETE FROM tblGoogle")}) {
             platform::DbError error;
             if (!objConnection->execute(sql, {}, &error)) {
                 LogFatalError(QStringLiteral("Form"), QStringLiteral("frmMain"),

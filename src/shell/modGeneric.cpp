@@ -80,8 +80,9 @@ void closeBusyWindowOrEndOffline()
         platform::EndProgram(0);
 }
 
-// Step 15: the "<Default" placeholders of the shipped options row become the
-// shipped theme picture and music.
+// The shipped options row cannot know where the data root lies, so it names
+// its theme picture and music by "<Default" placeholders; they become the
+// installed files.
 void replaceDefaultMediaPlaceholders()
 {
     const platform::RecordSet row = clsToolsOptions().rsToolsOptionsDetails();
@@ -98,7 +99,7 @@ void replaceDefaultMediaPlaceholders()
     }
 }
 
-// Step 17: sign-in when no stored account passes the permission check. A
+// Sign-in when no stored account passes the permission check. A
 // check that cannot reach the service keeps the account: the program then
 // starts offline on the stored data.
 void signInWhenNeeded()
@@ -132,7 +133,9 @@ void signInWhenNeeded()
     frmProgressBar::Unload();
 }
 
-// Step 22: the account is checked once more before the main window opens.
+// The account is checked once more before the main window opens: an account
+// refused now ends the program rather than opening a window that can reach
+// nothing.
 void checkAccountBeforeMainWindow()
 {
     if (!blnOnline)

@@ -6,7 +6,8 @@ namespace CollageGeometry {
 
 namespace {
 
-// Rounding as the original's arithmetic rounds: a half goes to the even neighbour.
+// Round to nearest with a half going to the even neighbour: the collage
+// layouts' pixel positions are worked out with that rounding.
 qint64 nearest(double value)
 {
     return qint64(std::nearbyint(value));

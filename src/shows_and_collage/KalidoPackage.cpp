@@ -175,7 +175,8 @@ bool KalidoPackage::customise(KalidoOptions &options, bool fullForm)
 
 void KalidoPackage::finishWithError()
 {
-    // A show that is missing its show file or a player file is not started.
+    // A show that is missing its show file or a player file is not started,
+    // and a player that cannot be started is told rather than left silent.
     FoundationWindows::instance().showCompletionNotice(1);
 }
 
@@ -303,7 +304,8 @@ void KalidoPackage::CreateKalidoPackage(const QString &gameFormat)
         finishWithError();
         return;
     }
-    platform::ShowPlayer::start(playerFile);
+    if (!platform::ShowPlayer::start(playerFile))
+        finishWithError();
 }
 
 QStringList KalidoPackage::localMenuItems()
@@ -438,5 +440,6 @@ void KalidoPackage::CreateLocalKalido(QStringList photos, const QString &gameFor
         finishWithError();
         return;
     }
-    platform::ShowPlayer::start(playerFile);
+    if (!platform::ShowPlayer::start(playerFile))
+        finishWithError();
 }

@@ -1,6 +1,7 @@
 #include "shows_and_collage/KalidoShow.h"
 
 #include "foundation/AppState.h"
+#include "foundation/XmlText.h"
 #include "foundation/modMain.h"
 
 KalidoOptions KalidoOptions::fromOptionCache()
@@ -75,15 +76,15 @@ bool backgroundIsPicture(const QString &background)
 
 QString head(const KalidoOptions &options, bool fullValues)
 {
-    QString title = XmlEncode(HtmlDecode(options.title1));
+    QString title = XmlText::escape(HtmlDecode(options.title1));
     if (!trimBlanks(options.title2).isEmpty())
-        title += QStringLiteral(" &#xA; ") + XmlEncode(HtmlDecode(options.title2));
+        title += QStringLiteral(" &#xA; ") + XmlText::escape(HtmlDecode(options.title2));
 
     QString music;
     if (!options.music.isEmpty())
-        music = XmlEncode(fullValues ? options.music : JustFileName(options.music));
+        music = XmlText::escape(fullValues ? options.music : JustFileName(options.music));
     const QString background = backgroundValue(options.background);
-    const QString backgroundText = XmlEncode(fullValues ? background : JustFileName(background));
+    const QString backgroundText = XmlText::escape(fullValues ? background : JustFileName(background));
 
     return QStringLiteral("<?xml version=\"1.0\" ?><Kalido><albumDesc>") + title
         + QStringLiteral("</albumDesc><albumMusic>") + music + QStringLiteral("</albumMusic><albumBackground>")
@@ -92,8 +93,9 @@ QString head(const KalidoOptions &options, bool fullValues)
 
 QString onlineCreator(const QString &name, const QString &pictureUrl)
 {
-    return QStringLiteral("<creatorName>") + XmlEncode(name) + QStringLiteral("</creatorName><creatorImage>")
-        + pictureUrl + QStringLiteral("?type=large</creatorImage>");
+    return QStringLiteral("<creatorName>") + XmlText::escape(name)
+        + QStringLiteral("</creatorName><creatorImage>")
+        + XmlText::escape(pictureUrl + QStringLiteral("?type=large")) + QStringLiteral("</creatorImage>");
 }
 
 QString offlineCreator()
@@ -103,9 +105,9 @@ QString offlineCreator()
 
 QString onlineAlbum(const QString &owner, const QString &albumName, int photoCount)
 {
-    return QStringLiteral("<album albumOwner='") + XmlEncode(owner) + QStringLiteral("' albumname='")
-        + XmlEncode(albumName) + QStringLiteral("' status='online' photocount='") + QString::number(photoCount)
-        + QStringLiteral("'>");
+    return QStringLiteral("<album albumOwner='") + XmlText::escape(owner) + QStringLiteral("' albumname='")
+        + XmlText::escape(albumName) + QStringLiteral("' status='online' photocount='")
+        + QString::number(photoCount) + QStringLiteral("'>");
 }
 
 QString offlineAlbum(int photoCount)
@@ -117,10 +119,10 @@ QString offlineAlbum(int photoCount)
 QString photo(int nos, const QString &url, const QString &caption, bool includeCaption)
 {
     const QString captionText = includeCaption
-        ? QStringLiteral("<caption>") + XmlEncode(caption) + QStringLiteral("</caption>")
+        ? QStringLiteral("<caption>") + XmlText::escape(caption) + QStringLiteral("</caption>")
         : QStringLiteral("<caption/>");
-    return QStringLiteral("<photo nos='") + QString::number(nos) + QStringLiteral("' name=''><url>") + XmlEncode(url)
-        + QStringLiteral("</url>") + captionText + QStringLiteral("</photo>");
+    return QStringLiteral("<photo nos='") + QString::number(nos) + QStringLiteral("' name=''><url>")
+        + XmlText::escape(url) + QStringLiteral("</url>") + captionText + QStringLiteral("</photo>");
 }
 
 QString tail()
@@ -142,13 +144,13 @@ QString dropboxCopy(QString text, const KalidoOptions &options, bool includeMedi
 {
     if (!options.music.isEmpty()) {
         if (includeMedia)
-            replaceAll(text, XmlEncode(JustFileName(options.music)), XmlEncode(musicLink));
+            replaceAll(text, XmlText::escape(JustFileName(options.music)), XmlText::escape(musicLink));
         else
-            replaceAll(text, XmlEncode(options.music), XmlEncode(JustFileName(options.music)));
+            replaceAll(text, XmlText::escape(options.music), XmlText::escape(JustFileName(options.music)));
     }
     const QString background = backgroundValue(options.background);
     if (slideshow && !background.isEmpty())
-        replaceAll(text, XmlEncode(background), XmlEncode(JustFileName(background)));
+        replaceAll(text, XmlText::escape(background), XmlText::escape(JustFileName(background)));
     return text;
 }
 

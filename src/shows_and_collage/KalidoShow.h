@@ -40,11 +40,11 @@ QString backgroundValue(const QString &background);
 // A background that names a picture to copy (it holds a ".").
 bool backgroundIsPicture(const QString &background);
 
-// Parts 1 to 4: declaration, <Kalido>, albumDesc, albumMusic, albumBackground.
+// The show file's opening: declaration, <Kalido>, albumDesc, albumMusic, albumBackground.
 // fullValues: the output folder already held the player, so music and
 // background are named by their whole values.
 QString head(const KalidoOptions &options, bool fullValues);
-// Part 5 of an online show: nothing, or the creator's name and picture.
+// The creator of an online show: nothing, or the creator's name and picture.
 QString onlineCreator(const QString &name, const QString &pictureUrl);
 QString offlineCreator();
 QString onlineAlbum(const QString &owner, const QString &albumName, int photoCount);

@@ -87,11 +87,10 @@ void LaunchLocalKalido(const QStringList &photos)
     }
     if (!KalidoFiles::WriteUnicodeTextFile(OwnerName, folder + QStringLiteral("gallery.xml"), text))
         filesOk = false;
-    if (!filesOk) {
+    // A package with a missing file, or a player that cannot be started,
+    // ends in the completion notice rather than in silence.
+    if (!filesOk || !platform::ShowPlayer::start(playerFile))
         FoundationWindows::instance().showCompletionNotice(1);
-        return;
-    }
-    platform::ShowPlayer::start(playerFile);
 }
 
 } // namespace KalidoTrayShow

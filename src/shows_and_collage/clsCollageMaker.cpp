@@ -75,6 +75,7 @@ void clsCollageMaker::AddPhoto(const QString &sURL, CollagePhotoSet *oDictionary
 void clsCollageMaker::MakeCollageForLocalPhotos(const QStringList &arrPhotoPaths)
 {
     ClearList();
+    m_localPhotos = true;
     for (const QString &path : arrPhotoPaths)
         AddPhoto(path);
     MakeCollage();
@@ -84,6 +85,7 @@ void clsCollageMaker::ClearList()
 {
     m_objPhotoList.clear();
     m_objCollageList.clear();
+    m_localPhotos = false;
 }
 
 void clsCollageMaker::setAllPhotoURL(const QString &value)
@@ -177,8 +179,7 @@ void clsCollageMaker::XMLCollageAlbum_Response(
     Q_UNUSED(ExtraData);
     QStringList photos;
     const bool whole = readPhotoAnswer(Response, &photos);
-    m_objPhotoList.clear();
-    m_objCollageList.clear();
+    ClearList();
     if (!whole || photos.isEmpty()) {
         reportNoPhotos(m_CallerForm == CallerAlbumBrowser);
         return;
@@ -355,9 +356,30 @@ void clsCollageMaker::LoadImages()
     blnProcessOn = false;
     frmProgressBar::Unload();
     if (m_objCollageList.count() > 0 && m_surface) {
+        // A collage without a single photo is no collage: nothing is set,
+        // saved, shared or opened. One that lost some photos still goes out,
+        // and says so.
+        const int drawn = m_surface->drawnCells();
+        if (drawn == 0) {
+            endWithNothingDrawn();
+            return;
+        }
         m_surface->SaveImage(QString());
         m_surface->RemoveAllControls();
+        if (drawn < limit)
+            FoundationWindows::instance().showCompletionNotice(1);
     }
+}
+
+void clsCollageMaker::endWithNothingDrawn()
+{
+    m_surface->lblCollageMsgCaption.clear();
+    m_surface->RemoveAllControls();
+    m_surface->restoreSurface(m_PhotoBackColor, m_CanvasColor);
+    FoundationWindows::instance().closeBusyWindow();
+    QString title = strAppTitle;
+    FoundationWindows::instance().funcMessageDisplay(602, 64, title, QString());
+    CollageCallers::mainFormEnabled(true);
 }
 
 void clsCollageMaker::abandon()

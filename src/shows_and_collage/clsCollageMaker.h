@@ -114,7 +114,12 @@ public:
     qint32 CallerForm() const { return m_CallerForm; }
     void setCallerForm(qint32 value) { m_CallerForm = value; }
     QWidget *parentForm() const { return m_ParentForm; }
+    // Empties the photo lists; the next photos are web addresses unless they
+    // come through MakeCollageForLocalPhotos.
     void ClearList();
+    // Whether the photos are the user's own local files (the only collage
+    // whose photos are read from the disk).
+    bool localPhotos() const { return m_localPhotos; }
 
     bool isSetWallpaper() const { return m_IsSetWallpaper; }
     bool isPrintOnOrvanto() const { return m_IsPrintOnOrvanto; }
@@ -146,6 +151,8 @@ private:
     void XMLCollageAlbum_Error();
     void abandon();
     void giveCallerBack();
+    // The end of a collage none of whose photos could be drawn: no output.
+    void endWithNothingDrawn();
 
     QString m_AlbumId;
     CollagePhotoSet m_objCollageList;
@@ -167,6 +174,7 @@ private:
     bool m_IsPrintOnOrvanto = false;
     bool m_blnPhotoBorderColor = false;
     bool m_CollageQuickUpload = false;
+    bool m_localPhotos = false;
     qint32 m_CallerForm = 0;
     QPointer<QWidget> m_ParentForm;
     bool m_IsUploadFacebook = false;

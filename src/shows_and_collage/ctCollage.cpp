@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QUrl>
 
+#include "foundation/WholeAnswer.h"
 #include "platform/HttpRequest.h"
 #include "shows_and_collage/CollageGeometry.h"
 
@@ -98,46 +99,50 @@ void ctCollage::load(const QString &address, const QSize &decodeLimit)
 
     // Local files: read from the event loop, as a download would report,
     // so that the caller's step has ended first. Only plain files of the
-    // local disk are read; any other scheme fails.
+    // local disk are read, and only for a collage of local photos; any other
+    // scheme fails.
     QMetaObject::invokeMethod(
         this,
         [this, generation, address] {
             if (generation != m_generation)
                 return;
             const QUrl url(address);
-            const QString path = url.isLocalFile() ? url.toLocalFile() : address;
-            if (!url.scheme().isEmpty() && !url.isLocalFile() && url.scheme().size() > 1) {
+            const bool plainPath = url.scheme().isEmpty() || url.isLocalFile() || url.scheme().size() == 1;
+            if (!m_localFiles || !plainPath) {
                 fail();
                 return;
             }
-            QFile file(path);
+            QFile file(url.isLocalFile() ? url.toLocalFile() : address);
             if (!file.open(QIODevice::ReadOnly)) {
                 fail();
                 return;
             }
-            QSize natural;
-            const QImage image = decodeCollagePicture(&file, m_decodeLimit, &natural);
-            if (generation != m_generation)
-                return;
-            decoded(image, natural);
+            decodeWhole(file.readAll());
         },
         Qt::QueuedConnection);
+}
+
+void ctCollage::decodeWhole(QByteArray bytes)
+{
+    if (!WholeAnswer::isWholePicture(bytes)) {
+        fail();
+        return;
+    }
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QSize natural;
+    const QImage image = decodeCollagePicture(&buffer, m_decodeLimit, &natural);
+    decoded(image, natural);
 }
 
 void ctCollage::finishWeb()
 {
     m_limit.stop();
-    const int status = m_request->status();
-    if (status < 200 || status > 299) {
+    if (!WholeAnswer::isSuccess(m_request->status())) {
         fail();
         return;
     }
-    QByteArray body = m_request->responseBody();
-    QBuffer buffer(&body);
-    buffer.open(QIODevice::ReadOnly);
-    QSize natural;
-    const QImage image = decodeCollagePicture(&buffer, m_decodeLimit, &natural);
-    decoded(image, natural);
+    decodeWhole(m_request->responseBody());
 }
 
 void ctCollage::decoded(const QImage &image, const QSize &natural)

@@ -12,12 +12,14 @@ class HttpRequest;
 }
 
 // The collage's photo loader: fetches one photo at a time, from the web (http
-// and https only) or from a local file, decodes it and reports it with its
-// natural size in HIMETRIC units, as the cell fitting expects. It holds at
-// most the last photo.
+// and https only) or, for a collage of the user's own photos, from a local
+// file, decodes it and reports it with its natural size in HIMETRIC units, as
+// the cell fitting expects. It holds at most the last photo.
 //
 // Every load ends, by PictureLoaded or by LoadFailed: a photo that cannot be
-// fetched or decoded, or that takes longer than the time limit, fails.
+// fetched or does not decode whole (an error page, half a JPEG), that takes
+// longer than the time limit, or a disk path where only web addresses are
+// taken, fails.
 class ctCollage : public QObject {
     Q_OBJECT
 
@@ -46,6 +48,9 @@ public:
     // natural size is still the file's.
     void load(const QString &address, const QSize &decodeLimit = {});
     void setTimeLimit(int milliseconds) { m_timeLimit = milliseconds; }
+    // Whether local files are read: only for the user's own photos. Photo
+    // addresses from a web answer are fetched over http or https only.
+    void setLocalFiles(bool allowed) { m_localFiles = allowed; }
 
 signals:
     // The index of the image just loaded.
@@ -54,6 +59,8 @@ signals:
 
 private:
     void finishWeb();
+    // A photo counts only when all its bytes decode as a picture.
+    void decodeWhole(QByteArray bytes);
     void decoded(const QImage &image, const QSize &natural);
     void fail();
     static bool isWebAddress(const QString &address);
@@ -65,6 +72,7 @@ private:
     QSize m_decodeLimit;
     int m_timeLimit = DefaultTimeLimitMs;
     quint64 m_generation = 0;
+    bool m_localFiles = false;
 };
 
 // Decodes a picture from a device, possibly smaller than its natural size.

@@ -122,12 +122,23 @@ frmLoadCollage::Cell *frmLoadCollage::currentCell()
     return &m_cells[m_CurrentImage - 1];
 }
 
+int frmLoadCollage::drawnCells() const
+{
+    int drawn = 0;
+    for (const Cell &cell : m_cells) {
+        if (cell.visible && !cell.picture.isNull())
+            ++drawn;
+    }
+    return drawn;
+}
+
 void frmLoadCollage::Timer2_Timer()
 {
     Timer2.stop();
     ctCollageLoader.remove(1);
     if (!m_maker)
         return;
+    ctCollageLoader.setLocalFiles(m_maker->localPhotos());
     const Cell *cell = currentCell();
     ctCollageLoader.load(m_maker->PhotoURL(), cell ? pixels(cell->rect).size() : QSize());
 }

@@ -70,6 +70,8 @@ public:
     // The layout (set by the collage model).
     void loadCell(const QRect &twips, qint32 backColor);
     const QList<Cell> &pbCollage() const { return m_cells; }
+    // How many cells hold a photo that was drawn.
+    int drawnCells() const;
     qint32 picContBackColor = 0;
     int picContWidth = 10800;
     int picContHeight = 10800;

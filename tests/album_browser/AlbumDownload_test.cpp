@@ -7,6 +7,7 @@
 #include "foundation/modMain.h"
 #include "platform/Database.h"
 #include "platform/TextFile.h"
+#include "support/fake_services/FacebookPictures.h"
 
 using dltest::DownloadTest;
 using testsupport::FakeFault;
@@ -27,9 +28,10 @@ QString photoXml(const QStringList &urls, const QStringList &captions = {})
     return xml + QStringLiteral("</fql_query_response>");
 }
 
+// A real picture, whose comment names the path, so no two photos match.
 QByteArray photoBytes(const QString &path)
 {
-    return "JPEG:" + path.toUtf8() + QByteArray(2000, 'x');
+    return testsupport::FacebookPictures::picture(QStringLiteral("square"), path);
 }
 
 class OnlineDownloadTest : public DownloadTest {
@@ -188,20 +190,26 @@ TEST_F(OnlineDownloadTest, AFileAlreadyThereIsKeptAndSameNamedPhotosEndInOneFile
 
 TEST_F(OnlineDownloadTest, AFailingPhotoIsSkippedAndTheEndSaysSo)
 {
+    const QByteArray whole = photoBytes("/fbcdn/bad/b.jpg");
     const struct {
         const char *name;
         FakeFault fault;
+        QByteArray body;
     } cases[] = {
-        {"status", FakeFault::httpStatus(500, "oops")},
-        {"cutOff", FakeFault::cutOff()},
-        {"drop", FakeFault::drop()},
+        {"status", FakeFault::httpStatus(500, "oops"), whole},
+        {"cutOff", FakeFault::cutOff(), whole},
+        {"drop", FakeFault::drop(), whole},
+        // Answers the server gives whole, with status 200, that are no photo.
+        {"not a picture", FakeFault::none(), QByteArray("<html>Service Unavailable</html>")},
+        {"half a JPEG", FakeFault::none(), whole.left(whole.size() / 2)},
+        {"garbage", FakeFault::garbage(), whole},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QDir(folder.path()).removeRecursively();
         QDir().mkpath(folder.path());
         server.clearFaults();
-        server.route("GET", "/fbcdn/bad/b.jpg", FakeResponse::bytes(200, QByteArray(50000, 'b'), "image/jpeg"));
+        server.route("GET", "/fbcdn/bad/b.jpg", FakeResponse::bytes(200, c.body, "image/jpeg"));
         server.setFault("GET", "/fbcdn/bad/b.jpg", c.fault);
         answerXml(photoXml({server.url("/fbcdn/test/a.jpg"), server.url("/fbcdn/bad/b.jpg"),
             server.url("/fbcdn/test/c.jpg")}));
@@ -209,8 +217,47 @@ TEST_F(OnlineDownloadTest, AFailingPhotoIsSkippedAndTheEndSaysSo)
         ASSERT_TRUE(run(download, "100001_5"));
         EXPECT_EQ(files(), QStringList({"a.jpg", "c.jpg"}));
         EXPECT_EQ(dwindows.calls.last(), "completion:1");
+        EXPECT_FALSE(dwindows.calls.contains("Done!"));
         EXPECT_EQ(download.failures(), 1);
     }
+}
+
+TEST_F(OnlineDownloadTest, ADownloadThatSavedNoPhotoSays602AndLeavesNothing)
+{
+    server.routePrefix("GET", QStringLiteral("/fbcdn/bad/"), [](const FakeRequest &) {
+        return FakeResponse::bytes(200, QByteArray("<html>oops</html>"), "image/jpeg");
+    });
+    answerXml(photoXml({server.url("/fbcdn/bad/a.jpg"), server.url("/fbcdn/bad/b.jpg")}));
+    ASSERT_TRUE(run(download, "100001_5"));
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_EQ(dwindows.calls.last(), "message:602:64");
+    EXPECT_FALSE(dwindows.calls.contains("Done!"));
+    EXPECT_FALSE(dwindows.calls.contains("completion:1"));
+    EXPECT_EQ(download.failures(), 2);
+    EXPECT_TRUE(host.calls.contains("EnableDisable:1"));
+}
+
+TEST_F(OnlineDownloadTest, AUsersOwn000SysSurvivesByteForByte)
+{
+    const QByteArray mine("my own \0 marker\r\n", 17);
+    const QString own = QDir(folder.path()).filePath("000.sys");
+    {
+        QFile file(own);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(mine);
+    }
+    answerPhotos({"a.jpg", "b.jpg"});
+    QStringList markers;
+    host.onMeter = [&](qint32 value) {
+        if (value > 0)
+            markers << QFileInfo(download.markerPath()).fileName();
+    };
+    ASSERT_TRUE(run(download, "100001_5"));
+    EXPECT_EQ(markers, QStringList({"000-2.sys", "000-2.sys"}))
+        << "the marker took a free name while the loop ran";
+    EXPECT_EQ(files(), QStringList({"000.sys", "a.jpg", "b.jpg"}));
+    EXPECT_EQ(content("000.sys"), mine);
+    EXPECT_EQ(dwindows.calls.last(), "Done!");
 }
 
 TEST_F(OnlineDownloadTest, OfflineShowsTheNoticeAndSendsNothing)

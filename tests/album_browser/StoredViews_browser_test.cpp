@@ -1,6 +1,12 @@
 #include "AlbumBrowserFixture.h"
 
+#include <functional>
+
+#include <QLineEdit>
+#include <QWebEngineView>
+
 #include "album_browser/StoredAlbumPage.h"
+#include "platform/controls/ctDropMenu.h"
 #include "platform/controls/ctFrame.h"
 #include "support/Screenshots.h"
 
@@ -18,11 +24,12 @@ protected:
         blnOnline = true;
         return ctl;
     }
-    qint64 add(const QString &name, qint64 modified, qint64 subject, bool imported, int photos = 2)
+    qint64 add(const QString &name, qint64 modified, qint64 subject, bool imported, int photos = 2,
+        bool userCreated = false)
     {
         objConnection->execute("INSERT INTO tblAlbums (AlbumID, AlbumOwner, AlbumName, Albummodified, AlbumPhoto_Count, "
-                               "subject_id, IsUserCreated, IsImported, AlbumCover, object_id) VALUES ('a', ?, ?, ?, ?, ?, 0, ?, '', '7')",
-            {friendIds.value(0), name, modified, photos, subject, imported});
+                               "subject_id, IsUserCreated, IsImported, AlbumCover, object_id) VALUES ('a', ?, ?, ?, ?, ?, ?, ?, '', '7')",
+            {friendIds.value(0), name, modified, photos, subject, userCreated, imported});
         const qint64 id = objConnection->lastInsertId();
         objConnection->execute("UPDATE tblAlbums SET AlbumID = ? WHERE lngAlbumID = ?",
             {imported ? QString::number(id) : QStringLiteral("1_%1").arg(id), id});
@@ -95,6 +102,106 @@ TEST_F(StoredViewsTest, FiftyWithMoreStoredAndTheEmptyViews)
     EXPECT_EQ(rowCells(10), 4) << "a new row at once: three albums and the filler";
     EXPECT_FALSE(ctl.lblShowNext->isEnabled());
     EXPECT_GT(read("window.scrollY").toInt(), 0) << "scrolled to the row of the fiftieth album";
+}
+
+// Refresh starts the stored view that is shown again from its first page,
+// with what was stored since.
+TEST_F(StoredViewsTest, RefreshReloadsTheStoredViewShown)
+{
+    ctlFriendAlbum &ctl = offlineControl();
+    blnSkipRefreshNotice = true;
+    const qint64 family = add("Family", 1, 0, false, 0);
+    const qint64 other = add("Other", 2, 0, false, 0);
+    add("Other album", 50, other, false);
+    const struct {
+        qint32 view;
+        std::function<void()> addOne;
+    } views[] = {
+        {1, [&] { add("Family album", 100, family, false); }},
+        {2, [&] { add("My photos", 100, 0, false, 2, true); }},
+        {4, [&] { add("Imported", 100, 0, true); }},
+    };
+    ctl.strSubjectFilter = QString::number(family);
+    for (const auto &v : views) {
+        SCOPED_TRACE(v.view);
+        v.addOne();
+        v.addOne();
+        switch (v.view) {
+        case 1: ctl.ShowFavouriteAlbums(); break;
+        case 2: ctl.ShowFavouritePhotos(); break;
+        default: ctl.ShowImportedWebAlbums(); break;
+        }
+        ASSERT_EQ(cellsOnPage(), 2);
+        v.addOne();
+        ctl.btnRefresh_Click();
+        EXPECT_EQ(ctl.lngViewType, v.view);
+        EXPECT_FALSE(blnBusy);
+        EXPECT_EQ(cellsOnPage(), 3) << "the new album is listed and the page starts again";
+        EXPECT_EQ(ctl.lblAlbumCount->text(), "Showing Albums: 3");
+    }
+    EXPECT_EQ(ctl.strSubjectFilter, QString::number(family)) << "the subject shown stays";
+    blnSkipRefreshNotice = false;
+}
+
+TEST_F(StoredViewsTest, FavouritesMenusNameTheStoredViews)
+{
+    ctlFriendAlbum &ctl = offlineControl();
+    const auto items = [&] {
+        QStringList texts;
+        for (int item = 1; item <= ctl.mnuFavFilterOptions->ItemCount(); ++item)
+            texts << ctl.mnuFavFilterOptions->ItemText(item);
+        return texts;
+    };
+    ctl.FillFavouritesMenu();
+    EXPECT_EQ(items(), QStringList({" Show My Favorite Albums", " Show My Favorite Photos"}));
+    ctl.FillWebAlbumsMenu();
+    EXPECT_EQ(items(), QStringList({" Show Ravo HTML Files", " Import Ravo HTML File..."}))
+        << "each fill starts the menu afresh";
+    ctl.FillSortMenu();
+    EXPECT_EQ(ctl.mnuFavFilterOptions->ForeColor(), ctl.ctDropMenu2->ForeColor()) << "the menus' one look";
+}
+
+// The subject list that takes the page's focus takes the keyboard's too,
+// so that its keys (Enter among them) reach it.
+TEST_F(StoredViewsTest, SubjectListFocusedInThePageTakesTheKeyboard)
+{
+    ctlFriendAlbum &ctl = offlineControl();
+    const qint64 family = add("Family", 1, 0, false, 0);
+    add("Family album", 100, family, false);
+    ctl.ShowFavouriteAlbums();
+    ASSERT_EQ(cellsOnPage(), 1);
+    QWidget *pageWidget = ctl.vwrSocialMessages->view()->focusProxy();
+    ASSERT_NE(pageWidget, nullptr);
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+    QLineEdit elsewhere(host);
+    elsewhere.show();
+
+    const auto listFocused = [&] {
+        return read("document.activeElement && document.activeElement.id").toString() == "SubjectList";
+    };
+    // Elsewhere first: the keyboard on another control, the page's focus off the list.
+    elsewhere.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return elsewhere.hasFocus(); }, abtest::kLimitMs));
+    ASSERT_FALSE(listFocused());
+    ctl.m_oSubjectSelectList_onfocusin();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pageWidget->hasFocus(); }, abtest::kLimitMs));
+    EXPECT_TRUE(QTest::qWaitFor(listFocused, abtest::kLimitMs));
+
+    // Tab onto the list in the page reaches the same handler.
+    elsewhere.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return elsewhere.hasFocus(); }, abtest::kLimitMs));
+    read("(function(){document.getElementById('SubjectList').focus();return 1;})()");
+    ctl.odoc_onkeydown(9, false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pageWidget->hasFocus(); }, abtest::kLimitMs));
+
+    // In another view there is no list to focus: nothing moves.
+    ctl.ShowImportedWebAlbums();
+    elsewhere.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return elsewhere.hasFocus(); }, abtest::kLimitMs));
+    ctl.m_oSubjectSelectList_onfocusin();
+    QTest::qWait(100);
+    EXPECT_TRUE(elsewhere.hasFocus());
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "platform/controls/ctFrame.h"
 #include "shell/CollageMaker.h"
 #include "support/ModalDriver.h"
+#include "support/Screenshots.h"
 #include "support/fake_services/FakeFault.h"
 #include "support/fake_services/FakeResponse.h"
 
@@ -870,6 +871,49 @@ TEST_F(FriendsGridTest, TilePicturesLoadFromTheService)
         "Array.prototype.every.call(document.querySelectorAll('td[id^=AlbumCell] img'),"
         "function(i){return i.complete && i.naturalWidth > 0;})");
     EXPECT_TRUE(QTest::qWaitFor([&] { return g.wbFriends->evaluate(loaded).value_or(false).toBool(); }, kLimitMs));
+}
+
+// The tiles of a multicolour theme are painted in the theme's own colours,
+// and the grid's waiting label is its own.
+TEST_F(FriendsGridTest, VividTilesShowThePaletteColours)
+{
+    OptionCache.sTheme = QStringLiteral("Vivid");
+    OptionCache.blnChessBoard = false;
+    OptionCache.SFontColor = QStringLiteral("#FFFFFF");
+    ctlFriendsGrid &g = grid();
+    EXPECT_EQ(g.lblPlsWait->text(), QStringLiteral("Please wait..."));
+    EXPECT_EQ(g.lblPlsWait->font().family(), QStringLiteral("Carlito"));
+    EXPECT_DOUBLE_EQ(g.lblPlsWait->font().pointSizeF(), 14.25);
+
+    control->btnFriendsPages_Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tilesOnGrid(g) >= 3; }, kLimitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return g.wbFriends
+            ->evaluate(QStringLiteral("Array.prototype.every.call(document.images,function(i){return i.complete;})"))
+            .value_or(false)
+            .toBool();
+    }, kLimitMs));
+    QTest::qWait(300); // the last pictures reach the screen a frame later
+
+    // Each tile's table fills its cell with its colour; its top left corner
+    // holds neither the picture nor the name.
+    const QImage shown = g.wbFriends->view()->grab().toImage();
+    const QColor palette[] = {QColor(243, 110, 33), QColor(0, 114, 187), QColor(0, 166, 80)};
+    for (int tile = 0; tile < 3; ++tile) {
+        const QVariantList corner
+            = g.wbFriends
+                  ->evaluate(QStringLiteral("(function(){var t=document.getElementById('Row_0').cells[%1]"
+                                            ".querySelector('table').getBoundingClientRect();"
+                                            "return [t.left+3,t.top+3];})()")
+                                 .arg(tile))
+                  .value_or(QVariant())
+                  .toList();
+        ASSERT_EQ(corner.size(), 2) << tile;
+        const QColor seen = shown.pixelColor(int(corner.at(0).toDouble()), int(corner.at(1).toDouble()));
+        EXPECT_TRUE(testsupport::near(seen, palette[tile]))
+            << "tile " << tile << " shows " << seen.name().toStdString() << ", wants "
+            << palette[tile].name().toStdString();
+    }
 }
 
 } // namespace

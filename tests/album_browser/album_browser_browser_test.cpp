@@ -478,7 +478,7 @@ TEST_F(AlbumBrowserTest, CountLabelProgressCaptionAndCancel)
     ctl.CheckProgressCaption();
     EXPECT_FALSE(ctl.Timer1->isActive());
     ctl.lblPbrCaption->setText(QStringLiteral("Downloading..."));
-    ctl.lblUpdateCaption->setText(QStringLiteral("Step 3"));
+    ctl.lblUpdateCaption->setText(QStringLiteral("Third stage"));
     ctl.CheckProgressCaption();
     EXPECT_TRUE(ctl.Timer1->isActive());
     EXPECT_EQ(ctl.lblUpdateCaption->text(), QStringLiteral("Progress"));

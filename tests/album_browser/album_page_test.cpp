@@ -261,8 +261,9 @@ TEST(AlbumPage, EscapesTreatACharacterAloneAndInARunAlike)
         const QString run(19, QChar(u));
         ASSERT_EQ(textEscape(run), textEscape(one).repeated(19)) << int(u);
         ASSERT_EQ(attributeEscape(run), attributeEscape(one).repeated(19)) << int(u);
-        if (u != '(')
+        if (u != '(') {
             ASSERT_EQ(cellName(run), cellName(one).repeated(19)) << int(u);
+        }
     }
 }
 
@@ -312,6 +313,38 @@ TEST(AlbumPage, AnswerThatIsNotXmlIsNotParsed)
     EXPECT_FALSE(parseAlbumAnswer(QStringLiteral("<html><body>Service unavailable</body></html>")).parsed);
     EXPECT_TRUE(parseAlbumAnswer(abtest::errorXml(18)).parsed);
     EXPECT_TRUE(parseAlbumAnswer(answerXml({})).parsed);
+}
+
+TEST(AlbumPage, EachAlbumKeepsItsWholeElementWhateverTextItHolds)
+{
+    // An "</album>" inside CDATA, a comment or an instruction is text, and an
+    // attribute may hold ">" and "/>": none of them ends the element.
+    const QStringList albums = {
+        QStringLiteral(
+            "<album><aid>1_1</aid><description><![CDATA[a </album> b]]></description><owner>1</owner>"
+            "</album>"),
+        QStringLiteral(
+            "<album note=\"x/> y > z\"><!-- </album> --><aid>1_2</aid><?pi </album> ?><owner>1</owner>"
+            "</album>"),
+        QStringLiteral("<album note='x/>'/>"),
+        QStringLiteral("<album><aid>1_4</aid><name>Caf\u00e9 </name></album>"),
+    };
+    for (const bool ascii : {true, false}) {
+        SCOPED_TRACE(ascii ? "ASCII answer" : "UTF-8 answer");
+        QString body;
+        for (qsizetype i = 0; i < albums.size(); ++i) {
+            if (ascii && i == 3)
+                continue;
+            body += albums.at(i) + QStringLiteral("\n");
+        }
+        const AlbumAnswer answer = parseAlbumAnswer(answerXml(body));
+        ASSERT_TRUE(answer.parsed);
+        ASSERT_EQ(answer.albums.size(), ascii ? 3 : 4);
+        for (qsizetype i = 0; i < answer.albums.size(); ++i)
+            EXPECT_EQ(answer.albums.at(i).xml().toString(), albums.at(i)) << i;
+        EXPECT_EQ(answer.albums.at(0).aid, QStringLiteral("1_1"));
+        EXPECT_EQ(answer.albums.at(1).aid, QStringLiteral("1_2"));
+    }
 }
 
 TEST(AlbumPage, LeadingNumberReadsLikeTheCountLabel)

@@ -9,6 +9,7 @@
 #include "platform/controls/ctMeter.h"
 #include "support/ModalDriver.h"
 #include "support/Screenshots.h"
+#include "support/fake_services/FacebookPictures.h"
 
 using abtest::AlbumBrowserTest;
 using testsupport::FakeFault;
@@ -32,8 +33,10 @@ TEST_F(AlbumBrowserTest, DownloadAlbumShowsTheProgressFrameAndSavesThePhotos)
     blnOnline = false; // no album list: the stored road needs none
     ctlFriendAlbum &ctl = makeControl();
     blnOnline = true;
-    server.routePrefix("GET", QStringLiteral("/fbcdn/test/"),
-        [](const FakeRequest &request) { return FakeResponse::bytes(200, request.path.toUtf8() + QByteArray(4000, 'x'), "image/jpeg"); });
+    server.routePrefix("GET", QStringLiteral("/fbcdn/test/"), [](const FakeRequest &request) {
+        return FakeResponse::bytes(
+            200, testsupport::FacebookPictures::picture("square", request.path), "image/jpeg");
+    });
     server.setFault("GET", QStringLiteral("/fbcdn/test/"), FakeFault::delay(300));
     ASSERT_TRUE(objConnection->execute("INSERT INTO tblAlbums (AlbumID, AlbumName, AlbumPhoto_Count, IsUserCreated, "
                                        "IsImported, Albummodified) VALUES ('', 'Mine', 4, 1, 0, 5)"));
@@ -50,8 +53,10 @@ TEST_F(AlbumBrowserTest, DownloadAlbumShowsTheProgressFrameAndSavesThePhotos)
         auto *dialog = qobject_cast<QFileDialog *>(window);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), AlbumDownload::FolderTitle);
+        // The folder shown with nothing selected in it is the answer. Selecting
+        // the folder by its full path would select it in its parent, and the
+        // parent was taken whenever the listing came in after the accept.
         dialog->setDirectory(folder.path());
-        dialog->selectFile(folder.path());
         static_cast<QDialog *>(dialog)->accept();
     });
     bool ended = false;

@@ -161,6 +161,9 @@ TEST(FriendsGridPage, SmallPageMatchesTheStoredOne)
     qsizetype next = 0;
     const Result result = compose(state, stored, next, look(QStringLiteral("Vivid")), picture);
     const QString page = AlbumPage::staticPage(skeleton(QStringLiteral("C:\\data\\")), {result.batch});
+    // The engine reads a bgcolor attribute only as a colour name or #RRGGBB.
+    EXPECT_FALSE(page.contains(QStringLiteral("rgb("))) << "the Vivid cells are written as #RRGGBB";
+    EXPECT_TRUE(page.contains(QStringLiteral("bgcolor=\"#F36E21\"")));
     const QString path = QStringLiteral(RL_TEST_DATA_DIR "/friends_grid/f.html");
     if (qEnvironmentVariableIsSet("RL_UPDATE_GOLDEN")) {
         QDir().mkpath(QStringLiteral(RL_TEST_DATA_DIR "/friends_grid"));

@@ -72,16 +72,26 @@ TEST_F(ThemeDialogTest, ShowsTheStoredChoice)
         QString chess1;
         QString chess2;
         bool chessButtons;
+        bool fontControls; // the font combo
+        bool textButton;
     };
     const Case cases[] = {
         {{"", "#000000", false, "#000000", "#FFFFFF"}, "Vivid", "Black", "#000000", false, "Black/White", "#000000",
-            "#FFFFFF", false},
+            "#FFFFFF", false, true, false},
         {{"Earth", "#FFFFFF", false, "#FF0000", "#00FF00"}, "Earth", "White", "#FFFFFF", false, "Black/White",
-            "#000000", "#FFFFFF", false},
+            "#000000", "#FFFFFF", false, true, false},
         {{"Pastel", "#ffffff", true, "#000000", "#FFFFFF"}, "Pastel", "Custom", "#FFFFFF", true, "Black/White",
-            "#000000", "#FFFFFF", false},
+            "#000000", "#FFFFFF", false, true, true},
         {{"vivid", "", true, "#000000", "#EEEEEE"}, "Classic", "Custom", "#FFFFFF", true, "Custom", "#000000",
-            "#EEEEEE", true},
+            "#EEEEEE", true, true, true},
+        // Classic cells take no font colour: ticking Multicolor on Classic
+        // gives black text with the font controls off, at opening as later.
+        {{"Classic", "#FFFFFF", false, "#000000", "#FFFFFF"}, "Classic", "Black", "#000000", false, "Black/White",
+            "#000000", "#FFFFFF", false, false, false},
+        {{"Classic", "#123456", false, "#000000", "#FFFFFF"}, "Classic", "Black", "#000000", false, "Black/White",
+            "#000000", "#FFFFFF", false, false, false},
+        {{"Vivid", "#123456", false, "#000000", "#FFFFFF"}, "Vivid", "Custom", "#123456", false, "Black/White",
+            "#000000", "#FFFFFF", false, true, true},
     };
     for (const Case &c : cases) {
         store(c.stored);
@@ -97,6 +107,8 @@ TEST_F(ThemeDialogTest, ShowsTheStoredChoice)
         EXPECT_EQ(swatch(dialog.lblChessBoard2), c.chess2);
         EXPECT_EQ(dialog.btnChessColor1->isEnabled(), c.chessButtons);
         EXPECT_EQ(dialog.btnChessColor2->isEnabled(), c.chessButtons);
+        EXPECT_EQ(dialog.cboFontColor->isEnabled(), c.fontControls) << c.stored.theme.toStdString();
+        EXPECT_EQ(dialog.btnTextColor->isEnabled(), c.textButton) << c.stored.theme.toStdString();
     }
 }
 

@@ -273,4 +273,22 @@ TEST_F(ControlExportTest, WithoutAnExportInstalledTheInterfaceComesBack)
     EXPECT_TRUE(ctl.btnRefresh.Enabled());
 }
 
+// The exported page paints its cells in the album page's colours, written
+// as a bgcolor attribute can hold them.
+TEST_F(ControlExportTest, AVividExportPaintsItsCellsInThePalette)
+{
+    testsupport::FacebookAlbum album;
+    ctlFriendAlbum &ctl = shownAlbum(2, album);
+    ASSERT_FALSE(album.aid.isEmpty());
+    OptionCache.sTheme = QStringLiteral("Vivid");
+    OptionCache.blnChessBoard = false;
+    answerOptions();
+    createWebPage(ctl, album.aid);
+    const QString page = writtenPage();
+    ASSERT_TRUE(webalbumtest::readBack(page).ours);
+    EXPECT_TRUE(page.contains(QStringLiteral("bgcolor=\"#F36E21\""))) << "the first Vivid colour";
+    EXPECT_TRUE(page.contains(QStringLiteral("bgcolor=\"#0072BB\"")));
+    EXPECT_FALSE(page.contains(QStringLiteral("bgcolor=\"rgb("))) << "the engine reads no rgb() there";
+}
+
 } // namespace

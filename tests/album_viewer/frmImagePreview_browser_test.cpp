@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -28,6 +29,11 @@ class RecordingWindows : public FoundationWindows {
 public:
     void closeBusyWindow() override { calls << "closeBusy"; }
     void showInternetNotice() override { calls << "internetNotice"; }
+    qint16 funcMessageDisplay(qint16 msgNo, qint16 buttons, QString &, const QString &) override
+    {
+        calls << QStringLiteral("message:%1:%2").arg(msgNo).arg(buttons);
+        return 1;
+    }
     QStringList calls;
 };
 
@@ -205,16 +211,31 @@ TEST_F(ImagePreviewTest, LocalPrintWritesThePage)
     EXPECT_TRUE(file.read(5).startsWith("%PDF"));
 }
 
-TEST_F(ImagePreviewTest, OrderingAPrintHandsTheDownloadOnAndRemovesTemp)
+TEST_F(ImagePreviewTest, OrderingAPrintHandsOnlyAWholePhotoOnAndRemovesTemp)
 {
+    // Answers that fooled the order before: it took any bytes as the photo.
+    QByteArray jpeg;
+    {
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "JPEG");
+    }
+    server.route(
+        "GET", "/bad/page.jpg", testsupport::FakeResponse::bytes(200, "<html>error</html>", "image/jpeg"));
+    server.route("GET", "/bad/half.jpg",
+        testsupport::FakeResponse::bytes(200, jpeg.left(jpeg.size() / 2), "image/jpeg"));
     const struct {
         const char *name;
         QString url;
-        bool downloaded;
+        bool ordered;
     } cases[] = {
         {"photo", photoUrl(), true},
         {"missing photo", server.url("/no/such/photo.jpg"), false},
         {"hostile tail", server.url("/x/..%2F..%2Fescape.jpg"), false},
+        {"a page, not a picture", server.url("/bad/page.jpg"), false},
+        {"half a JPEG", server.url("/bad/half.jpg"), false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,12 +247,19 @@ TEST_F(ImagePreviewTest, OrderingAPrintHandsTheDownloadOnAndRemovesTemp)
             handed = files;
             existed = QFile::exists(files);
         });
+        windows.calls.clear();
         preview.ctPrintMenu->Clear();
         preview.ctPrintMenu->AddItem(" Order Prints On Orvanto", 1);
         preview.ctPrintMenu_ItemClick(1);
         const QString temp = QDir(strDataPath + "Temp").absolutePath();
-        EXPECT_EQ(QFileInfo(handed).absolutePath(), temp);
-        EXPECT_EQ(existed, c.downloaded);
+        if (c.ordered) {
+            EXPECT_EQ(QFileInfo(handed).absolutePath(), temp);
+            EXPECT_TRUE(existed);
+            EXPECT_FALSE(windows.calls.contains("message:602:64"));
+        } else {
+            EXPECT_TRUE(handed.isEmpty()) << "no order window for a photo that did not come whole";
+            EXPECT_TRUE(windows.calls.contains("message:602:64"));
+        }
         EXPECT_FALSE(QFile::exists(temp));
     }
 }

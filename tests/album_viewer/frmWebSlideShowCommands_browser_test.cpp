@@ -18,6 +18,7 @@
 #include "support/ModalDriver.h"
 #include "support/Screenshots.h"
 #include "support/TestFiles.h"
+#include "support/fake_services/FacebookPictures.h"
 
 using viewertest::TestPhoto;
 using viewertest::ViewerTest;
@@ -55,7 +56,8 @@ protected:
             return true;
         });
         server.routePrefix("GET", "/prints/", [](const testsupport::FakeRequest &request) {
-            return testsupport::FakeResponse::bytes(200, request.path.toUtf8() + QByteArray(200, 'j'), "image/jpeg");
+            return testsupport::FakeResponse::bytes(200,
+                testsupport::FacebookPictures::picture(QStringLiteral("square"), request.path), "image/jpeg");
         });
     }
 
@@ -134,7 +136,9 @@ TEST_F(ViewerCommandsTest, CancelHandsNothingOnAndKeepsTheFiles)
     server.route("GET", "/prints/photo2.jpg", [shown](const testsupport::FakeRequest &) {
         QMetaObject::invokeMethod(
             shown.data(), [shown] { if (shown) shown->btnProgressCancel_Click(); }, Qt::QueuedConnection);
-        return testsupport::FakeResponse::bytes(200, QByteArray(100, 'j'), "image/jpeg");
+        return testsupport::FakeResponse::bytes(200,
+            testsupport::FacebookPictures::picture(QStringLiteral("square"), QStringLiteral("2")),
+            "image/jpeg");
     });
     viewer().ctPrintMenu_ItemClick(OrderItem);
 

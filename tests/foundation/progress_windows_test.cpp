@@ -478,7 +478,7 @@ TEST_F(ProgressDialogTest, CancelButtonShowsOnlyWhenAskedForBeforeCreation)
     EXPECT_FALSE(frmProgress::instance().btnCancel.widget()->isVisible());
     frmProgress::Unload();
 
-    frmProgress::setStatus(QStringLiteral("Step 1")); // the flag set above decides this window
+    frmProgress::setStatus(QStringLiteral("Saving")); // the flag set above decides this window
     frmProgress::instance().show();
     EXPECT_TRUE(frmProgress::instance().btnCancel.widget()->isVisible());
 }

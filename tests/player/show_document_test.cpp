@@ -10,6 +10,7 @@
 #include "player/PlayerWindow.h"
 #include "player/ShowDocument.h"
 #include "support/TestFiles.h"
+#include "support/fake_services/FakeServer.h"
 
 namespace {
 
@@ -81,15 +82,36 @@ TEST(ShowDocumentTest, FindsTheShowBesideThePlayerFile)
     EXPECT_EQ(show->kindName(), "Jigsaw Game");
 }
 
-TEST(ShowDocumentTest, LoadsOnlyWebAddressesAndLocalPaths)
+TEST(ShowDocumentTest, LoadsWebAddressesAndLocalPathsOnlyInALocalShow)
 {
-    EXPECT_TRUE(isLoadableAddress("https://x.test/a.jpg"));
-    EXPECT_TRUE(isLoadableAddress("http://x.test/a.jpg"));
-    EXPECT_TRUE(isLoadableAddress("/home/u/a.jpg"));
-    EXPECT_FALSE(isLoadableAddress("file:///etc/passwd"));
-    EXPECT_FALSE(isLoadableAddress("javascript:alert(1)"));
-    EXPECT_FALSE(isLoadableAddress("ftp://x.test/a.jpg"));
-    EXPECT_FALSE(isLoadableAddress(""));
+    const struct {
+        const char *url;
+        bool online;
+        bool local;
+    } cases[] = {
+        {"https://x.test/a.jpg", true, true},
+        {"http://x.test/a.jpg", true, true},
+        {"/home/u/a.jpg", false, true},
+        {"file:///etc/passwd", false, false},
+        {"javascript:alert(1)", false, false},
+        {"ftp://x.test/a.jpg", false, false},
+        {"http:///a.jpg", false, false},
+        {"", false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(isLoadableAddress(c.url, false), c.online);
+        EXPECT_EQ(isLoadableAddress(c.url, true), c.local);
+    }
+}
+
+TEST(ShowDocumentTest, OnlyAnOfflineKalidoShowIsOfLocalPhotos)
+{
+    EXPECT_FALSE(ShowDocument::parse(utf16(KalidoShowText))->localPhotos);
+    EXPECT_FALSE(ShowDocument::parse(utf16(GalleryText))->localPhotos);
+    QString offline = KalidoShowText;
+    offline.replace("status='online'", "status='offline'");
+    EXPECT_TRUE(ShowDocument::parse(utf16(offline))->localPhotos);
 }
 
 TEST(PlayerWindowTest, StepsThroughLoadablePhotosAndSkipsTheRest)
@@ -102,6 +124,7 @@ TEST(PlayerWindowTest, StepsThroughLoadablePhotosAndSkipsTheRest)
     ShowDocument show;
     show.kind = "memory";
     show.title = "Title";
+    show.localPhotos = true;
     show.photos = {{dir.path() + "/a.png", "first"}, {"file:///etc/passwd", "never"},
         {dir.path() + "/missing.png", "missing"}, {dir.path() + "/c.png", "third"}};
     PlayerWindow window(show, dir.path());
@@ -121,6 +144,39 @@ TEST(PlayerWindowTest, StepsThroughLoadablePhotosAndSkipsTheRest)
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &escape);
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST(PlayerWindowTest, AnOnlineShowNeverReadsLocalFiles)
+{
+    QTemporaryDir dir;
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(dir.path() + "/local.png"));
+    ShowDocument show;
+    show.photos = {{dir.path() + "/local.png", "local"}, {"file://" + dir.path() + "/local.png", "file"}};
+    PlayerWindow window(show, dir.path());
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &right);
+    EXPECT_EQ(window.currentIndex(), -1) << "nothing of the disk is shown";
+}
+
+TEST(PlayerWindowTest, AHostAnswering404IsAskedABoundedNumberOfTimesPerPhoto)
+{
+    testsupport::FakeServer server;
+    ASSERT_TRUE(server.isListening());
+    ShowDocument show;
+    for (const char *name : {"/missing/1.jpg", "/missing/2.jpg", "/missing/3.jpg"})
+        show.photos << ShowPhoto {server.url(name), QString()};
+    QTemporaryDir dir;
+    PlayerWindow window(show, dir.path());
+    window.setInterval(5);
+    ASSERT_TRUE(server.waitForRequests(3 * PlayerWindow::MaxPhotoTries, 20000));
+    // Long enough for a runaway retry loop to send thousands more.
+    QTest::qWait(1000);
+    for (const char *name : {"/missing/1.jpg", "/missing/2.jpg", "/missing/3.jpg"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(server.requestsTo(name).size(), PlayerWindow::MaxPhotoTries);
+    }
 }
 
 } // namespace

@@ -211,7 +211,10 @@ TEST_F(DropboxTest, AwkwardNamesAreEncodedOnceOnTheWireTwiceInTheBaseString)
     const QString path = writeFile(name, "bytes");
     server.clearRequests();
     const QString link = client->UploadFile(path);
-    EXPECT_EQ(link, testsupport::DropboxService::publicAppUrl() + "/" + name);
+    // In the link each path segment is percent-encoded, so the name neither
+    // breaks the address nor cuts it at "#".
+    EXPECT_EQ(link, testsupport::DropboxService::publicAppUrl() + "/my%20%231%20100%25%20~photo.jpg");
+    EXPECT_EQ(QUrl(link).fileName(), name);
     EXPECT_TRUE(fake().refusals().isEmpty()) << fake().refusals().join(",").toStdString();
     const auto request = server.lastRequest().value();
     EXPECT_TRUE(request.target.startsWith("/1/files_put/sandbox/my%20%231%20100%25%20~photo.jpg?"))
@@ -274,7 +277,7 @@ TEST_F(DropboxTest, MusicSearchFindsSameSizeRefusesOtherSizeUploadsWhenMissing)
     const QString song = writeFile("Song One.mp3", QByteArray(300, 'a'));
 
     fake().putFile("/Music/Song One.mp3", QByteArray(300, 'b'));
-    EXPECT_EQ(client->FileExistOnDB(song), testsupport::DropboxService::publicAppUrl() + "/Music/Song One.mp3");
+    EXPECT_EQ(client->FileExistOnDB(song), testsupport::DropboxService::publicAppUrl() + "/Music/Song%20One.mp3");
 
     const QString other = writeFile("Other.mp3", QByteArray(10, 'a'));
     fake().putFile("/Music/Other.mp3", QByteArray(11, 'b'));

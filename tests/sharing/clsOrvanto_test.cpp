@@ -221,6 +221,26 @@ INSTANTIATE_TEST_SUITE_P(Faults, UploadFailure,
                 onSecond(server, FakeFault::drop());
             },
             "message:603:64", true},
+        UploadFault {"CutAfterRoot",
+            [](OrvantoClientTest &, testsupport::FakeServer &server, PrintService &) {
+                onSecond(server, FakeFault::cutAfterRoot());
+            },
+            "message:603:64", true},
+        UploadFault {"CutHalfWayWithoutLength",
+            [](OrvantoClientTest &, testsupport::FakeServer &server, PrintService &) {
+                onSecond(server, FakeFault::cutNoLength());
+            },
+            "message:603:64", true},
+        UploadFault {"ServerErrorPage",
+            [](OrvantoClientTest &, testsupport::FakeServer &server, PrintService &) {
+                onSecond(server, FakeFault::httpStatus(503, "<html><body>Service Unavailable</body></html>"));
+            },
+            "message:603:64", true},
+        UploadFault {"ServerErrorJsonId",
+            [](OrvantoClientTest &, testsupport::FakeServer &server, PrintService &) {
+                onSecond(server, FakeFault::httpStatus(500, "{\"id\":\"IMG-9\",\"ImageID\":\"IMG-9\"}"));
+            },
+            "message:603:64", true},
         UploadFault {"Stalled",
             [](OrvantoClientTest &, testsupport::FakeServer &server, PrintService &) {
                 onSecond(server, FakeFault::stall());
@@ -273,7 +293,11 @@ INSTANTIATE_TEST_SUITE_P(Faults, SessionFailure,
                                                     "</BeginPartnerSession>")},
         FormFault {"CutOff", FakeFault::cutOff()}, FormFault {"Garbage", FakeFault::garbage()},
         FormFault {"Dropped", FakeFault::drop()}, FormFault {"Stalled", FakeFault::stall()},
-        FormFault {"NotXml", FakeFault::httpStatus(200, "Service Unavailable")}),
+        FormFault {"NotXml", FakeFault::httpStatus(200, "Service Unavailable")},
+        FormFault {"CutAfterRoot", FakeFault::cutAfterRoot()},
+        FormFault {"CutHalfWayWithoutLength", FakeFault::cutNoLength()},
+        FormFault {"ServerErrorPage", FakeFault::httpStatus(503, "<html><body>Service Unavailable</body></html>")},
+        FormFault {"ServerErrorJsonId", FakeFault::httpStatus(500, "{\"id\":\"S\",\"SessionID\":\"S\"}")}),
     [](const ::testing::TestParamInfo<FormFault> &info) { return std::string(info.param.name); });
 
 TEST_F(OrvantoClientTest, EndOfSessionCountsSuccessInAnyLetterCase)

@@ -240,6 +240,30 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedOrder,
                     "POST", QStringLiteral("/v3/OrvantoWebService.asmx/AddImagesToCart"), FakeFault::cutOff());
             },
             {"message:603:64"}},
+        OrderFailure {"UploadAnswerCutAfterRoot",
+            [](testsupport::FakeServer &server, PrintService &) {
+                server.setFault("POST", QStringLiteral("/v3/OrvantoWebService.asmx"), FakeFault::cutAfterRoot());
+            },
+            {"message:603:64"}},
+        OrderFailure {"UploadAnswerCutWithoutLength",
+            [](testsupport::FakeServer &server, PrintService &) {
+                server.setFault("POST", QStringLiteral("/v3/OrvantoWebService.asmx"), FakeFault::cutNoLength());
+            },
+            {"message:603:64"}},
+        OrderFailure {"CartAnswerCutWithoutLength",
+            [](testsupport::FakeServer &server, PrintService &) {
+                server.setFault("POST", QStringLiteral("/v3/OrvantoWebService.asmx/AddImagesToCart"),
+                    FakeFault::cutNoLength());
+            },
+            {"message:603:64"}},
+        OrderFailure {"CartRefusedWithItsKeys",
+            [](testsupport::FakeServer &server, PrintService &) {
+                server.setFault("POST", QStringLiteral("/v3/OrvantoWebService.asmx/AddImagesToCart"),
+                    FakeFault::httpStatus(500,
+                        "<r><AddImagesToCart><AutoLoginURL>https://cart.example/</AutoLoginURL>"
+                        "</AddImagesToCart></r>"));
+            },
+            {"message:603:64"}},
         OrderFailure {"CartAddressNotAWebPage",
             [](testsupport::FakeServer &server, PrintService &) {
                 server.setFault("POST", QStringLiteral("/v3/OrvantoWebService.asmx/AddImagesToCart"),

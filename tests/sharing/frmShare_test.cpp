@@ -1,6 +1,7 @@
 // The share dialog against the fake Dropbox, Facebook and shortener, with a fake Skype.
 #include "DropboxFixture.h"
 #include "FakeSkype.h"
+#include "ServiceFaults.h"
 
 #include <QDir>
 #include <QImage>
@@ -14,9 +15,11 @@
 #include "foundation/ctlUnicodeTextBox.h"
 #include "foundation/ctlUnicodeCombo.h"
 #include "platform/DefaultInstance.h"
+#include "platform/HttpRequest.h"
 #include "platform/Registry.h"
 #include "platform/TextFile.h"
 #include "platform/Twips.h"
+#include "platform/controls/ctFrame.h"
 #include "sharing/PicturePreview.h"
 #include "sharing/frmShare.h"
 #include "sharing/frmSkype.h"
@@ -258,4 +261,78 @@ TEST_F(ShareTest, ViewLinkOpensOnlyWebLinks)
         clickZeph(&form, "ctButton1");
     });
     EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(ShareTest, CollageOnFacebookIsDoneOnlyOnceFacebookTookThePhoto)
+{
+    platform::HttpRequest::setTimeLimitDivisorForTesting(30);
+    clsFacebook *client = signedInFacebook();
+    const QString picture = collagePicture();
+    struct Case {
+        const char *name;
+        std::function<void()> arrange;
+        const char *told;
+    };
+    const QList<Case> cases = {
+        {"Taken", [] {}, "done"},
+        {"RightsRefused", [this] { testsupport::facebook(server).refuseRights(); }, "message:602:16"},
+    };
+    QList<Case> all = cases;
+    for (const sharingtest::NamedFault &named : sharingtest::serviceFaults())
+        all.append({named.name, [this, named] { server.setFault("POST", "/me/photos", named.fault); }, "message:602:16"});
+    for (const Case &c : all) {
+        SCOPED_TRACE(c.name);
+        testsupport::facebook(server).setRefusedRights({});
+        server.clearFaults();
+        c.arrange();
+        windows.calls.clear();
+        const qsizetype uploadsBefore = testsupport::facebook(server).uploads().size();
+        bool usable = false;
+        showShare({"COLLAGE", {}, picture, client, nullptr}, [&](frmShare &form) {
+            clickZeph(&form, "cmdOK");
+            usable = form.isEnabled() && form.cmdOK.Enabled() && !form.fraLoading->isVisible();
+            clickZeph(&form, "ctButton1");
+        });
+        EXPECT_TRUE(usable);
+        EXPECT_EQ(windows.calls, QStringList({c.told}));
+        if (QLatin1String(c.told) == QLatin1String("done")) {
+            EXPECT_EQ(testsupport::facebook(server).uploads().size(), uploadsBefore + 1);
+        }
+    }
+    platform::HttpRequest::setTimeLimitDivisorForTesting(1);
+}
+
+TEST_F(ShareTest, CollageOnTwitterOrLinkedInTellsADropboxRefusal)
+{
+    OptionCache.blnShareDropbox = true;
+    const QString picture = collagePicture();
+    for (const char *button : {"btnTweet", "btnLinkedIn"}) {
+        SCOPED_TRACE(button);
+        server.setFault({}, "/1/oauth/request_token", testsupport::FakeFault::httpStatus(503, "down"));
+        windows.calls.clear();
+        bool usable = false;
+        showShare({"COLLAGE", {}, picture, nullptr, nullptr}, [&](frmShare &form) {
+            clickZeph(&form, button);
+            usable = form.isEnabled() && form.btnTweet.Enabled() && !form.fraLoading->isVisible();
+            clickZeph(&form, "ctButton1");
+        });
+        EXPECT_TRUE(usable);
+        EXPECT_EQ(windows.calls, QStringList({"message:570:16"}));
+        EXPECT_TRUE(opened.isEmpty());
+        EXPECT_TRUE(fake().files().isEmpty());
+    }
+}
+
+TEST_F(ShareTest, ACutUploadAnswerGivesNoLinkToShare)
+{
+    storeAuthorisedRow();
+    OptionCache.blnShareDropbox = true;
+    const QString picture = collagePicture();
+    server.setFault("PUT", "/1/files_put/sandbox/", testsupport::FakeFault::cutNoLength());
+    showShare({"COLLAGE", {}, picture, nullptr, nullptr}, [&](frmShare &form) {
+        clickZeph(&form, "btnTweet");
+        clickZeph(&form, "ctButton1");
+    });
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(windows.calls, QStringList({"message:999:0"}));
 }

@@ -92,3 +92,52 @@ TEST_F(KalidoShareTest, ShowGoesToDropboxThenToTwitter)
 }
 
 } // namespace
+
+namespace {
+
+// Yes to "Upload to Dropbox" while Dropbox turns the sign-in down: the user
+// hears why, and no link is shared.
+TEST_F(KalidoShareTest, DropboxRefusingTheSignInIsTold)
+{
+    const struct {
+        const char *name;
+        std::function<void()> arrange;
+    } refusals[] = {
+        {"ConsumerKeyRefused",
+            [this] { home.setSetting("Dropbox/ConsumerKey", "unknownkey00000"); }},
+        {"RequestTokenRefused",
+            [this] {
+                server.setFault({}, "/1/oauth/request_token",
+                    testsupport::FakeFault::httpStatus(401, "oauth_problem=token_rejected"));
+            }},
+        {"ServiceDown",
+            [this] {
+                server.setFault({}, "/1/oauth/request_token",
+                    testsupport::FakeFault::httpStatus(503, "<html><body>Service Unavailable</body></html>"));
+            }},
+    };
+    for (const auto &refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        refusal.arrange();
+        windows.calls.clear();
+        std::unique_ptr<clsDropbox> dropbox = makeClient();
+        kalidotest::Host host;
+        host.upload = dropbox.get();
+        host.rows = {{"https://photos.test/1.jpg", "one"}};
+        KalidoPackage package(host);
+
+        testsupport::ModalDriver driver;
+        driver.onModal([](QWidget *window) { clickZeph(window, "btnYes"); }, "frmShareOnDropbox");
+        package.CreateKalidoPackage("Sliding");
+
+        EXPECT_EQ(driver.seen(), QStringList({"frmShareOnDropbox"})) << "no share dialog without a link";
+        EXPECT_TRUE(windows.calls.contains("message:570:16")) << windows.calls.join(',').toStdString();
+        EXPECT_FALSE(windows.calls.contains("done"));
+        EXPECT_TRUE(fake().files().isEmpty());
+        EXPECT_EQ(dropboxRows(), 0);
+        home.setSetting("Dropbox/ConsumerKey", testsupport::DropboxService::consumerKey());
+        server.clearFaults();
+    }
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 #include "sharing/clsOrvanto.h"
 #include "sharing/frmOrvanto.h"
 #include "support/ModalDriver.h"
+#include "support/fake_services/FacebookPictures.h"
 #include "support/fake_services/PrintServiceRoutes.h"
 
 using testsupport::PrintService;
@@ -28,7 +29,8 @@ protected:
             return true;
         });
         server.routePrefix("GET", "/prints/", [](const testsupport::FakeRequest &request) {
-            return testsupport::FakeResponse::bytes(200, request.path.toUtf8() + QByteArray(300, 'j'), "image/jpeg");
+            return testsupport::FakeResponse::bytes(200,
+                testsupport::FacebookPictures::picture(QStringLiteral("square"), request.path), "image/jpeg");
         });
     }
 
@@ -81,29 +83,69 @@ TEST_F(ViewerPrintOrderTest, SelectedPhotosLandInTheCart)
     ASSERT_EQ(uploads.size(), 2);
     EXPECT_EQ(uploads[0].fileName, "photo2.jpg");
     EXPECT_EQ(uploads[1].fileName, "photo4.jpg");
-    EXPECT_TRUE(uploads[1].file.startsWith("/prints/photo4.jpg"));
+    EXPECT_EQ(testsupport::FacebookPictures::tagOf(uploads[1].file), "/prints/photo4.jpg");
     ASSERT_EQ(testsupport::printService(server).cartCalls().size(), 1);
     EXPECT_EQ(opened, QStringList {testsupport::printService(server).cartCalls()[0].autoLoginUrl});
     EXPECT_TRUE(notices.calls.contains("done"));
     EXPECT_FALSE(QFileInfo::exists(strDataPath + "Temp"));
 }
 
-TEST_F(ViewerPrintOrderTest, PhotoTheServerRefusesEndsTheOrderWith603)
+TEST_F(ViewerPrintOrderTest, PhotoThatDidNotComeWholeEndsTheOrderWith603)
 {
-    server.setFault("GET", "/prints/photo2.jpg", testsupport::FakeFault::httpStatus(404, "gone"));
-    openDirect(servedPhotos(3));
-    for (int k : {0, 1, 2})
+    const QByteArray whole
+        = testsupport::FacebookPictures::picture(QStringLiteral("square"), "/prints/photo2.jpg");
+    const struct {
+        const char *name;
+        testsupport::FakeFault fault;
+        QByteArray body; // what a 200 for photo 2 carries
+    } cases[] = {
+        {"refused", testsupport::FakeFault::httpStatus(404, "gone"), whole},
+        // These went to the cart as photos, and the order said "Done!".
+        {"a page, not a picture", testsupport::FakeFault::none(), "<html>Service Unavailable</html>"},
+        {"half a JPEG", testsupport::FakeFault::none(), whole.left(whole.size() / 2)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype uploadsBefore = testsupport::printService(server).uploads().size();
+        const qsizetype cartsBefore = testsupport::printService(server).cartCalls().size();
+        server.route(
+            "GET", "/prints/photo2.jpg", testsupport::FakeResponse::bytes(200, c.body, "image/jpeg"));
+        server.clearFault("GET", "/prints/photo2.jpg");
+        server.setFault("GET", "/prints/photo2.jpg", c.fault);
+        notices.calls.clear();
+        opened.clear();
+        openDirect(servedPhotos(3));
+        for (int k : {0, 1, 2})
+            viewer().arrPhotos[k][5] = "1";
+        testsupport::ModalDriver driver;
+        signInWhenShown(driver);
+        viewer().ctPrintMenu_ItemClick(" Order Prints On Orvanto");
+
+        EXPECT_EQ(driver.seen(), QStringList {"frmOrvanto"});
+        EXPECT_EQ(testsupport::printService(server).uploads().size(), uploadsBefore + 1) << "photo 1 only";
+        EXPECT_TRUE(notices.calls.contains("message:603:64"));
+        EXPECT_FALSE(notices.calls.contains("done"));
+        EXPECT_TRUE(opened.isEmpty());
+        EXPECT_EQ(testsupport::printService(server).cartCalls().size(), cartsBefore);
+        EXPECT_FALSE(QFileInfo::exists(strDataPath + "Temp"));
+    }
+}
+
+TEST_F(ViewerPrintOrderTest, NoPhotoThatCameWholeOpensNoOrderAndSays602)
+{
+    server.routePrefix("GET", "/prints/", [](const testsupport::FakeRequest &) {
+        return testsupport::FakeResponse::bytes(200, "<html>Service Unavailable</html>", "image/jpeg");
+    });
+    openDirect(servedPhotos(2));
+    for (int k : {0, 1})
         viewer().arrPhotos[k][5] = "1";
     testsupport::ModalDriver driver;
-    signInWhenShown(driver);
     viewer().ctPrintMenu_ItemClick(" Order Prints On Orvanto");
 
-    EXPECT_EQ(driver.seen(), QStringList {"frmOrvanto"});
-    EXPECT_EQ(testsupport::printService(server).uploads().size(), 1);
-    EXPECT_TRUE(notices.calls.contains("message:603:64"));
+    EXPECT_TRUE(driver.seen().isEmpty()) << "no order window";
+    EXPECT_TRUE(notices.calls.contains("message:602:64"));
     EXPECT_FALSE(notices.calls.contains("done"));
-    EXPECT_TRUE(opened.isEmpty());
-    EXPECT_EQ(testsupport::printService(server).endedSessions().size(), 1);
+    EXPECT_TRUE(testsupport::printService(server).uploads().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(strDataPath + "Temp"));
 }
 

@@ -680,6 +680,7 @@ TEST_P(SignOut, ForgetsTheAccountOnlyWhenOnlineSignedInAndConfirmed)
         "INSERT INTO tblFacebook (strFaceBookID, strAccessToken) VALUES ('100001', 't'), ('2', '')"));
     execute(QStringLiteral(
         "INSERT INTO tblDropBox (oauth_token, uid, oauth_token_secret) VALUES ('a', 'b', 'c')"));
+    execute(QStringLiteral("INSERT INTO tblGoogle (strGoogleID, AccessToken, RefreshToken) VALUES ('g', 'googleaccess-7c1e', 'googlerefresh-9f3a')"));
     frmMain &main = load();
     const QStringList files = writeGeneratedFiles();
     blnOnline = c.online;
@@ -695,10 +696,22 @@ TEST_P(SignOut, ForgetsTheAccountOnlyWhenOnlineSignedInAndConfirmed)
         ended = true;
     }
     EXPECT_EQ(ended, c.ends);
+    if (c.ends) {
+        // Gone from the file itself, not only from the table's view of it.
+        QByteArray bytes;
+        for (const QString &suffix : {QString(), QStringLiteral("-wal")}) {
+            QFile file(strDataPath + QStringLiteral("Data/LumoraHome.db") + suffix);
+            if (file.open(QIODevice::ReadOnly))
+                bytes += file.readAll();
+        }
+        EXPECT_FALSE(bytes.contains("googlerefresh-9f3a"));
+        EXPECT_FALSE(bytes.contains("googleaccess-7c1e"));
+    }
     EXPECT_EQ(fb.calls, c.calls);
     EXPECT_EQ(existing(files), c.ends ? 0 : 7);
     EXPECT_EQ(count("tblFacebook"), c.ends ? 0 : 2);
     EXPECT_EQ(count("tblDropBox"), c.ends ? 0 : 1);
+    EXPECT_EQ(count("tblGoogle"), c.ends ? 0 : 1);
     if (!windows.texts.isEmpty()) {
         EXPECT_EQ(windows.texts.first(), QStringLiteral("Are you sure you want to Log Out?"));
     }

@@ -49,6 +49,8 @@ public:
         return answer;
     }
     void showInternetNotice() override { calls << QStringLiteral("internetNotice"); }
+    void showDoneNotice() override { calls << QStringLiteral("Done!"); }
+    void showCompletionNotice(quint8 type) override { calls << QStringLiteral("completion:%1").arg(type); }
 
     QStringList calls;
     QStringList texts;

@@ -1,5 +1,7 @@
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "CollageFixture.h"
 
@@ -369,3 +371,101 @@ TEST_F(CollageTest, WatchdogStopsTheLoaderAndRemovesTheCells)
 }
 
 } // namespace
+
+namespace {
+
+// An album's FQL answer whose photos are at these addresses.
+void answerAlbum(testsupport::FakeServer &server, const QStringList &addresses)
+{
+    QString xml
+        = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><fql_query_response list=\"true\">");
+    for (const QString &address : addresses)
+        xml += QStringLiteral("<photo><src_big>") + address.toHtmlEscaped()
+            + QStringLiteral("</src_big></photo>");
+    xml += QStringLiteral("</fql_query_response>");
+    server.route("GET", QStringLiteral("/method/fql.query"),
+        testsupport::FakeResponse::bytes(200, xml.toUtf8(), "text/xml"));
+}
+
+// Photos that fooled the collage: a page or half a JPEG with status 200 drew
+// as pictures, and disk paths from a web answer were read from the disk.
+QStringList foolingAddresses(testsupport::FakeServer &server, const QString &localPicture)
+{
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPEG");
+    server.route("GET", "/bad/page.jpg",
+        testsupport::FakeResponse::bytes(200, "<html>Service Unavailable</html>", "image/jpeg"));
+    server.route("GET", "/bad/half.jpg",
+        testsupport::FakeResponse::bytes(200, jpeg.left(jpeg.size() / 2), "image/jpeg"));
+    return {server.url("/bad/page.jpg"), server.url("/bad/half.jpg"), localPicture,
+        QUrl::fromLocalFile(localPicture).toString()};
+}
+
+} // namespace
+
+TEST_F(CollageTest, ACollageWithNoPhotoDrawnMakesNoOutputAndSays602)
+{
+    const QString local = localPhotos({{300, 200}}).first();
+    answerAlbum(server, foolingAddresses(server, local));
+    ProgramRandom::setSource([](qint32 lowest, qint32) { return lowest; });
+    choices.upload = choices.desktop = choices.wallpaper = choices.print = true;
+    maker->AlbumId(albumWith(4, 12));
+    ASSERT_TRUE(waitForEnd());
+
+    EXPECT_EQ(maker->objCollageList().count(), 4);
+    EXPECT_TRUE(calls.filter(QRegularExpression("^(wallpaper|preview|share|open|order):")).isEmpty())
+        << calls.join(", ").toStdString();
+    EXPECT_TRUE(bitmaps.isEmpty());
+    EXPECT_TRUE(filesIn(desktop, {QStringLiteral("*")}).isEmpty());
+    EXPECT_TRUE(filesIn(strResourcePath, {QStringLiteral("*.jpg"), QStringLiteral("*.BMP")}).isEmpty());
+    EXPECT_TRUE(windows.calls.contains(QStringLiteral("message:602:64")));
+    EXPECT_FALSE(windows.calls.contains(QStringLiteral("Done!")));
+    EXPECT_TRUE(surface->pbCollage().isEmpty());
+    EXPECT_FALSE(frmProgressBar::isLoaded());
+}
+
+TEST_F(CollageTest, ACollageMissingSomePhotosGoesOutAndSaysItHadErrors)
+{
+    const QString aid = albumWith(4, 12);
+    const QList<testsupport::FacebookPhoto> photos = fb().photosOf(aid);
+    ASSERT_GE(photos.size(), 2);
+    const QString local = localPhotos({{300, 200}}).first();
+    QStringList addresses = foolingAddresses(server, local).mid(0, 2);
+    addresses << photos.at(0).srcBig << photos.at(1).srcBig;
+    answerAlbum(server, addresses);
+    ProgramRandom::setSource([](qint32 lowest, qint32) { return lowest; });
+    maker->setCallerForm(clsCollageMaker::CallerInOrder);
+    choices.desktop = true;
+    maker->AlbumId(aid);
+    ASSERT_TRUE(waitForEnd());
+
+    EXPECT_EQ(filesIn(desktop, {QStringLiteral("*")}),
+        QStringList {QStringLiteral("Ravo -16Dec2013-104512AM.jpg")});
+    int drawn = 0;
+    const QImage picture = bitmaps.value(QStringLiteral("Ravo -16Dec2013-104512AM.bmp"));
+    ASSERT_FALSE(picture.isNull());
+    const QList<QRect> cells = CollageGeometry::cells(4, 4, true);
+    for (const QRect &cell : cells) {
+        if (at(picture, cell.center().x(), cell.center().y()) != ole(choices.canvas))
+            ++drawn;
+    }
+    EXPECT_EQ(drawn, 2) << "the page and half a JPEG left their cells empty";
+    EXPECT_EQ(windows.calls.last(), QStringLiteral("completion:1"));
+    EXPECT_FALSE(windows.calls.contains(QStringLiteral("Done!")));
+}
+
+TEST_F(CollageTest, ALocalPhotoCollageStillReadsTheDisk)
+{
+    const QStringList paths = localPhotos({{300, 200}, {200, 300}});
+    choices.desktop = true;
+    maker->MakeCollageForLocalPhotos(paths);
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(filesIn(desktop, {QStringLiteral("*")}),
+        QStringList {QStringLiteral("Ravo -16Dec2013-104512AM.jpg")});
+    EXPECT_FALSE(windows.calls.contains(QStringLiteral("completion:1")));
+    EXPECT_FALSE(windows.calls.contains(QStringLiteral("message:602:64")));
+}

@@ -1,5 +1,7 @@
 #include "KalidoFixture.h"
 
+#include <functional>
+
 #include <QFileDialog>
 #include <QImage>
 
@@ -161,6 +163,26 @@ TEST_F(KalidoLocalTest, TrayRoadReportsAShowFileItCannotWriteAndStartsNothing)
     EXPECT_EQ(notices.texts.value(0), "Cannot write file in frmLoad - WriteUnicodeTextFile.");
     EXPECT_TRUE(notices.calls.contains("completion:1"));
     EXPECT_TRUE(starts.isEmpty());
+}
+
+TEST_F(KalidoLocalTest, APlayerThatCannotStartIsToldOnEveryRoad)
+{
+    keepOrder();
+    const QString picture = answerOf(1);
+    platform::ShowPlayer::setStarter([](const QString &, const QStringList &) { return false; });
+    const QList<std::pair<const char *, std::function<void()>>> roads {
+        {"album", [&] {
+             host.rows = photos(1);
+             package.CreateKalidoPackage("Jigsaw");
+         }},
+        {"local photos", [&] { package.GetLocalPhotos("gallery", picture); }},
+        {"tray", [&] { KalidoTrayShow::LaunchLocalKalido({pictures + "p1.png"}); }},
+    };
+    for (const auto &[road, run] : roads) {
+        notices.calls.clear();
+        run();
+        EXPECT_EQ(notices.calls.filter("completion"), QStringList {"completion:1"}) << road;
+    }
 }
 
 TEST_F(KalidoLocalTest, UnsupportedFilesAreLeftOutOrGiveMessage114)

@@ -2,10 +2,20 @@
 // hand: point the service addresses of a data root's settings.ini at the
 // address this prints. Its fake Facebook serves the full generated data set
 // (or the small one) to whoever signs in, and accepts the token it prints.
+//
+// What it prints, one item a line: the base address; the Facebook account,
+// its token and the print service's account; then one line
+// "setting Section/Key=value" for each settings.ini value the fakes check
+// (the keys and partner values a data root ships as placeholders); last
+// "ready". scripts/demo.sh writes those settings into the demo's data root, so
+// the values live here and in the fakes only.
+#include <utility>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include "support/fake_services/DropboxRoutes.h"
 #include "support/fake_services/FacebookService.h"
 #include "support/fake_services/PrintServiceRoutes.h"
 #include "support/fake_services/FakeServer.h"
@@ -55,6 +65,23 @@ int main(int argc, char **argv)
         }
         facebook.setAccount(account);
     }
+    // The print partner the fake accepts; any other is refused as the
+    // service's own server would.
+    const QString partnerId = QStringLiteral("demo-partner");
+    const QString partnerPassword = QStringLiteral("demo-partner-password");
+    testsupport::printService(server).setPartner(partnerId, partnerPassword);
+    const std::pair<const char *, QString> settings[] {
+        {"Dropbox/ConsumerKey", testsupport::DropboxService::consumerKey()},
+        {"Dropbox/ConsumerSecret", testsupport::DropboxService::consumerSecret()},
+        {"Google/ClientId", QStringLiteral("demo.apps.googleusercontent.com")},
+        {"Google/ClientSecret", QStringLiteral("democlientsecret")},
+        {"PrintService/PartnerId", partnerId},
+        {"PrintService/PartnerPassword", partnerPassword},
+        {"PrintService/PartnerSourceId", QStringLiteral("demo-source")},
+        {"Shortener/Login", QStringLiteral("demologin")},
+        {"Shortener/ApiKey", QStringLiteral("demoapikey")},
+    };
+
     const testsupport::FacebookAccount account = facebook.account();
     QTextStream out(stdout);
     out << server.baseUrl() << Qt::endl;
@@ -62,5 +89,8 @@ int main(int argc, char **argv)
     out << "Facebook access token: " << account.token << Qt::endl;
     out << "Print service account: " << testsupport::PrintService::demoEmail() << " / "
         << testsupport::PrintService::demoPassword() << Qt::endl;
+    for (const auto &[key, value] : settings)
+        out << "setting " << key << '=' << value << Qt::endl;
+    out << "ready" << Qt::endl;
     return app.exec();
 }

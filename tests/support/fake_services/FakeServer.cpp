@@ -236,6 +236,8 @@ struct FakeServer::Shared {
     mutable QMutex mutex;
     QList<Route> routes;
     QHash<FaultKey, FakeFault> faults;
+    // Faults that cover only requests of one Content-Type, by the same key.
+    QHash<FaultKey, QPair<QByteArray, FakeFault>> typedFaults;
     QList<FakeRequest> requests;
 
     // What to do with a request: the handler of the best route (empty: 404)
@@ -262,6 +264,17 @@ struct FakeServer::Shared {
         paths.append(request.path);
         FakeFault fault;
         for (const QString &path : paths) {
+            bool typed = false;
+            for (const QByteArray &method : {request.method, QByteArray()}) {
+                const auto found = typedFaults.constFind({method, path});
+                if (found != typedFaults.constEnd() && request.header("Content-Type").startsWith(found->first)) {
+                    fault = found->second;
+                    typed = true;
+                    break;
+                }
+            }
+            if (typed)
+                break;
             if (faults.contains({request.method, path})) {
                 fault = faults.value({request.method, path});
                 break;
@@ -607,16 +620,25 @@ void FakeServer::setFault(const QByteArray &method, const QString &path, const F
     m_shared->faults.insert({method, path}, fault);
 }
 
+void FakeServer::setFault(
+    const QByteArray &method, const QString &path, const QByteArray &contentType, const FakeFault &fault)
+{
+    QMutexLocker lock(&m_shared->mutex);
+    m_shared->typedFaults.insert({method, path}, {contentType, fault});
+}
+
 void FakeServer::clearFault(const QByteArray &method, const QString &path)
 {
     QMutexLocker lock(&m_shared->mutex);
     m_shared->faults.remove({method, path});
+    m_shared->typedFaults.remove({method, path});
 }
 
 void FakeServer::clearFaults()
 {
     QMutexLocker lock(&m_shared->mutex);
     m_shared->faults.clear();
+    m_shared->typedFaults.clear();
 }
 
 void FakeServer::setRefusingConnections(bool refusing)

@@ -62,6 +62,10 @@ public:
     // no route serves covers requests to exactly that path. An empty method
     // covers every method.
     void setFault(const QByteArray &method, const QString &path, const FakeFault &fault);
+    // The same, covering only requests whose Content-Type starts with
+    // `contentType` (one address taking two kinds of request, such as a page
+    // and its attachments). Cleared with the other faults.
+    void setFault(const QByteArray &method, const QString &path, const QByteArray &contentType, const FakeFault &fault);
     void clearFault(const QByteArray &method, const QString &path);
     void clearFaults();
     // Closes the listening socket and every open connection, so that new
