@@ -11,13 +11,13 @@
 
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
+#include "foundation/HostWindow.h"
 #include "foundation/ShellHelpers.h"
 #include "foundation/WindowHelpers.h"
 #include "foundation/modMain.h"
 #include "foundation/modMessages.h"
 #include "platform/Database.h"
 #include "platform/Twips.h"
-#include "shell/frmLoad.h"
 
 using platform::tw;
 
@@ -186,8 +186,8 @@ frmKalidoSetting::frmKalidoSetting()
     connect(btnImageFile, &QPushButton::clicked, this, &frmKalidoSetting::btnImageFile_Click);
     connect(btnColor, &QPushButton::clicked, this, &frmKalidoSetting::btnColor_Click);
 
-    if (frmLoad *host = frmLoad::ifLoaded())
-        setWindowIcon(host->Icon());
+    if (const QIcon icon = HostWindow::loadedIcon(); !icon.isNull())
+        setWindowIcon(icon);
 }
 
 frmKalidoSetting::~frmKalidoSetting() = default;
