@@ -7,7 +7,7 @@
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
 #include "foundation/WholeAnswer.h"
-#include "foundation/XmlText.h"
+#include "foundation/Escape.h"
 #include "foundation/modMain.h"
 #include "platform/Settings.h"
 #include "sharing/OrvantoCancel.h"
@@ -171,8 +171,7 @@ QString clsOrvanto::imagesXml() const
 {
     QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-16\"?><Images>");
     for (qsizetype i = 1; i < arrImageIDs.size(); ++i)
-        xml += QStringLiteral("<ImageID>") + XmlText::escape(arrImageIDs.at(i))
-            + QStringLiteral("</ImageID>");
+        xml += QStringLiteral("<ImageID>") + Escape::xml(arrImageIDs.at(i)) + QStringLiteral("</ImageID>");
     return xml + QStringLiteral("</Images>");
 }
 
@@ -221,7 +220,7 @@ QString clsOrvanto::BytesToBase64(const QByteArray &bytes)
 QByteArray clsOrvanto::uploadEnvelope(const QByteArray &fileBytes, const QString &fileName) const
 {
     const auto element = [](const char *name, const QString &value) {
-        return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(name), XmlText::escape(value));
+        return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(name), Escape::xml(value));
     };
     const QString text
         = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
@@ -229,7 +228,7 @@ QByteArray clsOrvanto::uploadEnvelope(const QByteArray &fileBytes, const QString
                          "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
                          "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\">"
                          "<soap12:Body><UploadFile xmlns=\"")
-        + XmlText::escape(serviceNamespace()) + QStringLiteral("\">") + element("SessionID", strSessionID)
+        + Escape::xml(serviceNamespace()) + QStringLiteral("\">") + element("SessionID", strSessionID)
         + element("PartnerSourceID", setting("PartnerSourceId")) + element("UserID", strUserID)
         + element("FileBinaryArray", BytesToBase64(fileBytes))
         + element("FileStreamSize", QString::number(fileBytes.size()))
