@@ -79,8 +79,8 @@ public:
     void UserControlTerminate() override;
     void EnableDisableControls(bool blnEnable) override;
     void EnableDisable(bool blnEnable) override;
-    // Writes the text as UTF-16 with a byte-order mark, replacing the file;
-    // a failure shows CannotWrite. True when the file was written.
+    // The foundation's WriteUnicodeTextFile for the control's own files: a
+    // failure shows CannotWrite. True when the file was written.
     bool WriteUnicodeTextFile(const QString &path, const QString &text);
     // Writes the shown album page to Resources/LastSession.html, without
     // any access token. True when written.
@@ -433,6 +433,9 @@ private:
     void albumUpdateStopped();
     void endAlbumUpdate(bool announceFailure);
     void stopProgressActivity();
+    // The progress and busy verbs the adapters below share (ctlFriendAlbumProgress.h).
+    template <class Host>
+    class ProgressVerbs;
     QHash<QString, AlbumPage::CellValues> m_cellValues;
     // The download's view of the control and the engine, children of the control.
     class DownloadHost;
