@@ -12,6 +12,7 @@
 #include "facebook/clsFacebook.h"
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
+#include "foundation/UnicodeTextFile.h"
 #include "foundation/ctlUnicodeCombo.h"
 #include "foundation/modMessages.h"
 #include "platform/BrowserHost.h"
@@ -22,8 +23,6 @@
 using platform::tw;
 
 namespace {
-
-constexpr qint16 CustomText = 999;
 
 const char *const HostButtons[] = {"btnExit", "btnSignOut", "btnMinimize", "btnSearchSetting", "btnMoreInfo",
     "btnClose", "btnHome", "btnHelp"};
@@ -217,11 +216,7 @@ void ctlFriendAlbum::EnableDisable(bool blnEnable)
 
 bool ctlFriendAlbum::WriteUnicodeTextFile(const QString &path, const QString &text)
 {
-    if (platform::TextFile::write(path, text, platform::TextFile::Encoding::Utf16Le))
-        return true;
-    QString title = strAppTitle;
-    FoundationWindows::instance().funcMessageDisplay(CustomText, 16, title, CannotWrite);
-    return false;
+    return ::WriteUnicodeTextFile(QStringLiteral("ctlFriendAlbum"), path, text);
 }
 
 bool ctlFriendAlbum::SaveSession()

@@ -101,9 +101,8 @@ void ctlFriendAlbum::renderAnswer(const AlbumPage::AlbumAnswer &answer)
     const AlbumPage::Result result = AlbumPage::compose(page, answer, input);
     for (const auto &[id, values] : result.cellValues)
         m_cellValues.insert(id, values);
-    if (!result.pageKey.isEmpty())
-        strPageKey = result.pageKey;
-    if (lngViewType != 5)
+    pageDrawn(result.pageKey);
+    if (offsetFollowsCells())
         client->OffSet(result.offset);
     if (result.newPage && result.count == 0)
         m_countTag = QStringLiteral("0");

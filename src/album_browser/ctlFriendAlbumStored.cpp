@@ -22,27 +22,19 @@
 
 void ctlFriendAlbum::ShowFavouriteAlbums()
 {
-    strPageKey.clear();
-    strOwnerFilter = QStringLiteral("All");
-    strCurrentOwner = QStringLiteral("All");
-    lngViewType = 1;
+    openStoredView(1, strOwnerFilter);
     RenderFavouriteAlbums();
 }
 
 void ctlFriendAlbum::ShowFavouritePhotos()
 {
-    strOwnerFilter = QStringLiteral("All");
-    strPageKey.clear();
-    lngViewType = 2;
+    openStoredView(2, strOwnerFilter);
     RenderFavouriteAlbums();
 }
 
 void ctlFriendAlbum::ShowImportedWebAlbums()
 {
-    strPageKey.clear();
-    strOwnerFilter = QStringLiteral("All");
-    strCurrentOwner = QStringLiteral("All");
-    lngViewType = 4;
+    openStoredView(4, strOwnerFilter);
     RenderFavouriteAlbums();
 }
 
