@@ -19,6 +19,7 @@
 #include "platform/BrowserHost.h"
 #include "platform/Database.h"
 #include "platform/SecretProtector.h"
+#include "support/RecordingWindows.h"
 #include "support/fake_services/FacebookService.h"
 #include "support/fake_services/FakeServicesTest.h"
 
@@ -28,27 +29,15 @@ namespace abtest {
 constexpr int kLimitMs = 30000;
 
 // The busy window, the notices and the message boxes, recorded in order.
-class RecordingWindows : public FoundationWindows {
+class RecordingWindows : public testsupport::RecordingWindows {
 public:
-    void showBusyWindow(const QString &message) override { calls << QStringLiteral("busy:") + message; }
-    void closeBusyWindow() override { calls << QStringLiteral("closeBusy"); }
-    qint16 funcMessageDisplay(qint16, qint16 buttons, QString &, const QString &text) override
+    RecordingWindows()
     {
-        calls << QStringLiteral("message:%1:").arg(buttons) + text;
-        return answer;
+        records.message = [](qint16, qint16 buttons, const QString &text) {
+            return QStringLiteral("message:%1:").arg(buttons) + text;
+        };
+        answer = IDYES;
     }
-    void showInternetNotice() override { calls << QStringLiteral("internetNotice"); }
-
-    int count(const QString &prefix) const
-    {
-        int n = 0;
-        for (const QString &call : calls)
-            n += call.startsWith(prefix) ? 1 : 0;
-        return n;
-    }
-
-    QStringList calls;
-    qint16 answer = IDYES;
 };
 
 // A Dropbox client that only counts how many were made.
@@ -101,7 +90,7 @@ protected:
         strOwnerFilter.clear();
         OptionCache = OptionCacheValues();
         OptionCache.sTheme = QStringLiteral("Classic");
-        FoundationWindows::setInstance(&windows);
+        windows.install();
         CountingUploadService::made = 0;
         UploadService::setFactory([] {
             ++CountingUploadService::made;
@@ -119,7 +108,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         client.reset();
         UploadService::setFactory({});
-        FoundationWindows::setInstance(nullptr);
+        testsupport::RecordingWindows::uninstall();
         delete objConnection;
         objConnection = nullptr;
         blnOnline = true;

@@ -15,13 +15,13 @@ namespace dltest {
 // The message boxes answered as a test wants, and the two end notices recorded.
 class Windows : public fbtest::RecordingWindows {
 public:
-    qint16 funcMessageDisplay(qint16 msgNo, qint16 buttons, QString &title, const QString &text) override
+    Windows()
     {
-        RecordingWindows::funcMessageDisplay(msgNo, buttons, title, text);
-        return (buttons & 7) == 4 ? yesNoAnswer : qint16(IDOK);
+        records.done = QStringLiteral("Done!");
+        answerFor = [this](qint16, qint16 buttons, const QString &) {
+            return (buttons & 7) == 4 ? yesNoAnswer : qint16(IDOK);
+        };
     }
-    void showDoneNotice() override { calls << QStringLiteral("Done!"); }
-    void showCompletionNotice(quint8 type) override { calls << QStringLiteral("completion:%1").arg(type); }
 
     qint16 yesNoAnswer = IDYES;
 };
@@ -97,7 +97,7 @@ protected:
     void SetUp() override
     {
         FacebookTest::SetUp();
-        FoundationWindows::setInstance(&dwindows);
+        dwindows.install();
         ASSERT_TRUE(folder.isValid());
         host.folderAnswer = folder.path() + QLatin1Char('/');
         intModalDialogCount = 0;
@@ -105,7 +105,7 @@ protected:
     }
     void TearDown() override
     {
-        FoundationWindows::setInstance(nullptr);
+        testsupport::RecordingWindows::uninstall();
         FacebookTest::TearDown();
     }
 

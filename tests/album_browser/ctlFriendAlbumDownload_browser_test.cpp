@@ -21,8 +21,7 @@ namespace {
 
 class DoneWindows : public abtest::RecordingWindows {
 public:
-    void showDoneNotice() override { calls << QStringLiteral("Done!"); }
-    void showCompletionNotice(quint8 type) override { calls << QStringLiteral("completion:%1").arg(type); }
+    DoneWindows() { records.done = QStringLiteral("Done!"); }
 };
 
 // The control's " Download Album" road for a favourite-photos album: the
@@ -30,7 +29,7 @@ public:
 TEST_F(AlbumBrowserTest, DownloadAlbumShowsTheProgressFrameAndSavesThePhotos)
 {
     DoneWindows done;
-    FoundationWindows::setInstance(&done);
+    done.install();
     blnOnline = false; // no album list: the stored road needs none
     ctlFriendAlbum &ctl = makeControl();
     blnOnline = true;

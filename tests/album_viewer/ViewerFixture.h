@@ -45,11 +45,7 @@ public:
 };
 
 // The foundation's windows with the notices recorded too.
-class RecordingNotices : public fbtest::RecordingWindows {
-public:
-    void showDoneNotice() override { calls << QStringLiteral("done"); }
-    void showCompletionNotice(quint8 type) override { calls << QStringLiteral("completion:%1").arg(type); }
-};
+using RecordingNotices = fbtest::RecordingWindows;
 
 struct TestPhoto {
     QString big;
@@ -100,7 +96,7 @@ protected:
     void SetUp() override
     {
         FacebookTest::SetUp();
-        FoundationWindows::setInstance(&notices);
+        notices.install();
         AlbumViewerWindow::setInstance(&frmWebSlideShow::viewerWindow());
         ImagePreview::setInstance(&preview);
         FacebookMainForm::setInstance(&mainWindow);

@@ -25,6 +25,7 @@
 #include "platform/Shell.h"
 #include "platform/TextFile.h"
 #include "platform/controls/ctMeter.h"
+#include "support/RecordingWindows.h"
 #include "support/ModalDriver.h"
 #include "support/fake_services/FacebookService.h"
 #include "support/fake_services/FakeServicesTest.h"
@@ -33,18 +34,13 @@ namespace {
 
 using testsupport::FakeFault;
 
-class RecordingWindows : public FoundationWindows {
+class RecordingWindows : public testsupport::RecordingWindows {
 public:
-    void showBusyWindow(const QString &key) override { calls << "busy:" + key; }
-    void closeBusyWindow() override { calls << "closeBusy"; }
-    qint16 funcMessageDisplay(qint16 msgNo, qint16, QString &, const QString &) override
+    RecordingWindows()
     {
-        calls << QStringLiteral("message:%1").arg(msgNo);
-        return 1;
+        records.completion = QString();
+        records.message = [](qint16 msgNo, qint16, const QString &) { return QStringLiteral("message:%1").arg(msgNo); };
     }
-    void showInternetNotice() override { calls << "internetNotice"; }
-    void showDoneNotice() override { calls << "done"; }
-    QStringList calls;
 };
 
 class FakeDropbox : public UploadService {
@@ -163,7 +159,7 @@ protected:
                 platform::SecretProtector::protect(testsupport::FacebookService::demoToken()).value()}));
         client = std::make_unique<clsFacebook>();
         host.facebook = client.get();
-        FoundationWindows::setInstance(&windows);
+        windows.install();
         previousOpen = platform::Shell::setOpenHandler([this](const QUrl &url) {
             opened << url.toLocalFile();
             return true;
@@ -191,7 +187,7 @@ protected:
         platform::Shell::setOpenHandler(previousOpen);
         DropboxPrompt::setRunner({});
         ShareDialog::setRunner({});
-        FoundationWindows::setInstance(nullptr);
+        testsupport::RecordingWindows::uninstall();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete objConnection;
         objConnection = nullptr;

@@ -31,12 +31,11 @@ const QString Fql = QStringLiteral("/method/fql.query");
 
 class ExportWindows : public abtest::RecordingWindows {
 public:
-    qint16 funcMessageDisplay(qint16 msgNo, qint16 buttons, QString &title, const QString &text) override
+    ExportWindows()
     {
-        calls << QStringLiteral("msg:%1").arg(msgNo);
-        return RecordingWindows::funcMessageDisplay(msgNo, buttons, title, text);
+        beforeMessage = [this](qint16 msgNo) { calls << QStringLiteral("msg:%1").arg(msgNo); };
+        records.done = QStringLiteral("Done!");
     }
-    void showDoneNotice() override { calls << QStringLiteral("Done!"); }
 };
 
 class ControlExportTest : public abtest::AlbumBrowserTest {
@@ -44,7 +43,7 @@ protected:
     void SetUp() override
     {
         AlbumBrowserTest::SetUp();
-        FoundationWindows::setInstance(&ewindows);
+        ewindows.install();
         WebAlbumExporter::setFactory([](WebAlbumExportHost &host) -> std::unique_ptr<WebAlbumExporter> {
             return std::make_unique<WebAlbumExport>(host);
         });

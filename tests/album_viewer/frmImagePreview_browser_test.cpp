@@ -18,6 +18,7 @@
 #include "platform/Twips.h"
 #include "platform/controls/ctDropMenu.h"
 #include "platform/controls/ctFrame.h"
+#include "support/RecordingWindows.h"
 #include "support/Screenshots.h"
 #include "support/fake_services/FacebookService.h"
 #include "support/fake_services/FakeServicesTest.h"
@@ -26,16 +27,9 @@ using platform::tw;
 
 namespace {
 
-class RecordingWindows : public FoundationWindows {
+class RecordingWindows : public testsupport::RecordingWindows {
 public:
-    void closeBusyWindow() override { calls << "closeBusy"; }
-    void showInternetNotice() override { calls << "internetNotice"; }
-    qint16 funcMessageDisplay(qint16 msgNo, qint16 buttons, QString &, const QString &) override
-    {
-        calls << QStringLiteral("message:%1:%2").arg(msgNo).arg(buttons);
-        return 1;
-    }
-    QStringList calls;
+    RecordingWindows() { records.busy = QString(); }
 };
 
 class RecordingViewer : public ImagePreviewParent {
@@ -54,7 +48,7 @@ protected:
         strDataPath = home.dataRoot();
         strResourcePath = home.resourcePath();
         blnOnline = true;
-        FoundationWindows::setInstance(&windows);
+        windows.install();
         fb().useSmallDataSet();
     }
     void TearDown() override
@@ -62,7 +56,7 @@ protected:
         frmImagePreview::unload();
         frmImagePreview::setPrintRunner({});
         PrintOrderWindow::setRunner({});
-        FoundationWindows::setInstance(nullptr);
+        testsupport::RecordingWindows::uninstall();
         blnOnline = true;
     }
 

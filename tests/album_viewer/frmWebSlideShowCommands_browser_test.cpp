@@ -32,10 +32,11 @@ const QString OrderItem = QStringLiteral(" Order Prints On Orvanto");
 // The notices, answering Yes to the progress panel's "Are you sure?".
 class AnsweringNotices : public viewertest::RecordingNotices {
 public:
-    qint16 funcMessageDisplay(qint16 msgNo, qint16 buttons, QString &title, const QString &text) override
+    AnsweringNotices()
     {
-        RecordingNotices::funcMessageDisplay(msgNo, buttons, title, text);
-        return text == QLatin1String("Are you sure?") ? IDYES : IDOK;
+        answerFor = [](qint16, qint16, const QString &text) {
+            return qint16(text == QLatin1String("Are you sure?") ? IDYES : IDOK);
+        };
     }
 };
 
@@ -44,7 +45,7 @@ protected:
     void SetUp() override
     {
         ViewerTest::SetUp();
-        FoundationWindows::setInstance(&answering);
+        answering.install();
         PrintOrderWindow::setRunner([this](const QString &list) {
             handedOn << list;
             const QStringList files = list.split('\t');
@@ -317,7 +318,7 @@ TEST_F(ViewerCommandsTest, ShowNextLeavesTheKeyboardInTheViewer)
     EXPECT_EQ(thumbnails(), 140);
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &viewer());
-    FoundationWindows::setInstance(&answering);
+    answering.install();
 }
 
 TEST_F(ViewerCommandsTest, ViewAsThumbnailsGivesUpOnAPageThatNeverCompletes)

@@ -22,29 +22,14 @@
 #include "platform/controls/ctMeter.h"
 #include "platform/Database.h"
 #include "platform/SecretProtector.h"
+#include "support/RecordingWindows.h"
 #include "support/fake_services/FacebookService.h"
 #include "support/fake_services/FakeServicesTest.h"
 
 namespace fbtest {
 
 // The busy window, the notices and the message boxes, recorded in order.
-class RecordingWindows : public FoundationWindows {
-public:
-    void showBusyWindow(const QString &message) override { calls << QStringLiteral("busy:") + message; }
-    void closeBusyWindow() override { calls << QStringLiteral("closeBusy"); }
-    qint16 funcMessageDisplay(qint16 msgNo, qint16 buttons, QString &title, const QString &text) override
-    {
-        calls << QStringLiteral("message:%1:%2").arg(msgNo).arg(buttons);
-        titles << title;
-        texts << text;
-        return 1;
-    }
-    void showInternetNotice() override { calls << QStringLiteral("internetNotice"); }
-
-    QStringList calls;
-    QStringList titles;
-    QStringList texts;
-};
+using RecordingWindows = testsupport::RecordingWindows;
 
 // The album viewer, recorded member by member.
 class RecordingViewer : public AlbumViewerWindow {
@@ -159,7 +144,7 @@ protected:
         blnAlbumLoadDone = true;
         blnBusy = false;
         blnViewerAlbumSwitch = false;
-        FoundationWindows::setInstance(&windows);
+        windows.install();
         AlbumViewerWindow::setInstance(&viewer);
     }
 
@@ -168,7 +153,7 @@ protected:
         client.reset();
         FacebookMainForm::setInstance(nullptr);
         MainWindow::setInstance(nullptr);
-        FoundationWindows::setInstance(nullptr);
+        testsupport::RecordingWindows::uninstall();
         AlbumViewerWindow::setInstance(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete objConnection;

@@ -25,6 +25,7 @@
 #include "foundation/ModalDialog.h"
 #include "platform/BrowserHost.h"
 #include "platform/Settings.h"
+#include "support/RecordingWindows.h"
 #include "support/fake_services/FacebookService.h"
 #include "support/fake_services/FakeServicesTest.h"
 
@@ -44,13 +45,12 @@ constexpr const char *kScope
 enum class Mode { Facebook, Google, Dropbox };
 
 // Records what the sign-in window asks of the busy window.
-class BusyWindowRecorder : public FoundationWindows {
+class BusyWindowRecorder : public testsupport::RecordingWindows {
 public:
-    void closeBusyWindow() override { }
-    void showInternetNotice() override { }
-    void showBusyWindow(const QString &key) override { shown.append(key); }
+    // Only the keys the busy window was shown with.
+    BusyWindowRecorder() { records = {QStringLiteral(""), QString(), QString(), QString(), QString(), {}}; }
 
-    QStringList shown;
+    QStringList &shown = calls;
 };
 
 class HostIcon : public HostWindow {
@@ -90,12 +90,12 @@ protected:
         FakeServicesTest::SetUp();
         strAuthResult = QStringLiteral("left over");
         blnAuthBrowserOpen = false;
-        FoundationWindows::setInstance(&busy);
+        busy.install();
     }
 
     void TearDown() override
     {
-        FoundationWindows::setInstance(nullptr);
+        testsupport::RecordingWindows::uninstall();
         HostWindow::setInstance(nullptr);
     }
 

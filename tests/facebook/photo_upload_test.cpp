@@ -29,10 +29,7 @@ using testsupport::FacebookAccount;
 
 namespace {
 
-class UploadWindows : public fbtest::RecordingWindows {
-public:
-    void showDoneNotice() override { calls << QStringLiteral("done"); }
-};
+using UploadWindows = fbtest::RecordingWindows;
 
 QByteArray png(const QColor &colour)
 {
@@ -50,7 +47,7 @@ protected:
     void SetUp() override
     {
         FacebookTest::SetUp();
-        FoundationWindows::setInstance(&uploadWindows);
+        uploadWindows.install();
         fb().useSmallDataSet();
         previousOpen = platform::Shell::setOpenHandler([this](const QUrl &url) {
             opened << url.toString();

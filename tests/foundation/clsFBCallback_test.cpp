@@ -16,6 +16,7 @@
 #include "platform/HttpRequest.h"
 #include "platform/Settings.h"
 #include "support/TestFiles.h"
+#include "support/RecordingWindows.h"
 #include "support/fake_services/FakeServicesTest.h"
 #include "support/fake_services/GraphRoutes.h"
 
@@ -26,18 +27,13 @@ using testsupport::GraphProbe;
 namespace {
 
 // Stands in for the busy window and the Internet-connection notice.
-class RecordingWindows : public FoundationWindows {
+class RecordingWindows : public testsupport::RecordingWindows {
 public:
-    void closeBusyWindow() override { calls << QStringLiteral("closeBusyWindow"); }
-    void showInternetNotice() override
+    RecordingWindows()
     {
-        calls << QStringLiteral("showInternetNotice");
-        if (whileNoticeIsUp)
-            whileNoticeIsUp();
+        records.closeBusy = QStringLiteral("closeBusyWindow");
+        records.internetNotice = QStringLiteral("showInternetNotice");
     }
-
-    QStringList calls;
-    std::function<void()> whileNoticeIsUp;
 };
 
 // One answer as a holder's Response handler saw it.
@@ -55,11 +51,11 @@ protected:
         FakeServicesTest::SetUp();
         blnOnline = true;
         byteConnectionChecked = 0;
-        FoundationWindows::setInstance(&windows);
+        windows.install();
     }
     void TearDown() override
     {
-        FoundationWindows::setInstance(nullptr);
+        testsupport::RecordingWindows::uninstall();
         blnOnline = true;
         byteConnectionChecked = 0;
         // Released objects go through the event loop.

@@ -18,6 +18,7 @@
 #include "platform/Shell.h"
 #include "sharing/clsDropbox.h"
 #include "support/ModalDriver.h"
+#include "support/RecordingWindows.h"
 #include "support/fake_services/DropboxRoutes.h"
 #include "support/fake_services/FakeServicesTest.h"
 #include "support/fake_services/Fetch.h"
@@ -40,23 +41,13 @@ inline void answerWith(testsupport::ModalDriver &driver, const QString &windowCl
 }
 
 // The notices and message boxes, recorded in order.
-class RecordingWindows : public FoundationWindows {
+class RecordingWindows : public testsupport::RecordingWindows {
 public:
-    void closeBusyWindow() override { calls << QStringLiteral("closeBusy"); }
-    void showInternetNotice() override { calls << QStringLiteral("internetNotice"); }
-    qint16 funcMessageDisplay(qint16 msgNo, qint16 buttons, QString &title, const QString &text) override
+    RecordingWindows()
     {
-        calls << QStringLiteral("message:%1:%2").arg(msgNo).arg(buttons);
-        texts << text;
-        if (title.isEmpty())
-            title = QStringLiteral("Ravo");
-        return 1;
+        records.busy = QString();
+        fillEmptyTitle = true;
     }
-    void showDoneNotice() override { calls << QStringLiteral("done"); }
-    void showCompletionNotice(quint8 msgType) override { calls << QStringLiteral("completion:%1").arg(msgType); }
-
-    QStringList calls;
-    QStringList texts;
 };
 
 // A fresh data root and database, the fake Dropbox on loopback with the
@@ -78,7 +69,7 @@ protected:
         setConnection();
         ASSERT_NE(objConnection, nullptr);
         blnOnline = true;
-        FoundationWindows::setInstance(&windows);
+        windows.install();
         clsDropbox::setDefaultTimeouts(1000, 1000);
         previousOpen = platform::Shell::setOpenHandler([this](const QUrl &url) {
             opened << url.toString(QUrl::FullyEncoded);
@@ -94,7 +85,7 @@ protected:
     {
         platform::Shell::setOpenHandler(previousOpen);
         clsDropbox::setDefaultTimeouts(0, 0);
-        FoundationWindows::setInstance(nullptr);
+        testsupport::RecordingWindows::uninstall();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete objConnection;
         objConnection = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/Database.h"
 #include "platform/Settings.h"
 #include "sharing/OrvantoCancel.h"
+#include "support/RecordingWindows.h"
 #include "support/TestFiles.h"
 #include "support/fake_services/FakeServicesTest.h"
 #include "support/fake_services/PrintServiceRoutes.h"
@@ -17,20 +18,17 @@
 namespace orvantotest {
 
 // The notices and message boxes, recorded in order.
-class RecordingWindows : public FoundationWindows {
+class RecordingWindows : public testsupport::RecordingWindows {
 public:
-    void closeBusyWindow() override { }
-    void showInternetNotice() override { calls << QStringLiteral("internetNotice"); }
-    qint16 funcMessageDisplay(qint16 msgNo, qint16 buttons, QString &title, const QString &text) override
+    RecordingWindows()
     {
-        calls << QStringLiteral("message:%1:%2").arg(msgNo).arg(buttons) + (text.isEmpty() ? QString() : ":" + text);
-        titles << title;
-        return 1;
+        records.busy = QString();
+        records.closeBusy = QString();
+        records.completion = QString();
+        records.message = [](qint16 msgNo, qint16 buttons, const QString &text) {
+            return QStringLiteral("message:%1:%2").arg(msgNo).arg(buttons) + (text.isEmpty() ? QString() : ":" + text);
+        };
     }
-    void showDoneNotice() override { calls << QStringLiteral("done"); }
-
-    QStringList calls;
-    QStringList titles;
 };
 
 class CancelFlag : public OrvantoCancel {
@@ -50,7 +48,7 @@ protected:
         home.setSetting(QStringLiteral("PrintService/PartnerId"), QStringLiteral("417"));
         home.setSetting(QStringLiteral("PrintService/PartnerPassword"), QStringLiteral("tplw#8652"));
         home.setSetting(QStringLiteral("PrintService/PartnerSourceId"), QStringLiteral("305"));
-        FoundationWindows::setInstance(&windows);
+        windows.install();
         strDataPath = home.dataRoot();
         strResourcePath = home.resourcePath();
         setConnection();
@@ -62,7 +60,7 @@ protected:
 
     void TearDown() override
     {
-        FoundationWindows::setInstance(nullptr);
+        testsupport::RecordingWindows::uninstall();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete objConnection;
         objConnection = nullptr;

@@ -20,14 +20,14 @@ protected:
     void SetUp() override
     {
         strResourcePath = home.resourcePath();
-        FoundationWindows::setInstance(&windows);
+        windows.install();
         DropboxPrompt::setRunner(&frmShareOnDropbox::run);
         blnOnline = true;
     }
     void TearDown() override
     {
         DropboxPrompt::setRunner(nullptr);
-        FoundationWindows::setInstance(nullptr);
+        testsupport::RecordingWindows::uninstall();
         blnOnline = true;
         OptionCache = {};
         blnUploadToDropbox = false;

@@ -28,6 +28,7 @@
 #include "shell/frmSplash.h"
 #include "shell/modGeneric.h"
 #include "ShellTestHelpers.h"
+#include "support/RecordingWindows.h"
 #include "support/fake_services/FakeServer.h"
 
 namespace shelltest {
@@ -35,27 +36,9 @@ namespace shelltest {
 // The busy window, the notices and the message boxes, written into a log
 // (shared with the fake client, so the order of both shows); a message box
 // answers `answer`.
-class RecordingWindows : public FoundationWindows {
+class RecordingWindows : public testsupport::RecordingWindows {
 public:
-    explicit RecordingWindows(QStringList &log) : m_log(log) { }
-
-    void closeBusyWindow() override { m_log << QStringLiteral("closeBusy"); }
-    void showInternetNotice() override { m_log << QStringLiteral("internetNotice"); }
-    void showBusyWindow(const QString &key) override { m_log << QStringLiteral("busy:") + key; }
-    qint16 funcMessageDisplay(qint16 msgNo, qint16 buttons, QString &title, const QString &text) override
-    {
-        m_log << QStringLiteral("message:%1:%2").arg(msgNo).arg(buttons);
-        titles << title;
-        texts << text;
-        return answer;
-    }
-
-    qint16 answer = IDYES;
-    QStringList titles;
-    QStringList texts;
-
-private:
-    QStringList &m_log;
+    explicit RecordingWindows(QStringList &log) : testsupport::RecordingWindows(log) { answer = IDYES; }
 };
 
 // Waits until no released request object is left waiting for its answer

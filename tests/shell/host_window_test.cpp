@@ -107,7 +107,7 @@ protected:
         setConnection();
         ASSERT_NE(objConnection, nullptr);
         objFacebook = &fb;
-        FoundationWindows::setInstance(&windows);
+        windows.install();
         // Calls before the host window's first use are none of these tests' business.
         blnOnline = true;
         byteConnectionChecked = 1;

@@ -80,7 +80,7 @@ protected:
         setConnection();
         ASSERT_NE(objConnection, nullptr);
         objFacebook = &fb;
-        FoundationWindows::setInstance(&windows);
+        windows.install();
         m_previousOpen = platform::Shell::setOpenHandler([this](const QUrl &url) {
             opened << url.toString();
             return true;

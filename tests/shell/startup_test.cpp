@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         FakeServicesTest::SetUp();
-        FoundationWindows::setInstance(&windows);
+        windows.install();
         FacebookClient::setFactory([this] { return &fb; });
         m_previousLogHost = setErrorLogHost(&logHost);
     }

@@ -31,30 +31,16 @@
 #include "shows_and_collage/CollageTaggedPhotos.h"
 #include "shows_and_collage/clsCollageMaker.h"
 #include "shows_and_collage/frmLoadCollage.h"
+#include "support/RecordingWindows.h"
 #include "support/fake_services/FacebookService.h"
 #include "support/fake_services/FakeServicesTest.h"
 
 namespace collagetest {
 
 // The busy window, the notices and the message boxes, in order.
-class RecordingWindows : public FoundationWindows {
+class RecordingWindows : public testsupport::RecordingWindows {
 public:
-    void showBusyWindow(const QString &message) override { calls << QStringLiteral("busy:") + message; }
-    void closeBusyWindow() override { calls << QStringLiteral("closeBusy"); }
-    qint16 funcMessageDisplay(qint16 msgNo, qint16 buttons, QString &title, const QString &text) override
-    {
-        calls << QStringLiteral("message:%1:%2").arg(msgNo).arg(buttons);
-        texts << text;
-        Q_UNUSED(title);
-        return answer;
-    }
-    void showInternetNotice() override { calls << QStringLiteral("internetNotice"); }
-    void showDoneNotice() override { calls << QStringLiteral("Done!"); }
-    void showCompletionNotice(quint8 type) override { calls << QStringLiteral("completion:%1").arg(type); }
-
-    QStringList calls;
-    QStringList texts;
-    qint16 answer = 1;
+    RecordingWindows() { records.done = QStringLiteral("Done!"); }
 };
 
 // What the options dialog would apply.
@@ -115,7 +101,7 @@ protected:
         storeSignedInAccount();
         client = std::make_unique<clsFacebook>();
 
-        FoundationWindows::setInstance(&windows);
+        windows.install();
         CollageCallers::setHooks({[this](bool on) { calls << QStringLiteral("EnableDisable:%1").arg(on); },
             [this](bool on) { calls << QStringLiteral("EnableDisableControls:%1").arg(on); },
             [this](bool on) { calls << QStringLiteral("mainEnabled:%1").arg(on); }});
@@ -189,7 +175,7 @@ protected:
         platform::Shell::setOpenHandler(previousOpen);
         setTimeStampClock({});
         ProgramRandom::setSource({});
-        FoundationWindows::setInstance(nullptr);
+        testsupport::RecordingWindows::uninstall();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete objConnection;
         objConnection = nullptr;

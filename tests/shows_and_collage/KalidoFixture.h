@@ -39,16 +39,7 @@ inline QString utf16Text(const QByteArray &bytes)
 }
 
 // The notices as well as the message boxes.
-class Windows : public fbtest::RecordingWindows {
-public:
-    void showCompletionNotice(quint8 msgType) override { calls << QStringLiteral("completion:%1").arg(msgType); }
-    qint16 funcMessageDisplay(qint16 msgNo, qint16 buttons, QString &title, const QString &text) override
-    {
-        fbtest::RecordingWindows::funcMessageDisplay(msgNo, buttons, title, text);
-        return answer;
-    }
-    qint16 answer = 1;
-};
+using Windows = fbtest::RecordingWindows;
 
 // The album browser as the packages see it, recorded.
 class Host : public KalidoHost {
@@ -173,7 +164,7 @@ protected:
         fbtest::FacebookTest::SetUp();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         setTimeStampClock([] { return QDateTime(QDate(2013, 12, 16), QTime(10, 45, 12)); });
-        FoundationWindows::setInstance(&notices);
+        notices.install();
         OptionCache = OptionCacheValues();
         OptionCache.strKLDefaultCaption = QStringLiteral("My Show");
         platform::ShowPlayer::setStarter([this](const QString &program, const QStringList &arguments) {
@@ -197,7 +188,7 @@ protected:
         OptionCache = OptionCacheValues();
         blnUploadToDropbox = false;
         blnShareDropboxLink = false;
-        FoundationWindows::setInstance(nullptr);
+        testsupport::RecordingWindows::uninstall();
         fbtest::FacebookTest::TearDown();
     }
 

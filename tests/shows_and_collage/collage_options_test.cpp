@@ -31,7 +31,7 @@ protected:
         blnRememberCollage = false;
         blnLastCollageUpload = false;
         OptionCache = {};
-        FoundationWindows::setInstance(&windows);
+        windows.install();
         CollageCallers::setHooks({[this](bool on) { calls << QStringLiteral("EnableDisable:%1").arg(on); },
             [this](bool on) { calls << QStringLiteral("EnableDisableControls:%1").arg(on); },
             [this](bool on) { calls << QStringLiteral("mainEnabled:%1").arg(on); }});
@@ -46,7 +46,7 @@ protected:
     {
         frmCollageAddText::setPickers({}, {});
         CollageCallers::setHooks({});
-        FoundationWindows::setInstance(nullptr);
+        testsupport::RecordingWindows::uninstall();
         blnRememberCollage = false;
         OptionCache = {};
         blnOnline = true;

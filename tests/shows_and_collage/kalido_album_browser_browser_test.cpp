@@ -42,15 +42,7 @@ protected:
 };
 
 // The message boxes by number.
-class NumberedWindows : public abtest::RecordingWindows {
-public:
-    qint16 funcMessageDisplay(qint16 msgNo, qint16 buttons, QString &title, const QString &text) override
-    {
-        numbers << msgNo;
-        return RecordingWindows::funcMessageDisplay(msgNo, buttons, title, text);
-    }
-    QList<qint16> numbers;
-};
+using NumberedWindows = abtest::RecordingWindows;
 
 // Stored albums (favourite photos and imported pages) made into slideshows.
 class StoredShowTest : public KalidoAlbumBrowserTest {
@@ -58,7 +50,7 @@ protected:
     void SetUp() override
     {
         KalidoAlbumBrowserTest::SetUp();
-        FoundationWindows::setInstance(&numbered);
+        numbered.install();
     }
 
     qint32 addAlbum(bool imported, qint32 count)
