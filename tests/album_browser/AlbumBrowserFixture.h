@@ -19,6 +19,7 @@
 #include "platform/BrowserHost.h"
 #include "platform/Database.h"
 #include "platform/SecretProtector.h"
+#include "support/ProgramGlobals.h"
 #include "support/RecordingWindows.h"
 #include "support/fake_services/FacebookService.h"
 #include "support/fake_services/FakeServicesTest.h"
@@ -73,22 +74,19 @@ public:
 // demo account with three stored friends, and the album browser in a host.
 class AlbumBrowserTest : public testsupport::FakeServicesTest {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         FakeServicesTest::SetUp();
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         platform::SecretProtector::resetForTesting();
-        strDataPath = home.dataRoot();
-        strResourcePath = home.resourcePath();
+        testsupport::ProgramGlobals::useHome(home);
         strAppTitle = QStringLiteral("Ravo Lumora");
         strBtnBackColor = strBtnBackColorTo = strBtnMaskColor = QStringLiteral("16777215");
         setConnection();
         ASSERT_NE(objConnection, nullptr);
-        blnOnline = true;
-        blnBusy = false;
-        lngZoomPercent = 100;
         strOwnerFilter.clear();
-        OptionCache = OptionCacheValues();
         OptionCache.sTheme = QStringLiteral("Classic");
         windows.install();
         CountingUploadService::made = 0;
@@ -111,10 +109,7 @@ protected:
         testsupport::RecordingWindows::uninstall();
         delete objConnection;
         objConnection = nullptr;
-        blnOnline = true;
-        blnBusy = false;
         strOwnerFilter.clear();
-        OptionCache = OptionCacheValues();
         platform::SecretProtector::resetForTesting();
     }
 

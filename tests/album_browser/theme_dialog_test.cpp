@@ -12,6 +12,7 @@
 #include "album_browser/frmThemeSetting.h"
 #include "foundation/AppState.h"
 #include "platform/Database.h"
+#include "support/ProgramGlobals.h"
 #include "support/TestHome.h"
 
 namespace {
@@ -26,12 +27,13 @@ struct Stored {
 
 class ThemeDialogTest : public testsupport::HomeTest {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         strDataPath = home.dataRoot();
         setConnection();
         ASSERT_NE(objConnection, nullptr);
-        OptionCache = OptionCacheValues();
         blnThemeChanged = false;
     }
     void TearDown() override
@@ -39,7 +41,6 @@ protected:
         frmThemeSetting::setColourPicker({});
         delete objConnection;
         objConnection = nullptr;
-        OptionCache = OptionCacheValues();
         blnThemeChanged = false;
     }
 

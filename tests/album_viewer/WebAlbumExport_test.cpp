@@ -25,6 +25,7 @@
 #include "platform/Shell.h"
 #include "platform/TextFile.h"
 #include "platform/controls/ctMeter.h"
+#include "support/ProgramGlobals.h"
 #include "support/RecordingWindows.h"
 #include "support/ModalDriver.h"
 #include "support/fake_services/FacebookService.h"
@@ -38,7 +39,6 @@ class RecordingWindows : public testsupport::RecordingWindows {
 public:
     RecordingWindows()
     {
-        records.completion = QString();
         records.message = [](qint16 msgNo, qint16, const QString &) { return QStringLiteral("message:%1").arg(msgNo); };
     }
 };
@@ -138,13 +138,14 @@ public:
 
 class WebAlbumExportTest : public testsupport::FakeServicesTest {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         FakeServicesTest::SetUp();
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         platform::SecretProtector::resetForTesting();
-        strDataPath = home.dataRoot();
-        strResourcePath = home.resourcePath();
+        testsupport::ProgramGlobals::useHome(home);
         strAppTitle = "Ravo Lumora";
         setConnection();
         ASSERT_NE(objConnection, nullptr);
@@ -170,11 +171,9 @@ protected:
             blnShareDropboxLink = promptShare;
         });
         ShareDialog::setRunner([this](const ShareRequest &request) { shared << request.ShareLink + "|" + request.GameFormat; });
-        OptionCache = OptionCacheValues();
         OptionCache.sTheme = "Classic";
         blnRememberHeaderFooter = false;
         RememberedHeaderFooter = HeaderFooterSettings();
-        blnOnline = true;
         modalCountAtStart = intModalDialogCount;
         pagePath = home.path() + "/out/page.html";
         QDir().mkpath(home.path() + "/out");
@@ -192,7 +191,6 @@ protected:
         delete objConnection;
         objConnection = nullptr;
         blnRememberHeaderFooter = false;
-        blnOnline = true;
         platform::SecretProtector::resetForTesting();
     }
 

@@ -18,6 +18,7 @@
 #include "platform/Twips.h"
 #include "platform/controls/ctDropMenu.h"
 #include "platform/controls/ctFrame.h"
+#include "support/ProgramGlobals.h"
 #include "support/RecordingWindows.h"
 #include "support/Screenshots.h"
 #include "support/fake_services/FacebookService.h"
@@ -27,10 +28,7 @@ using platform::tw;
 
 namespace {
 
-class RecordingWindows : public testsupport::RecordingWindows {
-public:
-    RecordingWindows() { records.busy = QString(); }
-};
+using testsupport::RecordingWindows;
 
 class RecordingViewer : public ImagePreviewParent {
 public:
@@ -42,12 +40,12 @@ public:
 
 class ImagePreviewTest : public testsupport::FakeServicesTest {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         FakeServicesTest::SetUp();
-        strDataPath = home.dataRoot();
-        strResourcePath = home.resourcePath();
-        blnOnline = true;
+        testsupport::ProgramGlobals::useHome(home);
         windows.install();
         fb().useSmallDataSet();
     }
@@ -57,7 +55,6 @@ protected:
         frmImagePreview::setPrintRunner({});
         PrintOrderWindow::setRunner({});
         testsupport::RecordingWindows::uninstall();
-        blnOnline = true;
     }
 
     testsupport::FacebookService &fb() { return testsupport::facebook(server); }

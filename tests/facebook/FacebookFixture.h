@@ -22,6 +22,7 @@
 #include "platform/controls/ctMeter.h"
 #include "platform/Database.h"
 #include "platform/SecretProtector.h"
+#include "support/ProgramGlobals.h"
 #include "support/RecordingWindows.h"
 #include "support/fake_services/FacebookService.h"
 #include "support/fake_services/FakeServicesTest.h"
@@ -129,20 +130,18 @@ public:
 // windows replaced by recorders.
 class FacebookTest : public testsupport::FakeServicesTest {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         FakeServicesTest::SetUp();
         // The secret key goes to the test home's key file, never to a desktop keyring.
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         platform::SecretProtector::resetForTesting();
-        strDataPath = home.dataRoot();
-        strResourcePath = home.resourcePath();
+        testsupport::ProgramGlobals::useHome(home);
         strAppTitle = QStringLiteral("Ravo Lumora");
         setConnection();
         ASSERT_NE(objConnection, nullptr);
-        blnOnline = true;
-        blnAlbumLoadDone = true;
-        blnBusy = false;
         blnViewerAlbumSwitch = false;
         windows.install();
         AlbumViewerWindow::setInstance(&viewer);
@@ -158,9 +157,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete objConnection;
         objConnection = nullptr;
-        blnOnline = true;
-        blnAlbumLoadDone = true;
-        blnBusy = false;
         blnViewerAlbumSwitch = false;
         platform::SecretProtector::resetForTesting();
     }

@@ -20,6 +20,7 @@
 #include "foundation/frmSck.h"
 #include "platform/Twips.h"
 #include "support/ModalDriver.h"
+#include "support/ProgramGlobals.h"
 
 using platform::tw;
 
@@ -36,15 +37,14 @@ void pressOk(QWidget *notice)
 
 class FoundationDialogsTest : public ::testing::Test {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override { installFoundationWindows(); }
     void TearDown() override
     {
         FoundationWindows::setInstance(nullptr);
         frmSck::Unload();
         frmEditMsgAutoClose::setMsgType(0);
-        blnOnline = true;
-        blnModalDialog = false;
-        intModalDialogCount = 0;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };

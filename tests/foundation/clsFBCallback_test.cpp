@@ -15,6 +15,7 @@
 #include "foundation/FoundationWindows.h"
 #include "platform/HttpRequest.h"
 #include "platform/Settings.h"
+#include "support/ProgramGlobals.h"
 #include "support/TestFiles.h"
 #include "support/RecordingWindows.h"
 #include "support/fake_services/FakeServicesTest.h"
@@ -46,18 +47,16 @@ struct Answer {
 
 class FBCallbackTest : public testsupport::FakeServicesTest {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         FakeServicesTest::SetUp();
-        blnOnline = true;
-        byteConnectionChecked = 0;
         windows.install();
     }
     void TearDown() override
     {
         testsupport::RecordingWindows::uninstall();
-        blnOnline = true;
-        byteConnectionChecked = 0;
         // Released objects go through the event loop.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

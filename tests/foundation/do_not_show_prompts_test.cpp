@@ -16,6 +16,7 @@
 #include "platform/controls/ctCheck.h"
 #include "platform/controls/ctImage.h"
 #include "support/ModalDriver.h"
+#include "support/ProgramGlobals.h"
 #include "support/TestHome.h"
 
 using platform::tw;
@@ -45,6 +46,8 @@ void answer(QDialog &window, bool tick, const char *button)
 
 class PromptTest : public testsupport::HomeTest {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         strDataPath = home.dataRoot();
@@ -54,7 +57,6 @@ protected:
         ASSERT_TRUE(
             objConnection->execute("update tblOption set blnAlbumsUpdatePrompt = -1, StartupBool = -1"));
         OptionCache.blnAlbumsUpdatePrompt = true;
-        blnSkipRefreshNotice = false;
     }
     void TearDown() override
     {
@@ -64,11 +66,6 @@ protected:
         objConnection = nullptr;
         strDataPath.clear();
         strAppTitle.clear();
-        blnPromptCancel = false;
-        blnSkipRefreshNotice = false;
-        blnShowUploadAdvice = false;
-        blnModalDialog = false;
-        intModalDialogCount = 0;
     }
 
     static qint64 column(const char *name)

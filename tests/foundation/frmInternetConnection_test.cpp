@@ -10,6 +10,7 @@
 #include "foundation/frmInternetConnection.h"
 #include "platform/Twips.h"
 #include "support/ModalDriver.h"
+#include "support/ProgramGlobals.h"
 
 using platform::tw;
 
@@ -39,10 +40,10 @@ void showAndPressOk()
 
 class InternetNoticeTest : public ::testing::Test {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void TearDown() override
     {
-        blnModalDialog = false;
-        intModalDialogCount = 0;
     }
 };
 

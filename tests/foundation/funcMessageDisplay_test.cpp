@@ -10,6 +10,7 @@
 #include "foundation/frmMsgAutoClose.h"
 #include "foundation/modMessages.h"
 #include "support/ModalDriver.h"
+#include "support/ProgramGlobals.h"
 
 namespace {
 
@@ -50,16 +51,7 @@ void answerNextBox(ModalDriver &driver, Seen &seen, const QString &press)
 
 class MessageDisplayTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        blnModalDialog = false;
-        intModalDialogCount = 0;
-    }
-    void TearDown() override
-    {
-        blnModalDialog = false;
-        intModalDialogCount = 0;
-    }
+    testsupport::ProgramGlobals globals;
 };
 
 struct CatalogueCase {

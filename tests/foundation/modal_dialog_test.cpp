@@ -3,6 +3,7 @@
 #include "foundation/AppState.h"
 #include "foundation/ModalDialog.h"
 #include "support/ModalDriver.h"
+#include "support/ProgramGlobals.h"
 
 #include <stdexcept>
 
@@ -13,6 +14,8 @@ namespace {
 
 class ModalDialogTest : public ::testing::Test {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override { reset(); }
     void TearDown() override { reset(); }
     static void reset()

@@ -19,6 +19,7 @@
 #include "platform/Twips.h"
 #include "platform/controls/ctImage.h"
 #include "support/ModalDriver.h"
+#include "support/ProgramGlobals.h"
 
 using platform::tw;
 
@@ -129,11 +130,11 @@ TEST_F(BusyWindowTest, IsModelessSoTheCallerGoesOn)
 
 class AutoCloseTest : public ::testing::Test {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         strAppTitle = QStringLiteral("Ravo Lumora Orvanto");
-        blnModalDialog = false;
-        intModalDialogCount = 0;
     }
     void TearDown() override
     {

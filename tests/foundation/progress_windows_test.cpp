@@ -29,6 +29,7 @@
 #include "platform/controls/ctMeter.h"
 #include "support/EndProgramCatcher.h"
 #include "support/ModalDriver.h"
+#include "support/ProgramGlobals.h"
 #include "support/Screenshots.h"
 
 using platform::ctMeter;
@@ -73,6 +74,8 @@ public:
 // window installed and nothing allowed to end the program.
 class ProgressWindowTest : public ::testing::Test {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         reset();

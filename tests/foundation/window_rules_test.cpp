@@ -24,6 +24,7 @@
 #include "platform/DefaultInstance.h"
 #include "platform/WindowSystem.h"
 #include "support/ModalDriver.h"
+#include "support/ProgramGlobals.h"
 #include "support/TestHome.h"
 
 namespace {
@@ -39,11 +40,12 @@ bool onTop(const QWidget *window)
 
 class WindowRulesTest : public testsupport::HomeTest {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         strAppTitle = QStringLiteral("Ravo Lumora Deru - Vare - Orvanto");
-        strDataPath = home.dataRoot();
-        strResourcePath = home.resourcePath();
+        testsupport::ProgramGlobals::useHome(home);
     }
 
     void TearDown() override
@@ -52,9 +54,6 @@ protected:
         frmProgress::Unload();
         frmProgressBar::Unload();
         platform::DefaultInstance<frmError>::unload();
-        blnBusy = false;
-        blnModalDialog = false;
-        intModalDialogCount = 0;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 

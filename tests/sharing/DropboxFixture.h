@@ -18,6 +18,7 @@
 #include "platform/Shell.h"
 #include "sharing/clsDropbox.h"
 #include "support/ModalDriver.h"
+#include "support/ProgramGlobals.h"
 #include "support/RecordingWindows.h"
 #include "support/fake_services/DropboxRoutes.h"
 #include "support/fake_services/FakeServicesTest.h"
@@ -45,7 +46,6 @@ class RecordingWindows : public testsupport::RecordingWindows {
 public:
     RecordingWindows()
     {
-        records.busy = QString();
         fillEmptyTitle = true;
     }
 };
@@ -56,6 +56,8 @@ public:
 // user's browser would, which approves the token).
 class DropboxTest : public testsupport::FakeServicesTest {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         FakeServicesTest::SetUp();
@@ -63,12 +65,10 @@ protected:
         platform::SecretProtector::resetForTesting();
         home.setSetting(QStringLiteral("Dropbox/ConsumerKey"), testsupport::DropboxService::consumerKey());
         home.setSetting(QStringLiteral("Dropbox/ConsumerSecret"), testsupport::DropboxService::consumerSecret());
-        strDataPath = home.dataRoot();
-        strResourcePath = home.resourcePath();
+        testsupport::ProgramGlobals::useHome(home);
         strAppTitle = QStringLiteral("Ravo Lumora");
         setConnection();
         ASSERT_NE(objConnection, nullptr);
-        blnOnline = true;
         windows.install();
         clsDropbox::setDefaultTimeouts(1000, 1000);
         previousOpen = platform::Shell::setOpenHandler([this](const QUrl &url) {
@@ -89,7 +89,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete objConnection;
         objConnection = nullptr;
-        blnOnline = true;
         platform::SecretProtector::resetForTesting();
     }
 

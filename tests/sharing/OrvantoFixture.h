@@ -10,6 +10,7 @@
 #include "platform/Database.h"
 #include "platform/Settings.h"
 #include "sharing/OrvantoCancel.h"
+#include "support/ProgramGlobals.h"
 #include "support/RecordingWindows.h"
 #include "support/TestFiles.h"
 #include "support/fake_services/FakeServicesTest.h"
@@ -22,9 +23,6 @@ class RecordingWindows : public testsupport::RecordingWindows {
 public:
     RecordingWindows()
     {
-        records.busy = QString();
-        records.closeBusy = QString();
-        records.completion = QString();
         records.message = [](qint16 msgNo, qint16 buttons, const QString &text) {
             return QStringLiteral("message:%1:%2").arg(msgNo).arg(buttons) + (text.isEmpty() ? QString() : ":" + text);
         };
@@ -42,6 +40,8 @@ public:
 // partner values the goldens were written with.
 class OrvantoTest : public testsupport::FakeServicesTest {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         FakeServicesTest::SetUp();
@@ -49,12 +49,10 @@ protected:
         home.setSetting(QStringLiteral("PrintService/PartnerPassword"), QStringLiteral("tplw#8652"));
         home.setSetting(QStringLiteral("PrintService/PartnerSourceId"), QStringLiteral("305"));
         windows.install();
-        strDataPath = home.dataRoot();
-        strResourcePath = home.resourcePath();
+        testsupport::ProgramGlobals::useHome(home);
         setConnection();
         ASSERT_NE(objConnection, nullptr);
         strAppTitle = QStringLiteral("Ravo Lumora Deru - Vare - Orvanto");
-        blnOnline = true;
         QDir(home.path()).mkpath(QStringLiteral("photos"));
     }
 
@@ -64,7 +62,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete objConnection;
         objConnection = nullptr;
-        blnOnline = true;
         FakeServicesTest::TearDown();
     }
 

@@ -8,6 +8,7 @@
 #include "platform/controls/ctCheck.h"
 #include "platform/controls/ctFrame.h"
 #include "sharing/frmShareOnDropbox.h"
+#include "support/ProgramGlobals.h"
 #include "support/Screenshots.h"
 
 using sharingtest::clickZeph;
@@ -17,19 +18,18 @@ namespace {
 
 class ShareOnDropboxTest : public testsupport::HomeTest {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         strResourcePath = home.resourcePath();
         windows.install();
         DropboxPrompt::setRunner(&frmShareOnDropbox::run);
-        blnOnline = true;
     }
     void TearDown() override
     {
         DropboxPrompt::setRunner(nullptr);
         testsupport::RecordingWindows::uninstall();
-        blnOnline = true;
-        OptionCache = {};
         blnUploadToDropbox = false;
         blnShareDropboxLink = false;
     }

@@ -14,6 +14,7 @@
 #include "shell/ShellPictures.h"
 #include "shell/frmFeaturesNew.h"
 #include "support/ModalDriver.h"
+#include "support/ProgramGlobals.h"
 #include "support/TestHome.h"
 
 using platform::tw;
@@ -22,6 +23,8 @@ namespace {
 
 class FeaturesNewTest : public testsupport::HomeTest {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         home.setSetting(QStringLiteral("Maker/HomePage"), QStringLiteral("https://maker.test/home"));
@@ -35,8 +38,6 @@ protected:
         platform::DefaultInstance<frmFeaturesNew>::unload();
         shelltest::flushDeletes();
         platform::Shell::setOpenHandler(m_previousOpen);
-        blnModalDialog = false;
-        intModalDialogCount = 0;
     }
 
     frmFeaturesNew &open()

@@ -21,6 +21,7 @@
 #include "shell/CollagePalettes.h"
 #include "support/EndProgramCatcher.h"
 #include "support/ModalDriver.h"
+#include "support/ProgramGlobals.h"
 #include "support/fake_services/FakeServicesTest.h"
 #include "support/fake_services/GraphRoutes.h"
 
@@ -98,18 +99,18 @@ TEST(ArrayShuffle, TheSameSeedGivesTheSameOrderAndEveryOrderIsAPermutation)
 
 class HostWindowTest : public testsupport::FakeServicesTest {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         FakeServicesTest::SetUp();
         strAppTitle = QStringLiteral("Ravo Lumora Deru - Vare - Orvanto");
-        strDataPath = home.dataRoot();
-        strResourcePath = home.resourcePath();
+        testsupport::ProgramGlobals::useHome(home);
         setConnection();
         ASSERT_NE(objConnection, nullptr);
         objFacebook = &fb;
         windows.install();
         // Calls before the host window's first use are none of these tests' business.
-        blnOnline = true;
         byteConnectionChecked = 1;
     }
 

@@ -25,6 +25,7 @@
 #include "platform/DefaultInstance.h"
 #include "support/EndProgramCatcher.h"
 #include "support/ModalDriver.h"
+#include "support/ProgramGlobals.h"
 #include "support/TestHome.h"
 
 using platform::tw;
@@ -72,11 +73,12 @@ private:
 
 class MainWindowTest : public testsupport::HomeTest {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         strAppTitle = QStringLiteral("Ravo Lumora Deru - Vare - Orvanto");
-        strDataPath = home.dataRoot();
-        strResourcePath = home.resourcePath();
+        testsupport::ProgramGlobals::useHome(home);
         setConnection();
         ASSERT_NE(objConnection, nullptr);
         objFacebook = &fb;

@@ -34,6 +34,7 @@
 #include "platform/controls/ctFrame.h"
 #include "platform/controls/ctMeter.h"
 #include "shell/frmSettings.h"
+#include "support/ProgramGlobals.h"
 #include "support/Screenshots.h"
 #include "support/ModalDriver.h"
 #include "support/TestHome.h"
@@ -44,15 +45,14 @@ const QString Trademarked = QStringLiteral("Ravo\u2122 LUMORA PRESENTS KALIDO\u2
 
 class SettingsTest : public testsupport::HomeTest {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         strAppTitle = QStringLiteral("Ravo Lumora Deru - Vare - Orvanto");
-        strDataPath = home.dataRoot();
-        strResourcePath = home.resourcePath();
+        testsupport::ProgramGlobals::useHome(home);
         setConnection();
         ASSERT_NE(objConnection, nullptr);
-        OptionCache = {};
-        blnOnline = true;
         objFacebook = &fb;
         m_previousOpen = platform::Shell::setOpenHandler([this](const QUrl &url) {
             opened << url.toString();
@@ -68,10 +68,6 @@ protected:
         objFacebook = nullptr;
         delete objConnection;
         objConnection = nullptr;
-        OptionCache = {};
-        blnOnline = true;
-        blnModalDialog = false;
-        intModalDialogCount = 0;
     }
 
     frmSettings &open()

@@ -20,6 +20,7 @@
 #include "shell/frmRunAsAdmin.h"
 #include "shell/frmSettings.h"
 #include "shell/frmSplash.h"
+#include "support/ProgramGlobals.h"
 #include "support/Screenshots.h"
 #include "support/TestHome.h"
 
@@ -33,13 +34,13 @@ using testsupport::shoot;
 
 class ShellScreenshots : public testsupport::HomeTest {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         strAppTitle = QStringLiteral("Ravo Lumora Deru - Vare - Orvanto");
-        strDataPath = home.dataRoot();
-        strResourcePath = home.resourcePath();
+        testsupport::ProgramGlobals::useHome(home);
         setConnection();
-        OptionCache = {};
         OptionCache.strKLDefaultMusicFile = strResourcePath + QStringLiteral("Music/Default Music.mp3");
         OptionCache.strKLDefaultImageFile = QStringLiteral("#800040");
         OptionCache.blnKLDefaultIncludeCaption = true;
@@ -52,7 +53,6 @@ protected:
         shelltest::flushDeletes();
         delete objConnection;
         objConnection = nullptr;
-        OptionCache = {};
     }
 };
 

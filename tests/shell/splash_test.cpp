@@ -15,6 +15,7 @@
 #include "shell/frmRunAsAdmin.h"
 #include "shell/frmSplash.h"
 #include "support/ModalDriver.h"
+#include "support/ProgramGlobals.h"
 #include "ShellTestHelpers.h"
 
 using platform::tw;
@@ -23,11 +24,12 @@ namespace {
 
 class SplashTest : public ::testing::Test {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override { blnOnline = true; }
     void TearDown() override
     {
         frmSplash::Unload();
-        blnOnline = true;
     }
 
     // Shows the splash and samples its animated line until it closes or timeoutMs pass.

@@ -31,6 +31,7 @@
 #include "shows_and_collage/CollageTaggedPhotos.h"
 #include "shows_and_collage/clsCollageMaker.h"
 #include "shows_and_collage/frmLoadCollage.h"
+#include "support/ProgramGlobals.h"
 #include "support/RecordingWindows.h"
 #include "support/fake_services/FacebookService.h"
 #include "support/fake_services/FakeServicesTest.h"
@@ -81,23 +82,18 @@ inline bool near(const QColor &seen, const QColor &wanted, int tolerance = 3)
 // surface, and every window and output replaced by a recorder.
 class CollageTest : public testsupport::FakeServicesTest {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         FakeServicesTest::SetUp();
         fb().useSmallDataSet();
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         platform::SecretProtector::resetForTesting();
-        strDataPath = home.dataRoot();
-        strResourcePath = home.resourcePath();
+        testsupport::ProgramGlobals::useHome(home);
         strAppTitle = QStringLiteral("Ravo Lumora");
         setConnection();
         ASSERT_NE(objConnection, nullptr);
-        blnOnline = true;
-        blnAlbumLoadDone = true;
-        blnBusy = false;
-        blnLocalActivity = false;
-        blnRememberCollage = false;
-        OptionCache = {};
         storeSignedInAccount();
         client = std::make_unique<clsFacebook>();
 
@@ -179,11 +175,6 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete objConnection;
         objConnection = nullptr;
-        blnOnline = true;
-        blnAlbumLoadDone = true;
-        blnBusy = false;
-        blnRememberCollage = false;
-        OptionCache = {};
         platform::SecretProtector::resetForTesting();
     }
 

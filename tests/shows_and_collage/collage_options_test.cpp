@@ -14,6 +14,7 @@
 #include "shows_and_collage/CollageCaptionEditor.h"
 #include "shows_and_collage/frmCollageAddText.h"
 #include "support/ModalDriver.h"
+#include "support/ProgramGlobals.h"
 #include "support/Screenshots.h"
 
 using namespace collagetest;
@@ -23,14 +24,13 @@ namespace {
 // The options window on its own: a maker and surface, no web services needed.
 class CollageOptions : public testsupport::HomeTest {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         strResourcePath = home.resourcePath();
         strAppTitle = QStringLiteral("Ravo Lumora");
-        blnOnline = true;
-        blnRememberCollage = false;
         blnLastCollageUpload = false;
-        OptionCache = {};
         windows.install();
         CollageCallers::setHooks({[this](bool on) { calls << QStringLiteral("EnableDisable:%1").arg(on); },
             [this](bool on) { calls << QStringLiteral("EnableDisableControls:%1").arg(on); },
@@ -47,9 +47,6 @@ protected:
         frmCollageAddText::setPickers({}, {});
         CollageCallers::setHooks({});
         testsupport::RecordingWindows::uninstall();
-        blnRememberCollage = false;
-        OptionCache = {};
-        blnOnline = true;
     }
 
     std::unique_ptr<frmCollageAddText> open(int photos)
