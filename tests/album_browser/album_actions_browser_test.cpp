@@ -181,13 +181,7 @@ protected:
         AlbumActions::Clock = {};
         FriendsGrid::setFactory({});
         AlbumBrowserTest::TearDown();
-        blnProcessOn = false;
-        blnAlbumLoadDone = true;
         blnEmptyListing = false;
-        blnSkipRefreshNotice = false;
-        blnPromptCancel = false;
-        intModalDialogCount = 0;
-        blnModalDialog = false;
     }
 
     void answerWith(const QString &answer)

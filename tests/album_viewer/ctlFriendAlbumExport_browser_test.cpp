@@ -67,9 +67,6 @@ protected:
         platform::Shell::setOpenHandler(previousOpen);
         AlbumBrowserTest::TearDown();
         WebAlbumExporter::setFactory({});
-        blnAlbumLoadDone = true;
-        intModalDialogCount = 0;
-        blnModalDialog = false;
     }
 
     // The control on the albums of all friends, and one album it shows
