@@ -4,6 +4,7 @@
 #include "album_browser/WebAlbumMarkers.h"
 #include "foundation/AppState.h"
 #include "platform/Database.h"
+#include "support/ProgramGlobals.h"
 #include "support/TestHome.h"
 
 namespace {
@@ -45,6 +46,8 @@ TEST(PhotoTableFql, AnAnswerWithoutPhotosLeavesOneEmptyPhoto)
 
 class StoredPhotosTest : public testsupport::HomeTest {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         HomeTest::SetUp();

@@ -6,6 +6,7 @@
 #include "album_browser/StoredAlbumPage.h"
 #include "foundation/AppState.h"
 #include "platform/Database.h"
+#include "support/ProgramGlobals.h"
 #include "support/TestHome.h"
 
 using StoredAlbumPage::StoredAlbum;
@@ -150,6 +151,8 @@ TEST(StoredAlbumPage, EmptyMessages)
 
 class StoredQueryTest : public testsupport::HomeTest {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         HomeTest::SetUp();

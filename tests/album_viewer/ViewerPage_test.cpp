@@ -5,6 +5,7 @@
 #include "album_viewer/ViewerPage.h"
 #include "foundation/AppState.h"
 #include "platform/Database.h"
+#include "support/ProgramGlobals.h"
 #include "support/TestHome.h"
 
 namespace {
@@ -240,6 +241,8 @@ TEST(ShowNextInImagePreview, WrapsAndPreviousStopsAtTheFirst)
 
 class FindAdjacentAlbums : public testsupport::HomeTest {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         strDataPath = home.dataRoot();

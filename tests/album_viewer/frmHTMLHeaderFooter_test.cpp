@@ -13,6 +13,7 @@
 #include "platform/controls/ctButton.h"
 #include "platform/controls/ctCheck.h"
 #include "support/ModalDriver.h"
+#include "support/ProgramGlobals.h"
 #include "support/Screenshots.h"
 #include "support/TestHome.h"
 
@@ -26,6 +27,8 @@ public:
 
 class HeaderFooterTest : public testsupport::HomeTest {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         strAppTitle = "Ravo Lumora";

@@ -15,6 +15,7 @@
 #include "platform/controls/ctButton.h"
 #include "platform/controls/ctCheck.h"
 #include "support/ModalDriver.h"
+#include "support/ProgramGlobals.h"
 #include "support/Screenshots.h"
 #include "support/TestHome.h"
 
@@ -31,6 +32,8 @@ public:
 
 class ShareSlideshowTest : public testsupport::HomeTest {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         strAppTitle = "Ravo Lumora";

@@ -4,6 +4,7 @@
 #include "foundation/frmError.h"
 #include "platform/Database.h"
 #include "support/ModalDriver.h"
+#include "support/ProgramGlobals.h"
 #include "support/TestHome.h"
 
 #include <cstdio>
@@ -35,6 +36,8 @@ QString readLog()
 
 class ConnectionTest : public testsupport::HomeTest {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         strDataPath = home.dataRoot();

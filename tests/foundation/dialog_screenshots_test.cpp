@@ -18,6 +18,7 @@
 #include "platform/Colors.h"
 #include "platform/Twips.h"
 #include "support/ModalDriver.h"
+#include "support/ProgramGlobals.h"
 #include "support/Screenshots.h"
 #include "support/TestHome.h"
 
@@ -35,6 +36,8 @@ using testsupport::shoot;
 
 class DialogScreenshots : public testsupport::HomeTest {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         strAppTitle = QStringLiteral("Ravo Lumora Orvanto");

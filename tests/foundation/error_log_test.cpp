@@ -5,6 +5,7 @@
 #include "platform/DefaultInstance.h"
 #include "platform/Twips.h"
 #include "support/ModalDriver.h"
+#include "support/ProgramGlobals.h"
 #include "support/TestHome.h"
 
 #include <cctype>
@@ -45,6 +46,8 @@ public:
 
 class ErrorLogTest : public testsupport::HomeTest {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         strDataPath = home.dataRoot();

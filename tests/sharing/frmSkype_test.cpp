@@ -8,6 +8,7 @@
 #include "platform/DefaultInstance.h"
 #include "foundation/ctlUnicodeCombo.h"
 #include "sharing/frmSkype.h"
+#include "support/ProgramGlobals.h"
 #include "support/Screenshots.h"
 
 using sharingtest::clickZeph;
@@ -17,6 +18,8 @@ namespace {
 
 class SkypeTest : public testsupport::HomeTest {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         strResourcePath = home.resourcePath();
