@@ -1,12 +1,14 @@
 #include "facebook/frmAuthBrowser.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWebEngineCookieStore>
@@ -26,6 +28,7 @@
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
+#include "platform/WindowSystem.h"
 #include "platform/controls/ctFrame.h"
 #include "platform/controls/ctImage.h"
 
@@ -276,6 +279,43 @@ int frmAuthBrowser::exec()
         platform::EndProgram(0);
     }
     return QDialog::exec();
+}
+
+void frmAuthBrowser::setVisible(bool visible)
+{
+    if (visible && !m_loaded && !isVisible()) {
+        Form_Load();
+        QPointer<frmAuthBrowser> self(this);
+        waitForPageSurface();
+        if (!self)
+            return;
+        // Until the page's first frame the server fills the window white, as its background is.
+        create();
+        platform::WindowSystem::setNativeBackground(windowHandle(), Qt::white);
+    }
+    QDialog::setVisible(visible);
+}
+
+void frmAuthBrowser::waitForPageSurface()
+{
+    // The engine adds the page's drawing surface to the view once the page
+    // has started. A window already on the screen must then be made anew for
+    // it, which shows as a black rectangle at the design size before the
+    // window fills; shown after it, the window is made once.
+    const auto ready = [this] { return AuthBrowser->view()->focusProxy() != nullptr; };
+    if (ready())
+        return;
+    QPointer<frmAuthBrowser> self(this);
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!self || ready())
+            loop.quit();
+    });
+    QTimer::singleShot(kSurfaceWaitMs, &loop, &QEventLoop::quit);
+    poll.start();
+    loop.exec();
 }
 
 void frmAuthBrowser::showEvent(QShowEvent *event)

@@ -201,7 +201,15 @@ void Main()
     lngZoomPercent = 100;
     ProgramRandom::seedFromSystem();
 
-    frmSplash::instance().show();
+    frmSplash &splash = frmSplash::instance();
+    // The splash leaves by itself after about three seconds or on a click; a
+    // probe still waiting then would leave nothing of the program on the
+    // screen, so the busy window that follows the probe comes at once.
+    QObject::connect(&splash, &frmSplash::closed, &splash, [] {
+        if (byteConnectionChecked == 0)
+            showBusyWindow();
+    });
+    splash.show();
     QCoreApplication::processEvents();
     TestFacebookConnection();
 

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -191,6 +192,41 @@ TEST_F(SignInWindowTest, OpensTheDialogAndHandsBackTheTokenAddress)
     // The end page stays up for two seconds, then the busy window follows.
     EXPECT_GE(elapsed, frmAuthBrowser::kCloseDelayMs - 100);
     EXPECT_EQ(busy.shown, QStringList {QStringLiteral("Busy")});
+}
+
+// Notes what the window holds when it first goes on the screen.
+class FirstShowProbe : public QObject {
+public:
+    bool shown = false;
+    bool pageSurface = false;
+    QRect geometry;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && !shown) {
+            auto *window = static_cast<frmAuthBrowser *>(watched);
+            shown = true;
+            pageSurface = window->AuthBrowser->view()->focusProxy() != nullptr;
+            geometry = window->geometry();
+        }
+        return false;
+    }
+};
+
+// The window goes on the screen once, whole: the page's drawing surface is
+// in place and the window fills the work area before it is first shown, so it
+// is not made anew (a black rectangle at the design size) once the page starts.
+TEST_F(SignInWindowTest, GoesOnTheScreenWithThePagesSurfaceAndAtItsFinalPlace)
+{
+    frmAuthBrowser &window = facebookSignIn();
+    FirstShowProbe probe;
+    window.installEventFilter(&probe);
+    showModal();
+    ASSERT_TRUE(probe.shown);
+    EXPECT_TRUE(probe.pageSurface);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    EXPECT_EQ(probe.geometry, QRect(screen->geometry().topLeft(), screen->availableGeometry().size()));
 }
 
 struct EndCase {

@@ -335,6 +335,8 @@ TEST_F(ShareTest, ACutUploadAnswerGivesNoLinkToShare)
     });
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(windows.calls, QStringList({"message:999:0"}));
+}
+
 // Dropbox stalls: the dialog still comes up at once, asking Dropbox nothing
 // until a share needs a Dropbox link.
 TEST_F(ShareTest, OpeningAsksDropboxNothingWhileItStalls)
@@ -348,4 +350,19 @@ TEST_F(ShareTest, OpeningAsksDropboxNothingWhileItStalls)
         clickZeph(&form, "ctButton1");
     });
     EXPECT_EQ(askedWhenShown, 0);
+}
+
+// Without Skype its button is disabled, and still reads "Skype".
+TEST_F(ShareTest, TheDisabledSkypeButtonStillShowsItsCaption)
+{
+    bool disabled = false;
+    double contrast = 0;
+    showShare({"memory", kLink, {}, nullptr, nullptr}, [&](frmShare &form) {
+        disabled = !form.btnSkype.Enabled();
+        contrast = testsupport::captionContrast(form.btnSkype.widget());
+        testsupport::shoot(&form, "frmShare-noskype.png");
+        clickZeph(&form, "ctButton1");
+    });
+    EXPECT_TRUE(disabled);
+    EXPECT_GE(contrast, 2.5);
 }

@@ -34,6 +34,7 @@
 #include "platform/controls/ctFrame.h"
 #include "platform/controls/ctMeter.h"
 #include "shell/frmSettings.h"
+#include "support/Screenshots.h"
 #include "support/ModalDriver.h"
 #include "support/TestHome.h"
 
@@ -387,6 +388,19 @@ TEST_F(SettingsTest, ThemeControlsFollowTheBoxAndTheChoice)
     EXPECT_FALSE(w.rdoImage->isEnabled());
     EXPECT_FALSE(w.btnKLImageFile.Enabled());
     EXPECT_FALSE(w.btnColor.Enabled());
+}
+
+// The browse and colour buttons read "..." while disabled too.
+TEST_F(SettingsTest, TheThemeButtonsShowTheirCaptionWhileDisabled)
+{
+    frmSettings &w = open();
+    w.LoadTab(frmSettings::PageCustomizing);
+    w.chkKLImage->setValue(1);
+    ASSERT_FALSE(w.btnKLImageFile.Enabled());
+    EXPECT_GE(testsupport::captionContrast(w.btnKLImageFile.widget()), 2.5);
+    QTest::mouseClick(w.rdoImage, Qt::LeftButton);
+    ASSERT_FALSE(w.btnColor.Enabled());
+    EXPECT_GE(testsupport::captionContrast(w.btnColor.widget()), 2.5);
 }
 
 TEST_F(SettingsTest, Line2ShowsItsPlaceholderOnlyWhileEmptyAndUnfocused)
