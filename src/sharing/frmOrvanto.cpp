@@ -33,7 +33,10 @@ constexpr int FieldLeft = 1290;
 constexpr int FieldWidth = 3375;
 constexpr int ButtonLeft = 3615;
 constexpr qint16 CustomText = 999;
+constexpr qint16 MsgUnableToProceed = 602;
 constexpr qint16 MsgCannotReachPrintService = 603;
+// frmEditMsgAutoClose's "Activity completed, but with errors."
+constexpr quint8 CompletedWithErrors = 1;
 constexpr qint16 InformationIcon = 64;
 
 void pumpEvents(int times)
@@ -241,12 +244,16 @@ void frmOrvanto::LoginAndOrder()
 
     bool cartOpened = false;
     if (objOrvanto->UploadFiles(QString(), m_files)) {
-        // The address comes from the service: only a web page is handed to the browser.
-        const QString cart = objOrvanto->AddImagesToCart();
-        cartOpened = !cart.isEmpty() && platform::Shell::openExternalLink(cart);
-        if (!cartOpened) {
-            QString title = strAppTitle;
-            FoundationWindows::instance().funcMessageDisplay(MsgCannotReachPrintService, InformationIcon, title, {});
+        QString title = strAppTitle;
+        if (objOrvanto->FilesUploaded() == 0 && objOrvanto->FilesLeftOut() > 0) {
+            // Not one of the photos could be sent: an empty cart is no order.
+            FoundationWindows::instance().funcMessageDisplay(MsgUnableToProceed, InformationIcon, title, {});
+        } else {
+            // The address comes from the service: only a web page is handed to the browser.
+            const QString cart = objOrvanto->AddImagesToCart();
+            cartOpened = !cart.isEmpty() && platform::Shell::openExternalLink(cart);
+            if (!cartOpened)
+                FoundationWindows::instance().funcMessageDisplay(MsgCannotReachPrintService, InformationIcon, title, {});
         }
     }
     const bool cancelled = m_cancelConfirmed && !cartOpened;
@@ -255,8 +262,11 @@ void frmOrvanto::LoginAndOrder()
     showSignIn();
     m_cancel = false;
     // "Done!" would tell the user the order went through; after a failure the
-    // service's message has already said otherwise.
-    if (cartOpened || cancelled)
+    // service's message has already said otherwise, and an order that left
+    // photos out says so.
+    if (cartOpened && objOrvanto->FilesLeftOut() > 0)
+        FoundationWindows::instance().showCompletionNotice(CompletedWithErrors);
+    else if (cartOpened || cancelled)
         FoundationWindows::instance().showDoneNotice();
     m_ordering = false;
     done(QDialog::Accepted);

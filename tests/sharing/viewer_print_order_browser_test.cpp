@@ -90,7 +90,7 @@ TEST_F(ViewerPrintOrderTest, SelectedPhotosLandInTheCart)
     EXPECT_FALSE(QFileInfo::exists(strDataPath + "Temp"));
 }
 
-TEST_F(ViewerPrintOrderTest, PhotoThatDidNotComeWholeEndsTheOrderWith603)
+TEST_F(ViewerPrintOrderTest, PhotoThatDidNotComeWholeIsLeftOutOfTheOrderWithErrorsTold)
 {
     const QByteArray whole
         = testsupport::FacebookPictures::picture(QStringLiteral("square"), "/prints/photo2.jpg");
@@ -122,11 +122,15 @@ TEST_F(ViewerPrintOrderTest, PhotoThatDidNotComeWholeEndsTheOrderWith603)
         viewer().ctPrintMenu_ItemClick(" Order Prints On Orvanto");
 
         EXPECT_EQ(driver.seen(), QStringList {"frmOrvanto"});
-        EXPECT_EQ(testsupport::printService(server).uploads().size(), uploadsBefore + 1) << "photo 1 only";
-        EXPECT_TRUE(notices.calls.contains("message:603:64"));
+        const QList<PrintService::Upload> uploads = testsupport::printService(server).uploads().mid(uploadsBefore);
+        ASSERT_EQ(uploads.size(), 2) << "photos 1 and 3";
+        EXPECT_EQ(uploads[0].fileName, "photo1.jpg");
+        EXPECT_EQ(uploads[1].fileName, "photo3.jpg");
+        EXPECT_TRUE(notices.calls.contains("completion:1")) << notices.calls.join(", ").toStdString();
         EXPECT_FALSE(notices.calls.contains("done"));
-        EXPECT_TRUE(opened.isEmpty());
-        EXPECT_EQ(testsupport::printService(server).cartCalls().size(), cartsBefore);
+        EXPECT_FALSE(notices.calls.contains("message:603:64"));
+        ASSERT_EQ(testsupport::printService(server).cartCalls().size(), cartsBefore + 1);
+        EXPECT_EQ(opened, QStringList {testsupport::printService(server).cartCalls().last().autoLoginUrl});
         EXPECT_FALSE(QFileInfo::exists(strDataPath + "Temp"));
     }
 }
