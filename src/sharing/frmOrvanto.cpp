@@ -1,14 +1,17 @@
 #include "sharing/frmOrvanto.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QShortcut>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QWindow>
 
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
@@ -172,9 +175,25 @@ void frmOrvanto::Addfiles(const QString &tabFileList)
 
 void frmOrvanto::showOrder(const QString &tabFileList)
 {
+    // The window the order was asked from: the album viewer, the photo
+    // preview, the share dialog. The order window stands over it, so the
+    // window system hands it the focus back when the order window goes.
+    const QPointer<QWidget> owner = QApplication::activeWindow();
     frmOrvanto window;
     window.Addfiles(tabFileList);
+    if (owner && owner->windowHandle()) {
+        window.winId();
+        window.windowHandle()->setTransientParent(owner->windowHandle());
+    }
     ShowFormModal(window);
+    // Its notices come and go over it as well, and the focus may have fallen
+    // to the main window behind, which stays disabled while the viewer is
+    // open and would then hide the viewer (no task-bar entry to bring it
+    // back): the user goes on in the window the order came from.
+    if (owner && owner->isVisible()) {
+        owner->raise();
+        owner->activateWindow();
+    }
 }
 
 int frmOrvanto::exec()
