@@ -209,12 +209,25 @@ void frmOrvanto::message(const QString &text)
 {
     QString title = strAppTitle;
     FoundationWindows::instance().funcMessageDisplay(CustomText, InformationIcon, title, text);
+    takeBackKeyboard();
+}
+
+void frmOrvanto::takeBackKeyboard()
+{
+    // A box closing over the window lets the window system hand the focus to
+    // any window of the program, often the main window behind; the user goes
+    // on here.
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
 }
 
 void frmOrvanto::btnOrvantoLogin_Click()
 {
     if (!blnOnline) {
         FoundationWindows::instance().showInternetNotice();
+        takeBackKeyboard();
         return;
     }
     btnOrvantoLogin.setEnabled(false);
@@ -296,6 +309,7 @@ void frmOrvanto::btnCancel_Click()
     frmMsgBox::SetMessage(QStringLiteral("Are you sure?"));
     frmMsgBox::ShowCancel(false);
     ShowFormModal(frmMsgBox::instance());
+    takeBackKeyboard();
     if (frmMsgBox::ReturnCode() == frmMsgBox::Yes) {
         m_cancel = true;
         m_cancelConfirmed = true;

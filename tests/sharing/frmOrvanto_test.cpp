@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -13,6 +15,7 @@
 #include <QUrlQuery>
 
 #include "album_browser/PrintOrderWindow.h"
+#include "foundation/FoundationDialogs.h"
 #include "foundation/ModalDialog.h"
 #include "foundation/clsToolsOptions.h"
 #include "platform/Shell.h"
@@ -311,6 +314,35 @@ TEST_F(PrintOrderTest, AnOrderMissingSomePhotosOrdersTheRestAndOneMissingAllOrde
         }
         EXPECT_FALSE(service().endedSessions().isEmpty());
     }
+}
+
+// The sign-in message closes over the window: the keyboard comes back to the
+// window, not to whichever window the window system picks behind it.
+TEST_F(PrintOrderTest, AfterASignInMessageTheWindowHasTheKeyboardAgain)
+{
+    FoundationDialogs dialogs;
+    FoundationWindows::setInstance(&dialogs);
+    frmOrvanto window;
+    window.Addfiles(photos(1));
+    testsupport::ModalDriver driver;
+    driver.onModal(
+        [](QWidget *shown) {
+            auto *box = qobject_cast<QMessageBox *>(shown);
+            ASSERT_NE(box, nullptr);
+            box->button(QMessageBox::Ok)->click();
+        },
+        QStringLiteral("QMessageBox"));
+    bool active = false;
+    run(window,
+        {[](frmOrvanto &w) { signIn(w, PrintService::demoEmail(), QStringLiteral("wrong")); },
+            [&](frmOrvanto &w) {
+                active = QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; }, 3000);
+                w.done(QDialog::Rejected);
+            }});
+    FoundationWindows::setInstance(&windows);
+
+    EXPECT_EQ(driver.handledCount(), 1);
+    EXPECT_TRUE(active);
 }
 
 TEST_F(PrintOrderTest, EmptyListSignedInWithTheAccessKeySendsAnEmptyCart)
