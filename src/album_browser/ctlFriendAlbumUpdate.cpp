@@ -17,7 +17,7 @@
 #include "platform/BrowserHost.h"
 #include "platform/controls/ctFrame.h"
 #include "platform/controls/ctMeter.h"
-#include "shell/frmMain.h"
+#include "shell/AlbumBrowserControl.h"
 
 namespace {
 
@@ -258,7 +258,7 @@ void ctlFriendAlbum::btnHome_Click()
     setAlbumCountCaption(QString());
     showAlbumPage();
     if (strOwnerFilter != QLatin1String("Friends") && !strOwnerFilter.isEmpty()) {
-        if (auto *main = dynamic_cast<frmMain *>(m_host.data())) {
+        if (auto *main = dynamic_cast<AlbumBrowserHost *>(m_host.data())) {
             main->btnFilterClear_Click();
         } else if (IsWebSlideShowOpen()) {
             albumOpenMessage();

@@ -41,6 +41,8 @@ QByteArray form(const QString &text)
 
 const QString CannotCommunicate = QStringLiteral("Cannot communicate with Google.");
 
+} // namespace
+
 // The text of the first element of that name (any prefix) in an XML answer
 // that is whole with that root.
 QString firstElementText(int status, const QByteArray &xml, QStringView root, const char *xpath)
@@ -53,6 +55,8 @@ QString firstElementText(int status, const QByteArray &xml, QStringView root, co
     const pugi::xpath_node node = document.select_node(xpath);
     return node ? QString::fromUtf8(node.node().child_value()) : QString();
 }
+
+namespace {
 
 QString storedName(const QString &path)
 {

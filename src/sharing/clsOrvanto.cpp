@@ -83,34 +83,45 @@ QString clsOrvanto::serviceNamespace()
     return QStringLiteral("https://") + QUrl(setting("ServiceBase")).host() + QStringLiteral("/v3/");
 }
 
-bool clsOrvanto::parseAnswer(QStringView root)
+bool ParseOrvantoAnswer(pugi::xml_document &answer, int status, const QString &text, QStringView root)
 {
-    objXmlDoc.reset();
-    const QByteArray text = objXmlHttp.responseText().toUtf8();
+    answer.reset();
     // Half an answer, a refusal or a page of HTML is no answer.
-    if (!WholeAnswer::isWholeXml(objXmlHttp.status(), objXmlHttp.responseText(), root))
+    if (!WholeAnswer::isWholeXml(status, text, root))
         return false;
-    return objXmlDoc.load_buffer(text.constData(), static_cast<size_t>(text.size()), pugi::parse_default,
+    const QByteArray utf8 = text.toUtf8();
+    return answer.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), pugi::parse_default,
                pugi::encoding_utf8)
         .status
         == pugi::status_ok;
 }
 
+std::optional<QString> OrvantoAnswerText(const pugi::xml_document &answer, const char *name)
+{
+    pugi::xml_node node;
+    try {
+        node = answer.select_node((QByteArray("//") + name).constData()).node();
+    } catch (const pugi::xpath_exception &) {
+        return std::nullopt;
+    }
+    if (node.empty())
+        return std::nullopt;
+    return QString::fromUtf8(node.text().get());
+}
+
+bool clsOrvanto::parseAnswer(QStringView root)
+{
+    return ParseOrvantoAnswer(objXmlDoc, objXmlHttp.status(), objXmlHttp.responseText(), root);
+}
+
 bool clsOrvanto::hasElement(const char *name) const
 {
-    try {
-        return !objXmlDoc.select_node((QByteArray("//") + name).constData()).node().empty();
-    } catch (const pugi::xpath_exception &) {
-        return false;
-    }
+    return OrvantoAnswerText(objXmlDoc, name).has_value();
 }
 
 std::optional<QString> clsOrvanto::firstText(const char *name) const
 {
-    if (!hasElement(name))
-        return std::nullopt;
-    const pugi::xml_node node = objXmlDoc.select_node((QByteArray("//") + name).constData()).node();
-    return QString::fromUtf8(node.text().get());
+    return OrvantoAnswerText(objXmlDoc, name);
 }
 
 bool clsOrvanto::postForm(const QString &operation, const QList<QPair<QString, QString>> &fields)

@@ -85,3 +85,11 @@ private:
     int m_filesUploaded = 0;
     int m_filesLeftOut = 0;
 };
+
+// The reading of a print-service answer, apart from the request that fetched
+// it. ParseOrvantoAnswer is false unless the status is 2xx and the text is
+// whole XML with that root (any root when `root` is empty);
+// OrvantoAnswerText is the text of the first element `name` anywhere in the
+// answer, nothing when there is no such element.
+bool ParseOrvantoAnswer(pugi::xml_document &answer, int status, const QString &text, QStringView root);
+std::optional<QString> OrvantoAnswerText(const pugi::xml_document &answer, const char *name);

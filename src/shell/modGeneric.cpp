@@ -160,6 +160,11 @@ void checkAccountBeforeMainWindow()
 class LoadingHostWindow final : public HostWindow {
 public:
     QIcon icon() override { return frmLoad::instance().Icon(); }
+    QIcon iconIfLoaded() override
+    {
+        const frmLoad *host = frmLoad::ifLoaded();
+        return host ? host->Icon() : QIcon();
+    }
 };
 
 } // namespace

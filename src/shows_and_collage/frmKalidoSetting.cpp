@@ -10,6 +10,7 @@
 
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
+#include "foundation/HostWindow.h"
 #include "foundation/ShellHelpers.h"
 #include "foundation/WindowHelpers.h"
 #include "foundation/modMain.h"
@@ -19,7 +20,6 @@
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 #include "platform/controls/ctFrame.h"
-#include "shell/frmLoad.h"
 
 using platform::tw;
 
@@ -197,8 +197,8 @@ frmKalidoSetting::frmKalidoSetting()
     btnImageFile.onClick(this, [this] { btnImageFile_Click(); });
     btnColor.onClick(this, [this] { btnColor_Click(); });
 
-    if (frmLoad *host = frmLoad::ifLoaded())
-        setWindowIcon(host->Icon());
+    if (const QIcon icon = HostWindow::loadedIcon(); !icon.isNull())
+        setWindowIcon(icon);
 }
 
 frmKalidoSetting::~frmKalidoSetting() = default;
