@@ -335,6 +335,8 @@ TEST_F(ShareTest, ACutUploadAnswerGivesNoLinkToShare)
     });
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(windows.calls, QStringList({"message:999:0"}));
+}
+
 // Dropbox stalls: the dialog still comes up at once, asking Dropbox nothing
 // until a share needs a Dropbox link.
 TEST_F(ShareTest, OpeningAsksDropboxNothingWhileItStalls)
