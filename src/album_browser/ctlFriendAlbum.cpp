@@ -17,6 +17,7 @@
 #include "platform/BrowserHost.h"
 #include "platform/TextFile.h"
 #include "platform/Twips.h"
+#include "platform/WaitGuard.h"
 #include "platform/controls/ctFrame.h"
 
 using platform::tw;
@@ -125,7 +126,10 @@ void ctlFriendAlbum::UserControlInitialize()
     ApplyThemeColors();
     SetToolTips();
 
+    const platform::WaitGuard guard {this};
     QCoreApplication::processEvents();
+    if (!guard)
+        return;
     m_IsInitialized = true;
 
     fraNone->show();
@@ -135,6 +139,8 @@ void ctlFriendAlbum::UserControlInitialize()
         (fraNone->height() - lblPlsWait->height()) / 2 - tw(365));
     lblPlsWait->show();
     QCoreApplication::processEvents();
+    if (!guard)
+        return;
 
     byteSortOrder = 2;
     strCurrentOwner = QStringLiteral("Friends");

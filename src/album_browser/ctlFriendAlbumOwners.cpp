@@ -19,6 +19,7 @@
 #include "platform/Database.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
+#include "platform/WaitGuard.h"
 #include "platform/controls/ctFrame.h"
 
 #include <sstream>
@@ -108,7 +109,10 @@ void ctlFriendAlbum::requestAlbums(const QString &owner)
 
 void ctlFriendAlbum::CallCboAlbumOwnerChange(const QString &strAlbumOwner)
 {
+    const platform::WaitGuard guard {this};
     QCoreApplication::processEvents();
+    if (!guard)
+        return;
     if (lngViewType == 0 && strOwnerFilter == strCurrentOwner && !friendsGridShown()) {
         writeAlbumCount(page.lngCellCount);
         if (blnThemeChanged) {
@@ -174,7 +178,10 @@ void ctlFriendAlbum::finishAnswer()
 {
     fraNone->hide();
     FoundationWindows::instance().closeBusyWindow();
+    const platform::WaitGuard guard {this};
     QCoreApplication::processEvents();
+    if (!guard)
+        return;
     EnableDisableControls(true);
     // The label, its line and "More" show as the count says.
     lblAlbumCount_Change();
@@ -271,10 +278,15 @@ void ctlFriendAlbum::lblShowNext_Click()
         return;
     }
     FoundationWindows &windows = FoundationWindows::instance();
+    const platform::WaitGuard guard {this};
     if (friendsGridShown()) {
         EnableDisableControls(false);
         windows.showBusyWindow(QStringLiteral("Busy"));
         QCoreApplication::processEvents();
+        if (!guard) {
+            windows.closeBusyWindow();
+            return;
+        }
         ctlFriends1->GenerateFriendList();
         EnableDisableControls(true);
         windows.closeBusyWindow();
@@ -283,6 +295,10 @@ void ctlFriendAlbum::lblShowNext_Click()
     EnableDisableControls(false);
     windows.showBusyWindow(QStringLiteral("Busy"));
     QCoreApplication::processEvents();
+    if (!guard) {
+        windows.closeBusyWindow();
+        return;
+    }
     lblShowNext->setEnabled(false);
     switch (lngViewType) {
     case 0:

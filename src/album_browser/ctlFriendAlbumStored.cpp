@@ -17,6 +17,7 @@
 #include "platform/BrowserHost.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
+#include "platform/WaitGuard.h"
 #include "platform/controls/ctDropMenu.h"
 #include "platform/controls/ctFrame.h"
 
@@ -135,7 +136,10 @@ bool ctlFriendAlbum::RenderFavouriteAlbums()
 {
     EnableDisableControls(false);
     fraNone->hide();
+    const platform::WaitGuard guard {this};
     QCoreApplication::processEvents();
+    if (!guard)
+        return false;
 
     bool ok = false;
     const QList<StoredAlbumPage::StoredAlbum> albums
@@ -225,6 +229,8 @@ bool ctlFriendAlbum::RenderFavouriteAlbums()
     lblAlbumCount->setStyleSheet(QStringLiteral("color: #3B5999;"));
     setAlbumCountCaption(QStringLiteral("Showing Albums: ") + QString::number(page.lngCellCount));
     QCoreApplication::processEvents();
+    if (!guard)
+        return false;
     EnableDisableControls(true);
     return true;
 }

@@ -15,6 +15,7 @@
 #include "foundation/ctlUnicodeCombo.h"
 #include "foundation/frmDoNotShowMeAgaingMsg.h"
 #include "platform/BrowserHost.h"
+#include "platform/WaitGuard.h"
 #include "platform/controls/ctFrame.h"
 #include "platform/controls/ctMeter.h"
 #include "shell/frmMain.h"
@@ -67,7 +68,10 @@ bool ctlFriendAlbum::startAlbumUpdate()
             return false;
     }
     lngTotalAlbumCount = 0;
+    const platform::WaitGuard guard {this};
     QCoreApplication::processEvents();
+    if (!guard)
+        return false;
     pbr1->setValue(0);
 
     for (const platform::ZephButton *button : {&btnUpdate, &btnSort, &btnRefresh, &btnGo, &btnFriendsAccessGo,
@@ -90,6 +94,8 @@ bool ctlFriendAlbum::startAlbumUpdate()
     fraProgressBar->show();
     fraProgressBar->raise();
     QCoreApplication::processEvents();
+    if (!guard)
+        return false;
 
     if (m_oFacebook) {
         // A refresh whose friends step fails ends with "cancelled" only; this
@@ -169,8 +175,13 @@ void ctlFriendAlbum::m_oFacebook_AlbumUpdateCompleted()
             QStringLiteral("Updation of Albums was successful!\nPlease spend the next few moments to discover what "
                            "this wonderful program can do for you.\nEnjoy!"));
     }
+    const platform::WaitGuard guard {this};
     QCoreApplication::processEvents();
+    if (!guard)
+        return;
     CallCboAlbumOwnerChange(strOwnerFilter);
+    if (!guard)
+        return;
     UCCboFriendsNotAccessed->setListIndex(0);
     UCCboFriendsList->setListIndex(0);
     if (ctlFriends1) {
@@ -180,6 +191,8 @@ void ctlFriendAlbum::m_oFacebook_AlbumUpdateCompleted()
     blnBusy = false;
     EnableDisableControls(true);
     QCoreApplication::processEvents();
+    if (!guard)
+        return;
     EnableDisableControls(true);
     fraProgressBar->hide();
 }
