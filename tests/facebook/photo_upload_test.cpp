@@ -330,7 +330,7 @@ TEST_F(PhotoUploadTest, PhotosThatDidNotArriveAreToldInsteadOfDone)
     EXPECT_EQ(uploadWindows.calls.last(), "message:999:48");
 }
 
-// The dialog closed (and so deleted) while it lets events run: while the
+// The dialog deleted while it lets events run: while the
 // photos start, or as "Done!" shows before the dialog closes itself. Nothing
 // runs on the freed dialog and none is left open.
 TEST_F(PhotoUploadTest, ClosingWhileAWaitRunsLeavesNoDialog)
@@ -342,8 +342,10 @@ TEST_F(PhotoUploadTest, ClosingWhileAWaitRunsLeavesNoDialog)
         uploadWindows.calls.clear();
         const auto closeLater = [] {
             QTimer::singleShot(0, [] {
+                // Deleted outright, as its owner's unload does: a close
+                // alone defers the deletion past the waits.
                 if (frmPhotoUpload::isLoaded())
-                    frmPhotoUpload::instance().close();
+                    delete &frmPhotoUpload::instance();
             });
         };
         uploadWindows.onDone = when == When::AsDoneShows ? std::function<void()>(closeLater) : nullptr;

@@ -352,7 +352,7 @@ TEST_F(ShareTest, OpeningAsksDropboxNothingWhileItStalls)
     EXPECT_EQ(askedWhenShown, 0);
 }
 
-// The dialog closed (and so deleted) while one of its waits runs: the code
+// The dialog deleted while one of its waits runs: the code
 // after the wait must not touch the freed dialog, no window stays open, and
 // the user hears only what had already happened.
 TEST_F(ShareTest, ClosingWhileAWaitRunsLeavesNoWindow)
@@ -365,18 +365,17 @@ TEST_F(ShareTest, ClosingWhileAWaitRunsLeavesNoWindow)
         const char *button;
         std::function<void()> arrange;
         QStringList told;
-        qsizetype opens; // a share the close came too late to stop goes on
     };
     const QList<Case> cases = {
         {"photo upload to Facebook", {"COLLAGE", {}, collagePicture(), client, nullptr}, "cmdOK",
-            [this] { server.setFault("POST", "/me/photos", testsupport::FakeFault::delay(3000)); }, {"done"}, 0},
-        {"pause after Done!", {"HTML", kLink, {}, client, nullptr}, "cmdOK", [] {}, {"done"}, 0},
+            [this] { server.setFault("POST", "/me/photos", testsupport::FakeFault::delay(3000)); }, {}},
+        {"pause after Done!", {"HTML", kLink, {}, client, nullptr}, "cmdOK", [] {}, {"done"}},
         {"Dropbox link for a tweet", {"COLLAGE", {}, collagePicture(), nullptr, nullptr}, "btnTweet",
             [this] {
                 OptionCache.blnShareDropbox = true;
                 server.setFault("POST", "/1/fileops/create_folder", testsupport::FakeFault::delay(800));
             },
-            {}, 1},
+            {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -387,12 +386,14 @@ TEST_F(ShareTest, ClosingWhileAWaitRunsLeavesNoWindow)
         opened.clear();
         bool closed = false;
         showShare(c.request, [&](frmShare &form) {
+            // Deleted outright, as its owner's unload does: a close alone
+            // defers the deletion past most of the waits.
             QTimer::singleShot(300, &form, [&] {
                 closed = true;
-                form.close();
+                platform::DefaultInstance<frmShare>::unload();
             });
             clickZeph(&form, c.button);
-            // Still open when the click came back: the close has yet to come.
+            // Still there when the click came back: the deletion has yet to come.
             if (!closed) {
                 EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, 5000));
             }
@@ -401,6 +402,6 @@ TEST_F(ShareTest, ClosingWhileAWaitRunsLeavesNoWindow)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(frmShare::isLoaded());
         EXPECT_EQ(windows.calls, c.told) << windows.texts.join("|").toStdString();
-        EXPECT_EQ(opened.size(), c.opens);
+        EXPECT_TRUE(opened.isEmpty()) << "nothing is shared from a dialog that is gone";
     }
 }
