@@ -122,11 +122,16 @@ void ctlFriendAlbum::UserControlInitialize()
     }
     UCCboFriendsNotAccessed->setListIndex(0);
 
-    m_friendsSelectHtml = BuildFriendsSelectHtml();
+    // The owner list's change and the pumps below let events run, where the
+    // control may be deleted.
+    const platform::WaitGuard guard {this};
+    const QString friendsSelectHtml = BuildFriendsSelectHtml();
+    if (!guard)
+        return;
+    m_friendsSelectHtml = friendsSelectHtml;
     ApplyThemeColors();
     SetToolTips();
 
-    const platform::WaitGuard guard {this};
     QCoreApplication::processEvents();
     if (!guard)
         return;

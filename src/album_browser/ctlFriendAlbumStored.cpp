@@ -156,6 +156,8 @@ bool ctlFriendAlbum::RenderFavouriteAlbums()
         if (albums.isEmpty()) {
             vwrSocialMessages->navigate(QUrl(QStringLiteral("about:blank")));
             vwrSocialMessages->waitUntilComplete(m_pageWaitMs);
+            if (!guard)
+                return false;
             vwrSocialMessages->setBodyStyle(QStringLiteral("border-width"), QStringLiteral("0"));
             lblShowNext->setEnabled(false);
             blnMoreAvailable = false;
@@ -184,6 +186,8 @@ bool ctlFriendAlbum::RenderFavouriteAlbums()
         // Bounded: a page that never completes gives the interface back.
         const bool loaded = vwrSocialMessages->waitUntilComplete(m_pageWaitMs);
         ShellDeleteFile(file, false);
+        if (!guard)
+            return false;
         if (!loaded) {
             EnableDisableControls(true);
             return false;

@@ -161,7 +161,13 @@ void ctlFriendAlbum::m_oFacebook_AlbumUpdateCompleted()
         return;
     }
     m_albumUpdateRunning = false;
-    m_friendsSelectHtml = BuildFriendsSelectHtml();
+    // The owner list's change and the pumps below let events run, where the
+    // control may be deleted.
+    const platform::WaitGuard guard {this};
+    const QString friendsSelectHtml = BuildFriendsSelectHtml();
+    if (!guard)
+        return;
+    m_friendsSelectHtml = friendsSelectHtml;
     const bool oneOwner = !strOwnerFilter.isEmpty() && strOwnerFilter != QLatin1String("All")
         && strCurrentOwner != QLatin1String("Friends") && strCurrentOwner != QLatin1String("Pages");
     if (!oneOwner) {
@@ -175,7 +181,6 @@ void ctlFriendAlbum::m_oFacebook_AlbumUpdateCompleted()
             QStringLiteral("Updation of Albums was successful!\nPlease spend the next few moments to discover what "
                            "this wonderful program can do for you.\nEnjoy!"));
     }
-    const platform::WaitGuard guard {this};
     QCoreApplication::processEvents();
     if (!guard)
         return;
@@ -270,6 +275,7 @@ void ctlFriendAlbum::btnHome_Click()
     }
     setAlbumCountCaption(QString());
     showAlbumPage();
+    const platform::WaitGuard guard {this};
     if (strOwnerFilter != QLatin1String("Friends") && !strOwnerFilter.isEmpty()) {
         if (auto *main = dynamic_cast<frmMain *>(m_host.data())) {
             main->btnFilterClear_Click();
@@ -282,6 +288,8 @@ void ctlFriendAlbum::btnHome_Click()
     } else {
         CallCboAlbumOwnerChange(QStringLiteral("Friends"));
     }
+    if (!guard)
+        return;
     EnableDisableControls(true);
     lblShowNext->setEnabled(AlbumPage::leadingNumber(strLastAlbumCount) > 50);
     writeAlbumCount(page.lngCellCount);
