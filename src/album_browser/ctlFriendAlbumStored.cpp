@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineView>
@@ -126,16 +127,16 @@ void ctlFriendAlbum::FillWebAlbumsMenu()
 bool ctlFriendAlbum::RenderFavouriteAlbums()
 {
     EnableDisableControls(false);
+    // Every way out, an empty or unreadable listing included, gives the controls back.
+    const auto giveBack = qScopeGuard([this] { EnableDisableControls(true); });
     fraNone->hide();
     QCoreApplication::processEvents();
 
     bool ok = false;
     const QList<StoredAlbumPage::StoredAlbum> albums
         = StoredAlbumPage::OpenFavouritesQuery(lngViewType, strPageKey, strSubjectFilter, byteSortOrder, &ok);
-    if (!ok) {
-        EnableDisableControls(true);
+    if (!ok)
         return false;
-    }
 
     if (strPageKey.isEmpty()) {
         page.lngCellCount = 0;
@@ -158,24 +159,20 @@ bool ctlFriendAlbum::RenderFavouriteAlbums()
             lblNoneMsg->show();
             lblAlbumCount->setStyleSheet(QStringLiteral("color: #3B5999;"));
             setAlbumCountCaption(QStringLiteral("Showing Albums: 0"));
-            EnableDisableControls(true);
             return false;
         }
         const QString file = strDataPath + QStringLiteral("HTMLText/a.html");
         const QString select = lngViewType == 1 ? BuildSubjectSelectHtml() : QString();
         if (!WriteUnicodeTextFile(
                 file, StoredAlbumPage::skeleton(lngViewType, strDataPath, strResourcePath, select))) {
-            EnableDisableControls(true);
             return false;
         }
         vwrSocialMessages->loadFile(file);
         // Bounded: a page that never completes gives the interface back.
         const bool loaded = vwrSocialMessages->waitUntilComplete(m_pageWaitMs);
         ShellDeleteFile(file, false);
-        if (!loaded) {
-            EnableDisableControls(true);
+        if (!loaded)
             return false;
-        }
     }
 
     // Whether more follow: the next page's query, from the last album of this one.
@@ -217,6 +214,5 @@ bool ctlFriendAlbum::RenderFavouriteAlbums()
     lblAlbumCount->setStyleSheet(QStringLiteral("color: #3B5999;"));
     setAlbumCountCaption(QStringLiteral("Showing Albums: ") + QString::number(page.lngCellCount));
     QCoreApplication::processEvents();
-    EnableDisableControls(true);
     return true;
 }
