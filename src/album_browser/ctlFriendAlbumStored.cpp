@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineView>
@@ -127,8 +128,14 @@ void ctlFriendAlbum::FillWebAlbumsMenu()
 bool ctlFriendAlbum::RenderFavouriteAlbums()
 {
     EnableDisableControls(false);
-    fraNone->hide();
     const platform::WaitGuard guard {this};
+    // Every way out, an empty or unreadable listing included, gives the controls
+    // back, unless the control itself went away during a wait.
+    const auto giveBack = qScopeGuard([this, &guard] {
+        if (guard)
+            EnableDisableControls(true);
+    });
+    fraNone->hide();
     QCoreApplication::processEvents();
     if (!guard)
         return false;
@@ -136,10 +143,8 @@ bool ctlFriendAlbum::RenderFavouriteAlbums()
     bool ok = false;
     const QList<StoredAlbumPage::StoredAlbum> albums
         = StoredAlbumPage::OpenFavouritesQuery(lngViewType, strPageKey, strSubjectFilter, byteSortOrder, &ok);
-    if (!ok) {
-        EnableDisableControls(true);
+    if (!ok)
         return false;
-    }
 
     if (strPageKey.isEmpty()) {
         page.lngCellCount = 0;
@@ -164,14 +169,12 @@ bool ctlFriendAlbum::RenderFavouriteAlbums()
             lblNoneMsg->show();
             lblAlbumCount->setStyleSheet(QStringLiteral("color: #3B5999;"));
             setAlbumCountCaption(QStringLiteral("Showing Albums: 0"));
-            EnableDisableControls(true);
             return false;
         }
         const QString file = strDataPath + QStringLiteral("HTMLText/a.html");
         const QString select = lngViewType == 1 ? BuildSubjectSelectHtml() : QString();
         if (!WriteUnicodeTextFile(
                 file, StoredAlbumPage::skeleton(lngViewType, strDataPath, strResourcePath, select))) {
-            EnableDisableControls(true);
             return false;
         }
         vwrSocialMessages->loadFile(file);
@@ -180,10 +183,8 @@ bool ctlFriendAlbum::RenderFavouriteAlbums()
         ShellDeleteFile(file, false);
         if (!guard)
             return false;
-        if (!loaded) {
-            EnableDisableControls(true);
+        if (!loaded)
             return false;
-        }
     }
 
     // Whether more follow: the next page's query, from the last album of this one.
@@ -227,6 +228,5 @@ bool ctlFriendAlbum::RenderFavouriteAlbums()
     QCoreApplication::processEvents();
     if (!guard)
         return false;
-    EnableDisableControls(true);
     return true;
 }

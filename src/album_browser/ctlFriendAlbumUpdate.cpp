@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include "album_browser/AlbumBrowserGlobals.h"
@@ -216,20 +217,20 @@ void ctlFriendAlbum::btnRefresh_Click()
     if (blnBusy)
         return;
     blnBusy = true;
+    // Free again whichever way the refresh ends; an online reload's answer
+    // holds the controls itself until it is drawn.
+    const auto freeOnExit = qScopeGuard([] { blnBusy = false; });
     if (!blnSkipRefreshNotice) {
         frmDoNotShowMeAgaingMsg::setMode(1);
         ShowFormModal(frmDoNotShowMeAgaingMsg::instance());
     }
-    if (blnPromptCancel) {
-        blnBusy = false;
+    if (blnPromptCancel)
         return;
-    }
     if (friendsGridShown()) {
         UCCboFriendsNotAccessed->setListIndex(0);
         UCCboFriendsList->setListIndex(0);
         ctlFriends1->OParent(this);
         ctlFriends1->RefreshDocument();
-        blnBusy = false;
         EnableDisableControls(true);
         return;
     }
@@ -264,7 +265,6 @@ void ctlFriendAlbum::btnRefresh_Click()
         break;
     }
     btnRefresh.CheckStatus();
-    blnBusy = false;
 }
 
 void ctlFriendAlbum::btnHome_Click()
