@@ -225,6 +225,9 @@ void AlbumDownload::startSaving(bool holdFirst)
         // Photos come whole or not at all; forcing each to the disk would
         // cost more than fetching it.
         m_fetch->setSyncToDisk(false);
+        // A 200 whose body is an error page or half a JPEG is no photo: it
+        // is turned away from memory and never written.
+        m_fetch->setBodyCheck([](const QByteArray &body) { return WholeAnswer::isWholePicture(body); });
         connect(m_fetch.get(), &platform::DownloadToFile::finished, this,
             [this](bool success, const QString &) { photoFinished(success); });
     }
@@ -266,12 +269,7 @@ void AlbumDownload::photoFinished(bool success)
     if (!m_running)
         return;
     if (!m_currentTarget.isEmpty()) {
-        // A 200 whose body is an error page or half a JPEG is no photo: the
-        // file this download just made for it goes again.
-        if (success && !WholeAnswer::isWholePictureFile(m_currentTarget)) {
-            QFile::remove(m_currentTarget);
-            success = false;
-        }
+        // The fetch wrote the file only once its bytes proved a whole picture.
         if (success) {
             QString path = m_currentTarget;
             const QString earlier = m_pathOfName.value(m_currentName);

@@ -17,12 +17,32 @@ QString notDownloadable()
     return QStringLiteral("The address cannot be downloaded.");
 }
 
-// Writes the body through a temporary file beside the target that is then
-// renamed over it: the target is whole or as it was, but the bytes are not
-// forced to the disk first.
+// Writes the body without forcing it to the disk; the target is whole or as
+// it was. A target that is not there yet is made here, and only here (a file
+// that turns up under its name meanwhile makes the open fail): the body goes
+// straight into it, which spares the file system a second name and a rename
+// for each file. A write that fails takes the file it made away again. A
+// target that is there is replaced through a file beside it that is renamed
+// over it.
 bool writeWithoutSync(const QString &targetPath, const QByteArray &body, QString *errorText)
 {
     const QFileInfo target(targetPath);
+    if (!target.exists()) {
+        QFile file(targetPath);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            const bool written = file.write(body) == body.size() && file.flush();
+            file.close();
+            if (written)
+                return true;
+            *errorText = file.errorString();
+            file.remove();
+            return false;
+        }
+        if (!QFileInfo::exists(targetPath)) {
+            *errorText = file.errorString();
+            return false;
+        }
+    }
     // A plain new file beside the target (a nameless temporary file costs
     // the file system more than the write itself).
     QFile file;
@@ -54,7 +74,8 @@ bool writeWithoutSync(const QString &targetPath, const QByteArray &body, QString
 }
 
 // The address is left out of the texts: it may carry a token in its query.
-DownloadToFile::Result conclude(const HttpRequest &request, const QString &targetPath, bool syncToDisk = true)
+DownloadToFile::Result conclude(const HttpRequest &request, const QString &targetPath, bool syncToDisk = true,
+    const DownloadToFile::BodyCheck &check = {})
 {
     DownloadToFile::Result result;
     result.status = request.status();
@@ -68,6 +89,13 @@ DownloadToFile::Result conclude(const HttpRequest &request, const QString &targe
         return result;
     }
     const QByteArray body = request.responseBody();
+    // Checked from memory before anything is written: a body that fails
+    // never reaches the disk, and a whole one is not read back.
+    if (check && !check(body)) {
+        result.errorText = QStringLiteral("The download is not what was asked for.");
+        result.rejected = true;
+        return result;
+    }
     if (!syncToDisk) {
         QString why;
         if (!writeWithoutSync(targetPath, body, &why)) {
@@ -211,7 +239,7 @@ DownloadToFile::Result DownloadToFile::result() const
 void DownloadToFile::onCompleted()
 {
     m_running = false;
-    m_result = conclude(*m_request, m_targetPath, m_syncToDisk);
+    m_result = conclude(*m_request, m_targetPath, m_syncToDisk, m_check);
     emit finished(m_result.ok, m_result.errorText);
 }
 

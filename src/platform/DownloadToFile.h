@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,7 +22,9 @@ public:
         bool ok = false;
         int status = 0; // 0 when no HTTP answer came
         QString errorText;
+        bool rejected = false; // a 2xx whose body failed the body check
     };
+    using BodyCheck = std::function<bool(const QByteArray &body)>;
 
     explicit DownloadToFile(QObject *parent = nullptr);
     ~DownloadToFile() override;
@@ -48,6 +51,11 @@ public:
     // not at all, only faster: for many files one after another.
     void setSyncToDisk(bool sync) { m_syncToDisk = sync; }
     bool syncToDisk() const { return m_syncToDisk; }
+
+    // A test a 2xx answer's whole body must pass before anything is written
+    // (a picture that decodes, say). A body that fails writes nothing and
+    // finishes as a failure with Result::rejected set. None unless set.
+    void setBodyCheck(BodyCheck check) { m_check = std::move(check); }
 
     // Time limit of the whole transfer; 0 means none. Default 60000 ms.
     void setTimeout(int milliseconds);
@@ -85,6 +93,7 @@ private:
     Result m_result;
     bool m_running = false;
     bool m_syncToDisk = true;
+    BodyCheck m_check;
     quint64 m_generation = 0;
 };
 

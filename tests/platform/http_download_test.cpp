@@ -193,4 +193,51 @@ TEST(DownloadToFile, FetchAheadIsWrittenOnlyInItsTurnAndOnlyOnce)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
+// The body check decides from memory before anything is written: a body that
+// fails it leaves no file, new or old, and finishes as a failure. A passing
+// body goes straight into a target that was not there, and replaces one that
+// was; either way nothing else is left beside it.
+TEST(DownloadToFile, TheBodyCheckDecidesBeforeAnythingIsWritten)
+{
+    struct Case {
+        const char *name;
+        bool passes;
+        bool targetThere;
+    };
+    for (const Case c : {Case {"passes, new target", true, false}, Case {"passes, target there", true, true},
+             Case {"fails, new target", false, false}, Case {"fails, target there", false, true}}) {
+        SCOPED_TRACE(c.name);
+        FakeServer server;
+        QTemporaryDir folder;
+        server.route("GET", "/photo.jpg", FakeResponse::bytes(200, "photo bytes", "image/jpeg"));
+        const QString target = folder.filePath(QStringLiteral("photo.jpg"));
+        if (c.targetThere) {
+            ASSERT_TRUE(writeFile(target, "old"));
+        }
+        DownloadToFile downloader;
+        downloader.setSyncToDisk(false);
+        QByteArray checked;
+        downloader.setBodyCheck([&checked, &c](const QByteArray &body) {
+            checked = body;
+            return c.passes;
+        });
+        QSignalSpy finished(&downloader, &DownloadToFile::finished);
+        downloader.start(server.url("/photo.jpg"), target);
+        ASSERT_TRUE(finished.wait(5000));
+        EXPECT_EQ(checked, "photo bytes");
+        EXPECT_EQ(downloader.result().ok, c.passes);
+        EXPECT_EQ(downloader.result().rejected, !c.passes);
+        EXPECT_EQ(downloader.result().errorText.isEmpty(), c.passes);
+        if (c.passes) {
+            EXPECT_EQ(contentOf(target), "photo bytes");
+        } else if (c.targetThere) {
+            EXPECT_EQ(contentOf(target), "old");
+        } else {
+            EXPECT_FALSE(QFile::exists(target));
+        }
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+            (c.passes || c.targetThere) ? QStringList {QStringLiteral("photo.jpg")} : QStringList {});
+    }
+}
+
 } // namespace
