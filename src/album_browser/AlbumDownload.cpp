@@ -255,8 +255,9 @@ void AlbumDownload::nextPhoto()
     m_currentName = name;
     m_currentTarget = FreeFilePath(m_folder, name);
     m_fetch->start(url, m_currentTarget);
-    // The next photos' transfers overlap the hand-over and the writing of
-    // this one; each is written only in its own turn.
+    // The next photos' transfers and their whole-picture checks overlap the
+    // hand-over and the writing of this one; each is written only in its own
+    // turn.
     for (qsizetype ahead = m_next + 1;
          ahead < arrPhotos.size() && ahead <= m_next + platform::DownloadToFile::MaxAhead; ++ahead) {
         if (!arrPhotos.at(ahead).at(0).isEmpty())

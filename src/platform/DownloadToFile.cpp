@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
+#include <optional>
+#include <system_error>
 
 #include <QDir>
 #include <QFileInfo>
@@ -75,7 +78,7 @@ bool writeWithoutSync(const QString &targetPath, const QByteArray &body, QString
 
 // The address is left out of the texts: it may carry a token in its query.
 DownloadToFile::Result conclude(const HttpRequest &request, const QString &targetPath, bool syncToDisk = true,
-    const DownloadToFile::BodyCheck &check = {})
+    const DownloadToFile::BodyCheck &check = {}, std::optional<bool> verdict = {})
 {
     DownloadToFile::Result result;
     result.status = request.status();
@@ -91,7 +94,7 @@ DownloadToFile::Result conclude(const HttpRequest &request, const QString &targe
     const QByteArray body = request.responseBody();
     // Checked from memory before anything is written: a body that fails
     // never reaches the disk, and a whole one is not read back.
-    if (check && !check(body)) {
+    if (check && !(verdict ? *verdict : check(body))) {
         result.errorText = QStringLiteral("The download is not what was asked for.");
         result.rejected = true;
         return result;
@@ -140,6 +143,9 @@ void DownloadToFile::prefetch(const QString &url)
             return;
     }
     auto request = std::make_unique<HttpRequest>();
+    // Its body is checked as soon as it is here, on a thread of its own,
+    // while the downloads before it are written.
+    connect(request.get(), &HttpRequest::completed, this, [this, fetched = request.get()] { startCheck(fetched); });
     request->setTimeout(m_request->timeout());
     request->open(QStringLiteral("GET"), url, true);
     if (request->send())
@@ -154,6 +160,8 @@ void DownloadToFile::start(const QString &url, const QString &targetPath)
     const auto match = std::find_if(m_ahead.begin(), m_ahead.end(), [&url](const Ahead &a) { return a.url == url; });
     if (match != m_ahead.end()) {
         ahead = std::move(match->request);
+        for (auto dropped = m_ahead.begin(); dropped != match; ++dropped)
+            m_checks.remove(dropped->request.get());
         m_ahead.erase(m_ahead.begin(), match + 1);
     }
     stopCurrent();
@@ -194,7 +202,22 @@ void DownloadToFile::start(const QString &url, const QString &targetPath)
 void DownloadToFile::abort()
 {
     stopCurrent();
+    for (const Ahead &ahead : m_ahead)
+        m_checks.remove(ahead.request.get());
     m_ahead.clear();
+}
+
+void DownloadToFile::startCheck(const HttpRequest *request)
+{
+    if (!m_check || request->status() < 200 || request->status() > 299)
+        return;
+    try {
+        m_checks.insert(request,
+            std::async(std::launch::async, [check = m_check, body = request->responseBody()] { return check(body); })
+                .share());
+    } catch (const std::system_error &) {
+        // No thread to be had: the body is checked in its turn instead.
+    }
 }
 
 void DownloadToFile::stopCurrent()
@@ -239,7 +262,14 @@ DownloadToFile::Result DownloadToFile::result() const
 void DownloadToFile::onCompleted()
 {
     m_running = false;
-    m_result = conclude(*m_request, m_targetPath, m_syncToDisk, m_check);
+    // A fetch made ahead has had its body checked meanwhile; the rest
+    // wait for its verdict here.
+    std::optional<bool> verdict;
+    if (const auto checked = m_checks.constFind(m_request.get()); checked != m_checks.constEnd()) {
+        verdict = checked->get();
+        m_checks.erase(checked);
+    }
+    m_result = conclude(*m_request, m_targetPath, m_syncToDisk, m_check, verdict);
     emit finished(m_result.ok, m_result.errorText);
 }
 

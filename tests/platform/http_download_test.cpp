@@ -9,6 +9,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 using platform::DownloadToFile;
 using testsupport::contentOf;
@@ -238,6 +241,45 @@ TEST(DownloadToFile, TheBodyCheckDecidesBeforeAnythingIsWritten)
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
             (c.passes || c.targetThere) ? QStringList {QStringLiteral("photo.jpg")} : QStringList {});
     }
+}
+
+// A fetch made ahead has its body checked away from the event loop's thread
+// before its turn, once; its turn takes that verdict and writes nothing for a
+// body that failed.
+TEST(DownloadToFile, AFetchAheadIsCheckedOnceOffTheEventLoopsThread)
+{
+    FakeServer server;
+    QTemporaryDir folder;
+    server.route("GET", "/a.jpg", FakeResponse::bytes(200, "good", "image/jpeg"));
+    server.route("GET", "/b.jpg", FakeResponse::bytes(200, "bad", "image/jpeg"));
+    DownloadToFile downloader;
+    downloader.setSyncToDisk(false);
+    std::atomic<int> checksOfB = 0;
+    std::atomic<bool> bCheckedElsewhere = false;
+    QThread *const eventLoopThread = QThread::currentThread();
+    downloader.setBodyCheck([&](const QByteArray &body) {
+        if (body == "bad") {
+            ++checksOfB;
+            bCheckedElsewhere = QThread::currentThread() != eventLoopThread;
+        }
+        return body == "good";
+    });
+    QSignalSpy finished(&downloader, &DownloadToFile::finished);
+    const QString b = folder.filePath(QStringLiteral("b.jpg"));
+    downloader.start(server.url("/a.jpg"), folder.filePath(QStringLiteral("a.jpg")));
+    downloader.prefetch(server.url("/b.jpg"));
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_TRUE(finished.last().at(0).toBool());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checksOfB == 1; }, 5000));
+    EXPECT_TRUE(bCheckedElsewhere);
+    EXPECT_FALSE(QFile::exists(b));
+
+    downloader.start(server.url("/b.jpg"), b);
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_FALSE(finished.last().at(0).toBool());
+    EXPECT_TRUE(downloader.result().rejected);
+    EXPECT_EQ(checksOfB, 1);
+    EXPECT_FALSE(QFile::exists(b));
 }
 
 } // namespace
