@@ -259,8 +259,9 @@ TEST(DownloadToFile, AFetchAheadIsCheckedOnceOffTheEventLoopsThread)
     QThread *const eventLoopThread = QThread::currentThread();
     downloader.setBodyCheck([&](const QByteArray &body) {
         if (body == "bad") {
-            ++checksOfB;
+            // Told before it is counted: the test reads it once the count shows.
             bCheckedElsewhere = QThread::currentThread() != eventLoopThread;
+            ++checksOfB;
         }
         return body == "good";
     });
