@@ -51,7 +51,7 @@ public:
     QString currentOwner() const override { return {}; }
     QString actionLink() const override { return {}; }
     QString actionId() const override { return {}; }
-    bool takeCancel() override
+    bool takeCancelRequest() override
     {
         ++cancelReads;
         return false;
@@ -61,15 +61,16 @@ public:
     void EnableDisableControls(bool) override { }
     void DisableTimer() override { }
     void CheckProgressCaption() override { }
-    ModalHold &progressHold() override { return hold; }
+    ModalHold &activityHold() override { return hold; }
     void showProgressFrame(bool) override { }
-    void setMeterRange(qint32, qint32) override { }
-    void setMeterValue(qint32 value) override
+    void setProgressRange(int, int) override { }
+    void setProgressValue(int value) override
     {
         if (value > 0)
             ++meterMoves;
     }
-    void setProgressCaptions(const QString &, const QString &) override { }
+    void setProgressCaption(const QString &) override { }
+    void setProgressTitle(const QString &) override { }
     QString browseForFolder(const QString &, const QString &) override { return folder; }
 
     ModalHold hold;

@@ -5,8 +5,6 @@
 // The album browser's own globals, shared by its parts and by the windows
 // that work with it (the theme dialog, the friends grid, the stored views).
 
-// Number of albums in the last album-list answer, as decimal text.
-inline QString strLastAlbumCount;
 // The theme dialog was closed with its Refresh: the next owner choice that
 // keeps the listing, or the next whole friends grid, runs Refresh.
 inline bool blnThemeChanged = false;

@@ -199,17 +199,18 @@ bool AlbumDownload::largeAlbumAccepted()
 void AlbumDownload::startSaving(bool holdFirst)
 {
     const auto captions = [this] {
-        m_host.progressHold().take();
-        m_host.setProgressCaptions(QStringLiteral("Downloading..."), QStringLiteral("Progress"));
+        m_host.activityHold().take();
+        m_host.setProgressCaption(QStringLiteral("Downloading..."));
+        m_host.setProgressTitle(QStringLiteral("Progress"));
     };
     if (holdFirst)
         captions();
-    m_host.setMeterRange(0, 100);
-    m_host.setMeterValue(0);
+    m_host.setProgressRange(0, 100);
+    m_host.setProgressValue(0);
     m_host.showProgressFrame(true);
     if (!holdFirst)
         captions();
-    m_host.setMeterRange(0, qint32(arrPhotos.size() - 1));
+    m_host.setProgressRange(0, qint32(arrPhotos.size() - 1));
     m_host.CheckProgressCaption();
 
     if (!OpenDownloadMarker(m_folder)) {
@@ -283,13 +284,13 @@ void AlbumDownload::photoFinished(bool success)
             ++m_failures;
         }
     }
-    if (m_host.takeCancel()) {
-        m_host.setMeterValue(0);
+    if (m_host.takeCancelRequest()) {
+        m_host.setProgressValue(0);
         endSaving();
         return;
     }
     ++m_next;
-    m_host.setMeterValue(qint32(m_next));
+    m_host.setProgressValue(qint32(m_next));
     QTimer::singleShot(0, this, [this] { nextPhoto(); });
 }
 
@@ -302,7 +303,7 @@ void AlbumDownload::endSaving()
     m_host.EnableDisable(true);
     m_host.DisableTimer();
     m_host.showProgressFrame(false);
-    ModalHold &hold = m_host.progressHold();
+    ModalHold &hold = m_host.activityHold();
     hold.release();
     hold.take();
     CloseDownloadMarker(m_folder);
@@ -359,7 +360,7 @@ void AlbumDownload::stopWithError(const QString &procedure, const PhotoTable::Er
     closeBusy();
     m_host.showProgressFrame(false);
     m_host.DisableTimer();
-    m_host.progressHold().release();
+    m_host.activityHold().release();
     if (m_marker.isOpen())
         CloseDownloadMarker(m_folder);
     m_host.EnableDisable(true);

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "album_browser/PhotoTable.h"
+#include "foundation/ActivityProgress.h"
 #include "foundation/clsFBCallback.h"
 
 class ModalHold;
@@ -21,9 +22,9 @@ class DownloadToFile;
 }
 
 // What the album download needs of the album browser control: its state,
-// its busy switch, its progress frame and the hold the frame's Cancel
-// releases. The control implements it; tests use a double.
-class AlbumDownloadHost {
+// and (as every activity) its busy switches, its progress frame and the hold
+// the frame's Cancel releases. The control implements it; tests use a double.
+class AlbumDownloadHost : public ActivityProgress {
 public:
     virtual ~AlbumDownloadHost() = default;
 
@@ -32,22 +33,11 @@ public:
     virtual QString currentOwner() const = 0;
     virtual QString actionLink() const = 0;
     virtual QString actionId() const = 0;
-    // blnCancelActivity: whether it is set; clears it.
-    virtual bool takeCancel() = 0;
     // The client whose token and query address the download uses.
     virtual clsFacebook *facebook() = 0;
 
-    virtual void EnableDisable(bool enable) = 0;
-    virtual void EnableDisableControls(bool enable) = 0;
-    virtual void DisableTimer() = 0;
+    // Starts the caption's animation when the caption reads "Downloading...".
     virtual void CheckProgressCaption() = 0;
-    virtual ModalHold &progressHold() = 0;
-
-    // The progress frame fraProgressbar, its meter pbr1 and its two captions.
-    virtual void showProgressFrame(bool visible) = 0;
-    virtual void setMeterRange(qint32 minimum, qint32 maximum) = 0;
-    virtual void setMeterValue(qint32 value) = 0;
-    virtual void setProgressCaptions(const QString &lblPbrCaption, const QString &lblUpdateCaption) = 0;
 
     // The folder picker, owned by the host window, which is disabled while it
     // is up: the chosen folder with a trailing "/", empty when cancelled.

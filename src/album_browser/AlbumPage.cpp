@@ -14,6 +14,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "foundation/Escape.h"
 #include "foundation/modMain.h"
 
 namespace AlbumPage {
@@ -24,18 +25,41 @@ const QString Hidden1Write = QStringLiteral("javascript:document.getElementById(
 constexpr int CellsPerRow = 7;
 constexpr int CellsPerAnswer = 50;
 
-// One escape's replacement text.
-struct Replacement {
-    const char *text = nullptr;
-    qsizetype size = 0;
-};
-
-// The replacements of one kind of escape, by character.
+// The replacements of one kind of escape, by character, as a table the
+// writer applies in one pass. Each is built from the escaping module's own
+// table for that kind, so the page says what its values become in one place
+// with every other writer.
 struct Escapes {
     Escapes()
     {
         for (char16_t u = 0; u < 128; ++u)
             written[u] = {{u}, 1};
+        for (int i = 0; i < 2; ++i)
+            lineWritten[i] = {{char16_t(0x2028 + i)}, 1};
+    }
+
+    // The module's table for a kind of escape.
+    static Escapes of(Escape::Kind kind)
+    {
+        const Escape::Table &table = Escape::table(kind);
+        Escapes e;
+        for (char16_t u = 0; u < 128; ++u) {
+            if (!table.ascii[u].empty())
+                e.setWritten(u, table.ascii[u]);
+        }
+        if (table.wide != 0) {
+            e.wide = table.wide;
+            e.wideWritten = padded(table.wideText);
+            e.longest = std::max(e.longest, e.wideWritten.size);
+        }
+        for (size_t i = 0; i < 2; ++i) {
+            if (table.lineBreaks[i].empty())
+                continue;
+            e.lineBreaks = true;
+            e.lineWritten[i] = padded(table.lineBreaks[i]);
+            e.longest = std::max(e.longest, e.lineWritten[i].size);
+        }
+        return e;
     }
 
     // What each ASCII character becomes, padded to eight characters so that
@@ -47,34 +71,19 @@ struct Escapes {
     };
     std::array<Written, 128> written {};
     Written wideWritten {};
-    // The markup this escape writes travels on inside a single-quoted script
-    // string: the table already holds each replacement escaped for it, and
-    // the characters only the script escapes are caught too.
-    bool carried = false;
-    Written lineWritten[2] {}; // U+2028 and U+2029, when carried
+    // Whether U+2028 and U+2029 are replaced (by lineWritten): always when
+    // the markup this escape writes travels on inside a single-quoted script
+    // string.
+    bool lineBreaks = false;
+    Written lineWritten[2] {};
     char16_t wide = 0; // one character above 127 with a replacement (0: none)
     qsizetype longest = 1;
 
-    void set(char c, const char *with) { setWritten(char16_t(uchar(c)), with); }
-    void setWide(char16_t c, const char *with)
-    {
-        wide = c;
-        wideWritten = padded({with, qsizetype(std::strlen(with))});
-        longest = std::max(longest, wideWritten.size);
-    }
-    void setWritten(char16_t u, const char *with)
-    {
-        Q_ASSERT(isCandidate(u, 0));
-        written[u] = padded({with, qsizetype(std::strlen(with))});
-        longest = std::max(longest, written[u].size);
-    }
-
     // This escape followed by the script string's own, as one table.
-    // `lineBreaks` is what this escape itself writes for U+2028 and U+2029.
-    Escapes carriedInScript(const std::array<std::u16string, 2> &lineBreaks) const
+    Escapes carriedInScript() const
     {
         Escapes e;
-        e.carried = true;
+        e.lineBreaks = true;
         for (char16_t u = 0; u < 128; ++u) {
             const Written with = inScript(written[u].text, written[u].size);
             if (with.size == 1 && with.text[0] == u)
@@ -89,8 +98,7 @@ struct Escapes {
             e.longest = std::max(e.longest, e.wideWritten.size);
         }
         for (int i = 0; i < 2; ++i) {
-            e.lineWritten[i]
-                = inScript(lineBreaks[size_t(i)].data(), qsizetype(lineBreaks[size_t(i)].size()));
+            e.lineWritten[i] = inScript(lineWritten[i].text, lineWritten[i].size);
             e.longest = std::max(e.longest, e.lineWritten[i].size);
         }
         return e;
@@ -108,135 +116,110 @@ struct Escapes {
     }
 
 private:
-    // A replacement escaped as the text of a single-quoted script string.
+    void setWritten(char16_t u, const std::string &with)
+    {
+        Q_ASSERT(isCandidate(u, 0));
+        written[u] = padded(with);
+        longest = std::max(longest, written[u].size);
+    }
+    // A replacement escaped as the text of a single-quoted script string
+    // the engine runs: the module's table for that.
     static Written inScript(const char16_t *text, qsizetype size)
     {
-        static const char hex[] = "0123456789abcdef";
+        const Escape::Table &script = Escape::table(Escape::Kind::EngineScript);
         Written out {};
-        const auto put = [&](char16_t c) {
-            Q_ASSERT(out.size < 8);
-            out.text[out.size++] = c;
+        const auto put = [&](const std::string &with) {
+            for (const char c : with) {
+                Q_ASSERT(out.size < 8);
+                out.text[out.size++] = char16_t(uchar(c));
+            }
         };
         for (qsizetype i = 0; i < size; ++i) {
             const char16_t u = text[i];
-            if (u == '\'' || u == '\\') {
-                put('\\');
-                put(u);
-            } else if (u < 0x20 || (u & 0xFFFE) == 0x2028) {
-                put('\\');
-                put('u');
-                for (int shift = 12; shift >= 0; shift -= 4)
-                    put(char16_t(hex[(u >> shift) & 0xF]));
+            if (u < 128 && !script.ascii[u].empty()) {
+                put(script.ascii[u]);
+            } else if ((u & 0xFFFE) == 0x2028 && !script.lineBreaks[u & 1].empty()) {
+                put(script.lineBreaks[u & 1]);
             } else {
-                put(u);
+                Q_ASSERT(out.size < 8);
+                out.text[out.size++] = u;
             }
         }
         return out;
     }
-    static Written padded(const Replacement &with)
+    static Written padded(const std::string &with)
     {
-        Q_ASSERT(with.size <= 8);
+        Q_ASSERT(with.size() <= 8);
         Written out {};
-        for (qsizetype i = 0; i < with.size; ++i)
-            out.text[i] = char16_t(uchar(with.text[i]));
-        out.size = with.size;
+        for (size_t i = 0; i < with.size(); ++i)
+            out.text[i] = char16_t(uchar(with[i]));
+        out.size = qsizetype(with.size());
         return out;
     }
 };
 
-const Escapes &textEscapes()
-{
-    static const Escapes escapes = [] {
-        Escapes e;
-        e.set('&', "&amp;");
-        e.set('<', "&lt;");
-        e.set('>', "&gt;");
-        e.set('"', "&quot;");
-        return e;
-    }();
-    return escapes;
-}
-
 const Escapes &attributeEscapes()
 {
-    static const Escapes escapes = [] {
-        Escapes e = textEscapes();
-        e.set('\'', "&#39;");
-        return e;
-    }();
-    return escapes;
-}
-
-// HtmlEncode's replacements, made in one pass.
-const Escapes &htmlEncodeEscapes()
-{
-    static const Escapes escapes = [] {
-        Escapes e = textEscapes();
-        e.set(' ', "&nbsp;");
-        e.set('\'', "&apos;");
-        e.setWide(0x2122, "&trade;");
-        return e;
-    }();
-    return escapes;
-}
-
-// A value as a single-quoted script string standing in a double-quoted
-// attribute: the quote, a backslash, control characters (and U+2028/9,
-// written apart) for the script; then the result for the attribute.
-const Escapes &scriptInAttributeEscapes()
-{
-    static const Escapes escapes = [] {
-        Escapes e;
-        char control[8];
-        for (int u = 0; u < 0x20; ++u) {
-            std::snprintf(control, sizeof control, "\\u%04x", u);
-            e.setWritten(char16_t(u), control);
-        }
-        e.setWritten(0x7F, "\\u007f");
-        e.setWritten('\\', "\\\\");
-        e.setWritten('\'', "\\&#39;");
-        e.setWritten('&', "&amp;");
-        e.setWritten('<', "&lt;");
-        e.setWritten('>', "&gt;");
-        e.setWritten('"', "&quot;");
-        return e;
-    }();
+    static const Escapes escapes = Escapes::of(Escape::Kind::Attribute);
     return escapes;
 }
 
 // The album cells' values as the page's script receives them: escaped for
 // their place in the markup, then for the script string carrying it.
-const std::array<std::u16string, 2> RawLineBreaks = {u"\u2028", u"\u2029"};
-
 const Escapes &textInScript()
 {
-    static const Escapes escapes = textEscapes().carriedInScript(RawLineBreaks);
+    static const Escapes escapes = Escapes::of(Escape::Kind::MarkupText).carriedInScript();
     return escapes;
 }
 
 const Escapes &attributeInScript()
 {
-    static const Escapes escapes = attributeEscapes().carriedInScript(RawLineBreaks);
+    static const Escapes escapes = attributeEscapes().carriedInScript();
     return escapes;
 }
 
+// HtmlEncode's replacements, made in one pass.
 const Escapes &htmlEncodeInScript()
 {
-    static const Escapes escapes = htmlEncodeEscapes().carriedInScript(RawLineBreaks);
+    static const Escapes escapes = Escapes::of(Escape::Kind::Entities).carriedInScript();
     return escapes;
 }
 
+// A value as a single-quoted script string standing in a double-quoted
+// attribute, then carried in the script string of the cell.
 const Escapes &scriptInAttributeInScript()
 {
-    static const Escapes escapes = scriptInAttributeEscapes().carriedInScript({u"\\u2028", u"\\u2029"});
+    static const Escapes escapes = Escapes::of(Escape::Kind::ScriptInAttribute).carriedInScript();
     return escapes;
 }
 
 // What a single-quoted script string must escape: the quote, a backslash,
-// a control character, U+2028 and U+2029.
+// a control character, U+2028 and U+2029. The module's EngineScript table,
+// tested eight characters at a time in scriptBody: the markup of every cell
+// passes through there, too much for a table lookup per character.
 inline bool isScriptSpecial(char16_t u)
 {
     return u < 0x20 || u == '\'' || u == '\\' || (u & 0xFFFE) == 0x2028;
+}
+
+// Whether scriptBody writes exactly what the module's EngineScript table
+// says (checked once in debug builds).
+[[maybe_unused]] bool scriptBodyFollowsModule()
+{
+    const Escape::Table &script = Escape::table(Escape::Kind::EngineScript);
+    const auto written = [](char16_t u) -> std::string {
+        if (u == '\'' || u == '\\')
+            return {'\\', char(u)};
+        char text[8];
+        std::snprintf(text, sizeof text, "\\u%04x", unsigned(u));
+        return text;
+    };
+    for (char16_t u = 0; u < 128; ++u) {
+        if (isScriptSpecial(u) != !script.ascii[u].empty()
+            || (isScriptSpecial(u) && script.ascii[u] != written(u)))
+            return false;
+    }
+    return script.lineBreaks[0] == written(0x2028) && script.lineBreaks[1] == written(0x2029);
 }
 
 #if defined(__SSE2__)
@@ -412,33 +395,6 @@ public:
         }
         m_at = at;
     }
-    // A value as a single-quoted script string standing in a double-quoted
-    // attribute: escaped for the script, then the result for the attribute.
-    void scriptInAttribute(const QString &text)
-    {
-        static const char hex[] = "0123456789abcdef";
-        const Escapes &escapes = scriptInAttributeEscapes();
-        room(text.size() * 6 + 8);
-        const char16_t *c = reinterpret_cast<const char16_t *>(text.constData());
-        const char16_t *const end = c + text.size();
-        for (; c != end; ++c) {
-            const char16_t u = *c;
-            if (u < 128) {
-                const Escapes::Written &with = escapes.written[u];
-                std::memcpy(m_at, with.text, sizeof with.text);
-                m_at += with.size;
-            } else if ((u & 0xFFFE) == 0x2028) {
-                *m_at++ = '\\';
-                *m_at++ = 'u';
-                *m_at++ = char16_t(hex[(u >> 12) & 0xF]);
-                *m_at++ = char16_t(hex[(u >> 8) & 0xF]);
-                *m_at++ = char16_t(hex[(u >> 4) & 0xF]);
-                *m_at++ = char16_t(hex[u & 0xF]);
-            } else {
-                *m_at++ = u;
-            }
-        }
-    }
     // A text as a single-quoted script string. Markup has many double
     // quotes and few single ones: the runs between escapes are long.
     void script(QStringView text)
@@ -452,6 +408,10 @@ public:
     // The text inside such a string, without its quotes.
     void scriptBody(QStringView text)
     {
+        Q_ASSERT([] {
+            static const bool follows = scriptBodyFollowsModule();
+            return follows;
+        }());
         static const char hex[] = "0123456789abcdef";
         const char16_t *c = text.utf16();
         const char16_t *const end = c + text.size();
@@ -523,7 +483,7 @@ private:
             with = &escapes.written[u];
         else if (u == escapes.wide && escapes.wide)
             with = &escapes.wideWritten;
-        else if (escapes.carried && (u & 0xFFFE) == 0x2028)
+        else if (escapes.lineBreaks && (u & 0xFFFE) == 0x2028)
             with = &escapes.lineWritten[u & 1];
         else {
             *at = u;
@@ -667,23 +627,18 @@ bool isColourTheme(const QString &theme)
         || upper == QLatin1String("EARTH");
 }
 
-QString readColour(const QString &colour)
-{
-    const QString hex = hexColour(colour);
-    return hex == colour ? attributeEscape(colour) : hex;
-}
-
 QString colouredOpening(const QString &tableStyle, const QString &colour, const QString &fontColour)
 {
     return QStringLiteral("<table style=\"") + tableStyle + QStringLiteral("\"")
-        + QStringLiteral(" bgcolor=\"") + bgcolor(colour)
+        + QStringLiteral(" bgcolor=\"") + Escape::colourAttribute(colour)
         + QStringLiteral("\"><tr><td style=\"text-align: center;\"> <font color=\"")
-        + attributeEscape(fontColour) + QStringLiteral("\">");
+        + Escape::attribute(fontColour) + QStringLiteral("\">");
 }
 
 QString command(const QString &verb, const QString &first, const QString &second)
 {
-    return Hidden1Write + verb + scriptInAttribute(first) + QStringLiteral("||") + scriptInAttribute(second);
+    return Hidden1Write + verb + Escape::scriptInAttribute(first) + QStringLiteral("||")
+        + Escape::scriptInAttribute(second);
 }
 
 Cell messageCell(const QString &html)
@@ -729,7 +684,7 @@ void writeValue(Writer &w, Value value, const AlbumValues &v)
     switch (value) {
     case ColourValue:
         if (v.coloured)
-            w.scriptBody(bgcolor(v.colour));
+            w.scriptBody(Escape::colourAttribute(v.colour));
         return;
     case CountAttributeValue:
         return w.escaped(v.album.photoCount, attributeInScript());
@@ -914,9 +869,9 @@ QString cellMarkup(const Cell &cell)
 {
     QString out = QStringLiteral("<td");
     if (!cell.id.isEmpty())
-        out += QStringLiteral(" id=\"") + attributeEscape(cell.id) + QLatin1Char('"');
+        out += QStringLiteral(" id=\"") + Escape::attribute(cell.id) + QLatin1Char('"');
     if (!cell.className.isEmpty())
-        out += QStringLiteral(" class=\"") + attributeEscape(cell.className) + QLatin1Char('"');
+        out += QStringLiteral(" class=\"") + Escape::attribute(cell.className) + QLatin1Char('"');
     if (cell.colSpan > 0)
         out += QStringLiteral(" colspan=\"%1\"").arg(cell.colSpan);
     QStringList style;
@@ -1051,7 +1006,7 @@ QString skeleton(const QString &dataPath)
 {
     QString path = dataPath;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QStringLiteral("<html><head><LINK href=\"") + attributeEscape(path)
+    return QStringLiteral("<html><head><LINK href=\"") + Escape::attribute(path)
         + QStringLiteral(
             "Resources/LiveBase.css\" rel=\"stylesheet\" type=\"text/css\"></head><body><form "
             "action=\"\"><input "
@@ -1090,62 +1045,12 @@ bool CellLook::classicClosing() const
     return !isColourTheme(theme);
 }
 
-QString hexColour(const QString &colour)
-{
-    // The engine reads a bgcolor attribute by HTML's legacy colour rules,
-    // which know no rgb() notation.
-    static const QRegularExpression rgb(
-        QStringLiteral("^\\s*rgb\\(\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*\\)\\s*$"));
-    const QRegularExpressionMatch match = rgb.match(colour);
-    if (!match.hasMatch())
-        return colour;
-    QString hex = QStringLiteral("#");
-    for (int i = 1; i <= 3; ++i)
-        hex += QStringLiteral("%1")
-                   .arg(std::min(match.captured(i).toInt(), 255), 2, 16, QLatin1Char('0'))
-                   .toUpper();
-    return hex;
-}
-
-QString bgcolor(const QString &colour)
-{
-    // A page has 14 colours at most: each is read once, not once a cell.
-    thread_local QHash<QString, QString> known;
-    const auto found = known.constFind(colour);
-    if (found != known.constEnd())
-        return *found;
-    if (known.size() > 64)
-        known.clear();
-    return known[colour] = readColour(colour);
-}
-
-QString textEscape(const QString &value)
-{
-    QString out;
-    Writer(out).escaped(value, textEscapes());
-    return out;
-}
-
-QString attributeEscape(const QString &value)
-{
-    QString out;
-    Writer(out).escaped(value, attributeEscapes());
-    return out;
-}
-
-QString scriptInAttribute(const QString &value)
-{
-    QString out;
-    Writer(out).scriptInAttribute(value);
-    return out;
-}
-
 QString taggedCellHtml(const CellLook &look, const QString &colour, const QString &ownerId,
     const QString &ownerName, const QString &ownerPicture)
 {
     const QString tgac = command(QStringLiteral("tgac"), ownerId, ownerId);
     const QString image
-        = QStringLiteral("<img src=\"") + attributeEscape(ownerPicture) + QStringLiteral("\" onclick=\"");
+        = QStringLiteral("<img src=\"") + Escape::attribute(ownerPicture) + QStringLiteral("\" onclick=\"");
     QString html;
     if (look.chessBoard) {
         html = colouredOpening(QStringLiteral("height:100%;"), colour, look.fontColour) + image + tgac;
@@ -1157,15 +1062,15 @@ QString taggedCellHtml(const CellLook &look, const QString &colour, const QStrin
             html = QStringLiteral("<table style=\"height:100%;\"><tr><td style=\"text-align: center;\">")
                 + both;
     }
-    const QString name = textEscape(ownerName);
-    const QString id = attributeEscape(ownerId);
+    const QString name = Escape::markupText(ownerName);
+    const QString id = Escape::attribute(ownerId);
     html += QStringLiteral("'\" /><br/>Tagged Photos of ") + name;
     html += QStringLiteral("<span id = \"xmlowner") + id + QStringLiteral("\" style=\"display:none\">") + name
         + QStringLiteral("</span>");
     html += QStringLiteral("<span id = \"xmlalbumname") + id
         + QStringLiteral("\" style=\"display:none\"> Tagged Photos of ") + name + QStringLiteral("</span>");
     html += QStringLiteral("<span id = \"xmlownerid") + id + QStringLiteral("\" style=\"display:none\"> ")
-        + textEscape(ownerId) + QStringLiteral("</span>");
+        + Escape::markupText(ownerId) + QStringLiteral("</span>");
     html += look.classicClosing() ? QStringLiteral(" </td></tr>") : QStringLiteral("</font> </td></tr>");
     return html;
 }
@@ -1226,7 +1131,7 @@ namespace {
 // references so the parser keeps them as the page's own setters would.
 QString attributeValue(const QString &value)
 {
-    QString out = attributeEscape(value);
+    QString out = Escape::attribute(value);
     for (qsizetype i = 0; i < out.size(); ++i) {
         const char16_t u = out.at(i).unicode();
         if (u < 0x20 && u != 0) {
@@ -1484,7 +1389,7 @@ QString staticPage(const QString &skeletonText, const QList<Batch> &batches)
     }
     QString body;
     for (int i = 0; i < rows.size(); ++i) {
-        body += QStringLiteral("\n<tr id=\"") + attributeEscape(rows.at(i).first)
+        body += QStringLiteral("\n<tr id=\"") + Escape::attribute(rows.at(i).first)
             + QStringLiteral("\" class=\"MainTr\" valign=\"top\"")
             + (fullHeight.at(i) ? QStringLiteral(" style=\"height: 100%;\"") : QString()) + QLatin1Char('>');
         for (const QString &cell : rows.at(i).second)

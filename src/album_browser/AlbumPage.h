@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include "foundation/Escape.h"
+
 // The album page of the album browser, composed as text. Only the skeleton
 // is ever a file; the rows and cells of each album-list answer go into the
 // shown page by one script (batchScript), built from plain data so that no
@@ -64,19 +66,20 @@ struct CellLook {
     bool classicClosing() const;
 };
 
-// Escapes for the places outside values go: element text (&, <, > and the
-// double quote), a double-quoted attribute, and a single-quoted script string
-// that itself stands in a double-quoted attribute.
-QString textEscape(const QString &value);
-QString attributeEscape(const QString &value);
-QString scriptInAttribute(const QString &value);
-// A palette colour as a bgcolor attribute can hold it: the palettes' rgb()
-// colours as #RRGGBB, which the engine reads there (it reads no rgb()), and
-// any other colour text unchanged. Every page that paints cells from a
-// palette takes its colours through this.
-QString hexColour(const QString &colour);
-// The same, ready to stand between the attribute's double quotes.
-QString bgcolor(const QString &colour);
+// The page's escapes and colours are the escaping module's; these names
+// stay for the control's own markup (its owner list, the export's colours).
+inline QString textEscape(const QString &value)
+{
+    return Escape::markupText(value);
+}
+inline QString attributeEscape(const QString &value)
+{
+    return Escape::attribute(value);
+}
+inline QString hexColour(const QString &colour)
+{
+    return Escape::colourHex(colour);
+}
 
 QString taggedCellHtml(const CellLook &look, const QString &colour, const QString &ownerId,
     const QString &ownerName, const QString &ownerPicture);

@@ -1,16 +1,14 @@
 #include "album_browser/FriendsGridPage.h"
 
-namespace FriendsGridPage {
+#include "foundation/Escape.h"
 
-using AlbumPage::attributeEscape;
-using AlbumPage::scriptInAttribute;
-using AlbumPage::textEscape;
+namespace FriendsGridPage {
 
 QString skeleton(const QString &dataPath)
 {
     QString path = dataPath;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QStringLiteral("<html><head><LINK href=\"") + attributeEscape(path)
+    return QStringLiteral("<html><head><LINK href=\"") + Escape::attribute(path)
         + QStringLiteral("Resources/LiveBase.css\" rel=\"stylesheet\" type=\"text/css\"></head><body><form "
                          "action=\"\"><input id=\"Hidden1\" type=\"hidden\" /><table id=\"MainTableCont\" "
                          "width=\"99%\" class=\"style1\" style=\"margin-left:5px;\" "
@@ -22,22 +20,22 @@ QString tileHtml(const Look &look, const QString &colour, const Profile &profile
     // The id is stored data: it reaches the tile's script only inside its
     // string, and its attributes only escaped, so the command carries it
     // back unchanged and nothing in it runs.
-    const QString name = textEscape(profile.name);
+    const QString name = Escape::markupText(profile.name);
     QString html = QStringLiteral("<table style=\"height:100%; width:100%;\"");
     if (!colour.isEmpty())
-        html += QStringLiteral(" bgcolor=\"") + AlbumPage::bgcolor(colour) + QLatin1Char('"');
+        html += QStringLiteral(" bgcolor=\"") + Escape::colourAttribute(colour) + QLatin1Char('"');
     html += QStringLiteral("><tr><td style=\"text-align: center; \"><img style=\"cursor:hand;\" "
                            "onclick=\"javascript:document.getElementById('Hidden1').value='ownr")
-        + scriptInAttribute(profile.id) + QStringLiteral("'\" src=\"") + attributeEscape(pictureAddress)
-        + QStringLiteral("\"><br> <span id=\"Ownerid") + attributeEscape(profile.id)
-        + QStringLiteral("\" style=\"display:none\">") + name
+        + Escape::scriptInAttribute(profile.id) + QStringLiteral("'\" src=\"")
+        + Escape::attribute(pictureAddress) + QStringLiteral("\"><br> <span id=\"Ownerid")
+        + Escape::attribute(profile.id) + QStringLiteral("\" style=\"display:none\">") + name
         + QStringLiteral("</span> </td></tr><tr><td style=\"text-align: center; vertical-align:bottom;\"> ");
     if (!colour.isEmpty())
-        html += QStringLiteral("<font color=\"") + attributeEscape(look.fontColour) + QStringLiteral("\">") + name
-            + QStringLiteral("</font>");
+        html += QStringLiteral("<font color=\"") + Escape::attribute(look.fontColour) + QStringLiteral("\">")
+            + name + QStringLiteral("</font>");
     else
         html += name;
-    html += QStringLiteral("<span id=\"aid") + attributeEscape(profile.id)
+    html += QStringLiteral("<span id=\"aid") + Escape::attribute(profile.id)
         + QStringLiteral("\" style=\"display:none\">") + name + QStringLiteral("</span> </td></tr></table>");
     return html;
 }

@@ -4,16 +4,17 @@
 #include <QString>
 #include <QStringList>
 
-class ModalHold;
+#include "foundation/ActivityProgress.h"
+
 class clsFacebook;
 class QWidget;
 class UploadService;
 
 // What the show packages need of the album browser (ctlFriendAlbum): its
-// photo table, the open album's owner and name as text, its progress frame,
-// its Dropbox client and its own enabling. The album browser implements it;
-// tests use a double.
-class KalidoHost {
+// photo table, the open album's owner and name as text, its Dropbox client
+// and (as every activity) its progress frame and busy switches. The album
+// browser implements it; tests use a double.
+class KalidoHost : public ActivityProgress {
 public:
     virtual ~KalidoHost() = default;
 
@@ -41,20 +42,6 @@ public:
     // The FQL query address for a query text (encoded, with the held token).
     virtual QString fqlAddress(const QString &fql) const = 0;
 
-    // The progress frame fraProgressBar: shown with the meter at 0 from 0 to
-    // maximum and the title lblUpdateCaption; its caption lblPbrCaption and
-    // meter pbr1 as the list is written.
-    virtual void showProgress(const QString &title, int maximum) = 0;
-    virtual void setProgressCaption(const QString &caption) = 0;
-    virtual void setProgressValue(int value) = 0;
-    virtual void hideProgress() = 0;
-    // The cancel request the progress frame's Cancel sets; reading it clears it.
-    virtual bool takeCancelRequest() = 0;
-    // The activity's modal hold, which the progress frame's Cancel also releases.
-    virtual ModalHold &activityHold() = 0;
-
-    virtual void EnableDisable(bool enable) = 0;
-    virtual void DisableTimer() = 0;
     // The slot the Kalido settings dialog answers into.
     virtual bool Cancel() const = 0;
     virtual void Cancel(bool value) = 0;

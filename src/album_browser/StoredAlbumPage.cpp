@@ -1,15 +1,12 @@
 #include "album_browser/StoredAlbumPage.h"
 
 #include "foundation/AppState.h"
+#include "foundation/Escape.h"
 #include "platform/Database.h"
 
 namespace StoredAlbumPage {
 
 namespace {
-
-using AlbumPage::attributeEscape;
-using AlbumPage::scriptInAttribute;
-using AlbumPage::textEscape;
 
 const QString Hidden1Write = QStringLiteral("javascript:document.getElementById('Hidden1').value='");
 
@@ -128,8 +125,8 @@ QString BuildSubjectSelectHtml(const QList<std::pair<QString, QString>> &subject
     QString html = QStringLiteral("<select id=\"SubjectList\" style=\"font-family: Calibri; font-size:13px; color: "
                                   "#334B7D;\"><option value=\"All\"> --All--</option>");
     for (const auto &[value, text] : subjects) {
-        html += QStringLiteral("<option value=\"") + attributeEscape(value) + QStringLiteral("\">")
-            + textEscape(text) + QStringLiteral("</option>");
+        html += QStringLiteral("<option value=\"") + Escape::attribute(value) + QStringLiteral("\">")
+            + Escape::markupText(text) + QStringLiteral("</option>");
     }
     return html + QStringLiteral("</select>");
 }
@@ -146,23 +143,25 @@ QString skeleton(qint32 viewType, const QString &dataPath, const QString &resour
             + QStringLiteral("<input id=\"ActionText\" type=\"hidden\" onclick=\"sortlist()\" /></span>")
             + QStringLiteral("<span style=\"vertical-align:bottom\">&nbsp;&nbsp;<img title=\"Go\" "
                              "style=\"cursor:hand;\" src=\"")
-            + attributeEscape(resourcePath + QStringLiteral("go.bmp"))
-            + QStringLiteral("\" onclick=\"") + Hidden1Write + QStringLiteral("gosb'\" /></span>");
+            + Escape::attribute(resourcePath + QStringLiteral("go.bmp")) + QStringLiteral("\" onclick=\"")
+            + Hidden1Write + QStringLiteral("gosb'\" /></span>");
     } else if (viewType == 2) {
         heading = title + QStringLiteral("My Favorite Photos</span>");
     } else {
         heading = title + QStringLiteral("Ravo HTML Files</span>");
     }
-    return QStringLiteral("<html><head><LINK href=\"") + attributeEscape(path)
-        + QStringLiteral("Resources/LiveBase.css\" rel=\"stylesheet\" type=\"text/css\"></head><body><form "
-                         "action=\"\"><input id=\"Hidden1\" type=\"hidden\" /><table height=\"50px\" width=\"99%\" "
-                         "class=\"style1\" style=\"margin-left:5px\" cellspacing=\"5\"><tr><td>")
+    return QStringLiteral("<html><head><LINK href=\"") + Escape::attribute(path)
+        + QStringLiteral(
+            "Resources/LiveBase.css\" rel=\"stylesheet\" type=\"text/css\"></head><body><form "
+            "action=\"\"><input id=\"Hidden1\" type=\"hidden\" /><table height=\"50px\" width=\"99%\" "
+            "class=\"style1\" style=\"margin-left:5px\" cellspacing=\"5\"><tr><td>")
         + heading
-        + QStringLiteral("</td></tr></table><table id=\"MainTableCont\" width=\"99%\" class=\"style1\" "
-                         "style=\"margin-left:5px;\" cellspacing=\"5\"><tbody></tbody></table></form><br/><span "
-                         "id=\"ShowOlder\" style=\"text-align:center;display:none;\" class=\"ZephLinkBlue\" "
-                         "onmouseover=\"javascript:this.className='ZephLinkBlueHover'\" "
-                         "onmouseout=\"javascript:this.className='ZephLinkBlue'\" onclick=\"")
+        + QStringLiteral(
+            "</td></tr></table><table id=\"MainTableCont\" width=\"99%\" class=\"style1\" "
+            "style=\"margin-left:5px;\" cellspacing=\"5\"><tbody></tbody></table></form><br/><span "
+            "id=\"ShowOlder\" style=\"text-align:center;display:none;\" class=\"ZephLinkBlue\" "
+            "onmouseover=\"javascript:this.className='ZephLinkBlueHover'\" "
+            "onmouseout=\"javascript:this.className='ZephLinkBlue'\" onclick=\"")
         + Hidden1Write + QStringLiteral("olfa'\">Show Next</span><br/><br/></body></html>");
 }
 
@@ -170,25 +169,31 @@ QString cellHtml(const StoredAlbum &album, const CellInput &input)
 {
     const bool local = album.locallyMade();
     const QString cover = local ? album.AlbumCover : input.graphCover;
-    QString html = QStringLiteral("<table style=\"height:100%;\"><tr><td style=\"text-align: center; \"><img id=\"thumb_")
-        + attributeEscape(album.AlbumID) + QStringLiteral("\" alt=\"") + QString::number(album.AlbumPhoto_Count)
+    QString html
+        = QStringLiteral(
+              "<table style=\"height:100%;\"><tr><td style=\"text-align: center; \"><img id=\"thumb_")
+        + Escape::attribute(album.AlbumID) + QStringLiteral("\" alt=\"")
+        + QString::number(album.AlbumPhoto_Count)
         + (album.AlbumPhoto_Count == 1 ? QStringLiteral(" Photo") : QStringLiteral(" Photos"))
-        + QStringLiteral("\" src=\"") + attributeEscape(cover) + QStringLiteral("\" /><br/><span style=\"display:none\" id=\"Ownerid")
-        + attributeEscape(album.AlbumID) + QStringLiteral("\">") + textEscape(input.ownerName)
-        + QStringLiteral("</span><span id=\"AlbumName") + attributeEscape(album.AlbumID) + QStringLiteral("\">")
-        + textEscape(album.AlbumName);
+        + QStringLiteral("\" src=\"") + Escape::attribute(cover)
+        + QStringLiteral("\" /><br/><span style=\"display:none\" id=\"Ownerid")
+        + Escape::attribute(album.AlbumID) + QStringLiteral("\">") + Escape::markupText(input.ownerName)
+        + QStringLiteral("</span><span id=\"AlbumName") + Escape::attribute(album.AlbumID)
+        + QStringLiteral("\">") + Escape::markupText(album.AlbumName);
     if (input.viewType == 1)
-        html += QStringLiteral("</span> by ") + textEscape(input.ownerName);
+        html += QStringLiteral("</span> by ") + Escape::markupText(input.ownerName);
     else
         html += QStringLiteral("</span>");
-    html += QStringLiteral("<br/><br/></td></tr><tr><td style=\"text-align: right; vertical-align:bottom;\"><img id=\"Option_")
-        + attributeEscape(album.AlbumID) + QStringLiteral("\" title=\"\" style=\"cursor:hand;\" src=\"")
-        + attributeEscape(input.resourcePath + QStringLiteral("Actions.png")) + QStringLiteral("\" onclick=\"")
-        + Hidden1Write + QStringLiteral("actn") + scriptInAttribute(album.AlbumLink) + QStringLiteral("||")
-        + scriptInAttribute(album.AlbumID) + QStringLiteral("'\" />");
+    html += QStringLiteral("<br/><br/></td></tr><tr><td style=\"text-align: right; "
+                           "vertical-align:bottom;\"><img id=\"Option_")
+        + Escape::attribute(album.AlbumID) + QStringLiteral("\" title=\"\" style=\"cursor:hand;\" src=\"")
+        + Escape::attribute(input.resourcePath + QStringLiteral("Actions.png"))
+        + QStringLiteral("\" onclick=\"") + Hidden1Write + QStringLiteral("actn")
+        + Escape::scriptInAttribute(album.AlbumLink) + QStringLiteral("||")
+        + Escape::scriptInAttribute(album.AlbumID) + QStringLiteral("'\" />");
     if (local)
-        html += QStringLiteral("<span style=\"display:none\" id=\"photoFav") + attributeEscape(album.AlbumID)
-            + QStringLiteral("\">s</span>");
+        html += QStringLiteral("<span style=\"display:none\" id=\"photoFav")
+            + Escape::attribute(album.AlbumID) + QStringLiteral("\">s</span>");
     return html + QStringLiteral("</td></tr></table>");
 }
 

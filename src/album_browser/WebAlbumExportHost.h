@@ -4,20 +4,17 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "foundation/ActivityProgress.h"
+
 class clsFacebook;
-class ModalHold;
-class QLabel;
 class QWidget;
 class UploadService;
-namespace platform {
-class ctMeter;
-}
 
 // What the web album page export needs of the album browser control
-// (ctlFriendAlbum) it runs in: the clicked album, the busy switches, the
-// progress frame, the Dropbox strip and the control's own writers. The album
-// browser implements it; tests use a double.
-class WebAlbumExportHost {
+// (ctlFriendAlbum) it runs in: the clicked album, the Dropbox strip, the
+// control's own writers and (as every activity) the busy switches and the
+// progress frame. The album browser implements it; tests use a double.
+class WebAlbumExportHost : public ActivityProgress {
 public:
     virtual ~WebAlbumExportHost() = default;
 
@@ -35,20 +32,6 @@ public:
     // The control's widget: the owner of the export's dialogs.
     virtual QWidget *widget() = 0;
 
-    // The busy switches of the control (true gives the interface back).
-    virtual void EnableDisable(bool enable) = 0;
-    virtual void EnableDisableControls(bool enable) = 0;
-    // The control's modal hold, which its progress frame's Cancel also releases.
-    virtual ModalHold &modalHold() = 0;
-
-    // The progress frame: its meter, its title and caption labels, its
-    // visibility, and its Cancel (read and cleared: blnCancelActivity).
-    virtual platform::ctMeter *pbr1() = 0;
-    virtual QLabel *lblUpdateCaption() = 0;
-    virtual QLabel *lblPbrCaption() = 0;
-    virtual void showProgressFrame(bool visible) = 0;
-    virtual bool takeCancelActivity() = 0;
-
     // Loads the album page's photo palette: its 14 colours ("#RRGGBB"), the
     // chess-board pair alternating when that option is on.
     virtual QStringList ApplyAlbumTheme() = 0;
@@ -60,9 +43,6 @@ public:
     virtual void showDropboxStatus(const QString &status) = 0;
     virtual void hideDropboxStatus() = 0;
 
-    // Writes the text as UTF-16, replacing the file; on failure the control's
-    // own message has been shown and false comes back.
-    virtual bool WriteUnicodeTextFile(const QString &path, const QString &text) = 0;
     // Registers an exported page as an imported album: the album's number, 0
     // when nothing was registered. Until the import exists nothing is.
     virtual qint32 ImportWebAlbumFile(const QString &path)

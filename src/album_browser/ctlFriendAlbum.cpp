@@ -12,18 +12,18 @@
 #include "facebook/clsFacebook.h"
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
+#include "foundation/UnicodeTextFile.h"
 #include "foundation/ctlUnicodeCombo.h"
 #include "foundation/modMessages.h"
 #include "platform/BrowserHost.h"
 #include "platform/TextFile.h"
 #include "platform/Twips.h"
+#include "platform/WaitGuard.h"
 #include "platform/controls/ctFrame.h"
 
 using platform::tw;
 
 namespace {
-
-constexpr qint16 CustomText = 999;
 
 const char *const HostButtons[] = {"btnExit", "btnSignOut", "btnMinimize", "btnSearchSetting", "btnMoreInfo",
     "btnClose", "btnHome", "btnHelp"};
@@ -121,11 +121,19 @@ void ctlFriendAlbum::UserControlInitialize()
     }
     UCCboFriendsNotAccessed->setListIndex(0);
 
-    m_friendsSelectHtml = BuildFriendsSelectHtml();
+    // The owner list's change and the pumps below let events run, where the
+    // control may be deleted.
+    const platform::WaitGuard guard {this};
+    const QString friendsSelectHtml = BuildFriendsSelectHtml();
+    if (!guard)
+        return;
+    m_friendsSelectHtml = friendsSelectHtml;
     ApplyThemeColors();
     SetToolTips();
 
     QCoreApplication::processEvents();
+    if (!guard)
+        return;
     m_IsInitialized = true;
 
     fraNone->show();
@@ -135,6 +143,8 @@ void ctlFriendAlbum::UserControlInitialize()
         (fraNone->height() - lblPlsWait->height()) / 2 - tw(365));
     lblPlsWait->show();
     QCoreApplication::processEvents();
+    if (!guard)
+        return;
 
     byteSortOrder = 2;
     strCurrentOwner = QStringLiteral("Friends");
@@ -217,11 +227,7 @@ void ctlFriendAlbum::EnableDisable(bool blnEnable)
 
 bool ctlFriendAlbum::WriteUnicodeTextFile(const QString &path, const QString &text)
 {
-    if (platform::TextFile::write(path, text, platform::TextFile::Encoding::Utf16Le))
-        return true;
-    QString title = strAppTitle;
-    FoundationWindows::instance().funcMessageDisplay(CustomText, 16, title, CannotWrite);
-    return false;
+    return ::WriteUnicodeTextFile(QStringLiteral("ctlFriendAlbum"), path, text);
 }
 
 bool ctlFriendAlbum::SaveSession()

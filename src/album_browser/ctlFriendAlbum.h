@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "album_browser/AlbumListing.h"
 #include "album_browser/AlbumPage.h"
 #include "album_browser/PhotoTable.h"
 #include "facebook/clsFacebook.h"
@@ -42,8 +43,10 @@ class ctMeter;
 // page (ctlFriendAlbumPage.cpp), owners, loading and paging
 // (ctlFriendAlbumOwners.cpp), toolbar, menus, zoom and progress frame
 // (ctlFriendAlbumToolbar.cpp), layout, banner and colours
-// (ctlFriendAlbumLayout.cpp).
-class ctlFriendAlbum : public QWidget, public AlbumBrowserControl {
+// (ctlFriendAlbumLayout.cpp). Whose albums are listed and how far (owner,
+// view type, paging, what an answer means) is the AlbumListing the control
+// is: the widgets show what the listing decides.
+class ctlFriendAlbum : public QWidget, public AlbumBrowserControl, public AlbumListing {
     Q_OBJECT
 
 public:
@@ -76,8 +79,8 @@ public:
     void UserControlTerminate() override;
     void EnableDisableControls(bool blnEnable) override;
     void EnableDisable(bool blnEnable) override;
-    // Writes the text as UTF-16 with a byte-order mark, replacing the file;
-    // a failure shows CannotWrite. True when the file was written.
+    // The foundation's WriteUnicodeTextFile for the control's own files: a
+    // failure shows CannotWrite. True when the file was written.
     bool WriteUnicodeTextFile(const QString &path, const QString &text);
     // Writes the shown album page to Resources/LastSession.html, without
     // any access token. True when written.
@@ -115,8 +118,6 @@ public:
     void SetCountLabel(qint32 intFriendCount);
     void EnableMoreLabel(bool blnVal);
     void GetTotalAlbumCount();
-    QString SearchQry() const { return m_SearchQry; }
-    void SearchQry(const QString &value) { m_SearchQry = value; }
     // The select markup BuildFriendsSelectHtml kept.
     QString friendsSelectHtml() const { return m_friendsSelectHtml; }
     // The watchdog's interval (30000 ms).
@@ -379,21 +380,11 @@ public:
     // The Dropbox client, made on first use while online (nullptr without a maker).
     std::unique_ptr<UploadService> oUploadService;
     UploadService *uploadService();
-    qint32 lngViewType = 0;
-    QString strCurrentOwner = QStringLiteral("Friends");
-    quint8 byteSortOrder = 2;
+    // The listing's state (lngViewType, strCurrentOwner, paging) is AlbumListing's.
     AlbumPage::State page;
-    bool blnMoreAvailable = false;
-    QString strPageKey;
-    qint32 lngOwnerListIndex = 0;
-    bool blnRestoringOwnerList = false;
-    bool blnShowNextRightClick = false;
-    bool blnTaggedMode = false;
     QString strActionLink;
     QString strActionID;
     bool blnCancelActivity = false;
-    QString strSubjectFilter;
-    qint32 intStoredPageSize = 50;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -432,7 +423,6 @@ private:
     bool m_Cancel = false;
     int m_pageWaitMs = 10000;
     int m_openWaitMs = 2000;
-    QString m_SearchQry;
     QString m_friendsSelectHtml;
     QString m_countTag;
     bool m_setThemeLeftPress = false;
@@ -443,6 +433,9 @@ private:
     void albumUpdateStopped();
     void endAlbumUpdate(bool announceFailure);
     void stopProgressActivity();
+    // The progress and busy verbs the adapters below share (ctlFriendAlbumProgress.h).
+    template <class Host>
+    class ProgressVerbs;
     QHash<QString, AlbumPage::CellValues> m_cellValues;
     // The download's view of the control and the engine, children of the control.
     class DownloadHost;

@@ -2,7 +2,7 @@
 // members of the album browser: they hand the work to AlbumDownload,
 // PhotoTable and WebAlbumImport, and lend them the control's state, busy
 // switch and progress frame.
-#include "album_browser/ctlFriendAlbum.h"
+#include "album_browser/ctlFriendAlbumProgress.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -16,43 +16,18 @@
 #include "platform/controls/ctFrame.h"
 #include "platform/controls/ctMeter.h"
 
-class ctlFriendAlbum::DownloadHost : public QObject, public AlbumDownloadHost, public WebAlbumImportHost {
+class ctlFriendAlbum::DownloadHost : public QObject,
+                                     public ProgressVerbs<AlbumDownloadHost>,
+                                     public WebAlbumImportHost {
 public:
-    explicit DownloadHost(ctlFriendAlbum &control) : QObject(&control), c(control) { }
+    explicit DownloadHost(ctlFriendAlbum &control) : QObject(&control), ProgressVerbs(control) { }
 
     qint32 viewType() const override { return c.lngViewType; }
     QString currentOwner() const override { return c.strCurrentOwner; }
     QString actionLink() const override { return c.strActionLink; }
     QString actionId() const override { return c.strActionID; }
-    bool takeCancel() override
-    {
-        const bool was = c.blnCancelActivity;
-        c.blnCancelActivity = false;
-        return was;
-    }
     clsFacebook *facebook() override { return c.m_oFacebook; }
-    void EnableDisable(bool enable) override { c.EnableDisable(enable); }
-    void EnableDisableControls(bool enable) override { c.EnableDisableControls(enable); }
-    void DisableTimer() override { c.DisableTimer(); }
     void CheckProgressCaption() override { c.CheckProgressCaption(); }
-    ModalHold &progressHold() override { return c.m_progressHold; }
-    void showProgressFrame(bool visible) override
-    {
-        c.fraProgressBar->setVisible(visible);
-        if (visible)
-            c.fraProgressBar->raise();
-    }
-    void setMeterRange(qint32 minimum, qint32 maximum) override
-    {
-        c.pbr1->setMinValue(minimum);
-        c.pbr1->setMaxValue(maximum);
-    }
-    void setMeterValue(qint32 value) override { c.pbr1->setValue(value); }
-    void setProgressCaptions(const QString &pbr, const QString &update) override
-    {
-        c.lblPbrCaption->setText(pbr);
-        c.lblUpdateCaption->setText(update);
-    }
     QString browseForFolder(const QString &title, const QString &startFolder) override
     {
         QWidget *owner = c.m_host ? c.m_host.data() : &c;
@@ -71,8 +46,6 @@ public:
         return dialog.selectedFiles().constFirst();
     }
 
-private:
-    ctlFriendAlbum &c;
 };
 
 AlbumDownload &ctlFriendAlbum::albumDownload()

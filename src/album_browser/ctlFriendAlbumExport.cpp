@@ -1,7 +1,7 @@
 // The web album page export as members of the album browser: the export is
 // made by the installed maker and sees the control through a small adapter
 // (several of WebAlbumExportHost's names are the control's own public fields).
-#include "album_browser/ctlFriendAlbum.h"
+#include "album_browser/ctlFriendAlbumProgress.h"
 
 #include <QLabel>
 #include <QStringList>
@@ -13,9 +13,9 @@
 #include "platform/controls/ctFrame.h"
 #include "platform/controls/ctMeter.h"
 
-class ctlFriendAlbum::ExportAdapter : public WebAlbumExportHost {
+class ctlFriendAlbum::ExportAdapter : public ProgressVerbs<WebAlbumExportHost> {
 public:
-    explicit ExportAdapter(ctlFriendAlbum &control) : c(control) { }
+    explicit ExportAdapter(ctlFriendAlbum &control) : ProgressVerbs(control) { }
 
     qint32 lngViewType() const override { return c.lngViewType; }
     QString strActionID() const override { return c.strActionID; }
@@ -23,27 +23,6 @@ public:
     QString strCurrentOwner() const override { return c.strCurrentOwner; }
     clsFacebook *oFacebook() override { return c.m_oFacebook; }
     QWidget *widget() override { return &c; }
-
-    void EnableDisable(bool enable) override { c.EnableDisable(enable); }
-    void EnableDisableControls(bool enable) override { c.EnableDisableControls(enable); }
-    // The same hold the progress frame's Cancel releases.
-    ModalHold &modalHold() override { return c.m_progressHold; }
-
-    platform::ctMeter *pbr1() override { return c.pbr1; }
-    QLabel *lblUpdateCaption() override { return c.lblUpdateCaption; }
-    QLabel *lblPbrCaption() override { return c.lblPbrCaption; }
-    void showProgressFrame(bool visible) override
-    {
-        c.fraProgressBar->setVisible(visible);
-        if (visible)
-            c.fraProgressBar->raise();
-    }
-    bool takeCancelActivity() override
-    {
-        const bool was = c.blnCancelActivity;
-        c.blnCancelActivity = false;
-        return was;
-    }
 
     QStringList ApplyAlbumTheme() override
     {
@@ -64,14 +43,8 @@ public:
     }
     void hideDropboxStatus() override { c.fraDropbox->hide(); }
 
-    bool WriteUnicodeTextFile(const QString &path, const QString &text) override
-    {
-        return c.WriteUnicodeTextFile(path, text);
-    }
     qint32 ImportWebAlbumFile(const QString &path) override { return c.ImportWebAlbumFile(path); }
 
-private:
-    ctlFriendAlbum &c;
 };
 
 // The adapter outlives the export made for it.

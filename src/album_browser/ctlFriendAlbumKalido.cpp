@@ -1,11 +1,9 @@
 // The Kalido shows of the album browser: the package is made by the
 // installed maker and sees the control through a small adapter (several of
 // KalidoHost's names are the control's own public fields).
-#include "album_browser/ctlFriendAlbum.h"
+#include "album_browser/ctlFriendAlbumProgress.h"
 
 #include <algorithm>
-
-#include <QLabel>
 
 #include "album_browser/KalidoHost.h"
 #include "album_browser/KalidoShows.h"
@@ -18,9 +16,9 @@
 #include "platform/controls/ctFrame.h"
 #include "platform/controls/ctMeter.h"
 
-class ctlFriendAlbum::KalidoAdapter : public KalidoHost {
+class ctlFriendAlbum::KalidoAdapter : public ProgressVerbs<KalidoHost> {
 public:
-    explicit KalidoAdapter(ctlFriendAlbum &control) : c(control) { }
+    explicit KalidoAdapter(ctlFriendAlbum &control) : ProgressVerbs(control) { }
 
     QList<QStringList> photoTable() const override
     {
@@ -54,28 +52,6 @@ public:
         return c.m_oFacebook ? c.m_oFacebook->fqlAddress(fql) : QString();
     }
 
-    void showProgress(const QString &title, int maximum) override
-    {
-        c.lblUpdateCaption->setText(title);
-        c.pbr1->setMinValue(0);
-        c.pbr1->setMaxValue(maximum);
-        c.pbr1->setValue(0);
-        c.fraProgressBar->show();
-        c.fraProgressBar->raise();
-    }
-    void setProgressCaption(const QString &caption) override { c.lblPbrCaption->setText(caption); }
-    void setProgressValue(int value) override { c.pbr1->setValue(value); }
-    void hideProgress() override { c.fraProgressBar->hide(); }
-    bool takeCancelRequest() override
-    {
-        const bool was = c.blnCancelActivity;
-        c.blnCancelActivity = false;
-        return was;
-    }
-    ModalHold &activityHold() override { return c.m_progressHold; }
-
-    void EnableDisable(bool enable) override { c.EnableDisable(enable); }
-    void DisableTimer() override { c.DisableTimer(); }
     bool Cancel() const override { return c.Cancel(); }
     void Cancel(bool value) override { c.Cancel(value); }
 
@@ -84,7 +60,6 @@ public:
     void hideDropboxPanel() override { c.fraDropbox->hide(); }
     QWidget *dialogParent() override { return c.m_host ? c.m_host.data() : c.window(); }
 
-    ctlFriendAlbum &c;
     QString albumId;
 };
 

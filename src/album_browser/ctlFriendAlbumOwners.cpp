@@ -19,11 +19,8 @@
 #include "platform/Database.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
+#include "platform/WaitGuard.h"
 #include "platform/controls/ctFrame.h"
-
-#include <sstream>
-
-#include <pugixml.hpp>
 
 namespace {
 
@@ -33,28 +30,6 @@ constexpr int EnterKey = 13;
 void internetNotice()
 {
     FoundationWindows::instance().showInternetNotice();
-}
-
-bool isAllListing(const QString &owner)
-{
-    return owner == QLatin1String("Friends") || owner == QLatin1String("Pages");
-}
-
-// The access-date entries' modes, by index (the filter is the entry's cargo).
-QString accessMode(int index)
-{
-    switch (index) {
-    case 1:
-        return QStringLiteral("NOT30");
-    case 2:
-        return QStringLiteral("ACCESS30");
-    case 3:
-        return QStringLiteral("ACCESS7");
-    case 4:
-        return QStringLiteral("TODAY");
-    default:
-        return QString();
-    }
 }
 
 } // namespace
@@ -108,8 +83,11 @@ void ctlFriendAlbum::requestAlbums(const QString &owner)
 
 void ctlFriendAlbum::CallCboAlbumOwnerChange(const QString &strAlbumOwner)
 {
+    const platform::WaitGuard guard {this};
     QCoreApplication::processEvents();
-    if (lngViewType == 0 && strOwnerFilter == strCurrentOwner && !friendsGridShown()) {
+    if (!guard)
+        return;
+    if (keepsListing(strOwnerFilter, friendsGridShown())) {
         writeAlbumCount(page.lngCellCount);
         if (blnThemeChanged) {
             blnThemeChanged = false;
@@ -118,34 +96,16 @@ void ctlFriendAlbum::CallCboAlbumOwnerChange(const QString &strAlbumOwner)
         return;
     }
     showAlbumPage();
-    strCurrentOwner = strOwnerFilter;
+    const QString owner = beginOwnerChange(strOwnerFilter, strAlbumOwner);
     showWaiting();
-    strPageKey.clear();
-    lngViewType = strAlbumOwner.contains(QLatin1Char(',')) ? 5 : 0;
     if (m_oFacebook)
         m_oFacebook->OffSet(0);
     EnableDisableControls(false);
-    if (strOwnerFilter.isEmpty() || strCurrentOwner == QLatin1String("Friends")) {
-        lngOwnerListIndex = 0;
-        requestAlbums(QStringLiteral("Friends"));
-    } else if (strCurrentOwner == QLatin1String("Pages")) {
-        lngOwnerListIndex = 1;
-        requestAlbums(QStringLiteral("Pages"));
-    } else {
-        requestAlbums(strCurrentOwner);
-    }
-    if (!isAllListing(strCurrentOwner) && !strOwnerFilter.isEmpty()) {
-        if (strLastAlbumCount == QLatin1String("0")) {
-            lblShowNext->setEnabled(false);
-            btnUpdate.setEnabled(false);
-        } else {
-            btnUpdate.setEnabled(true);
-            if (AlbumPage::leadingNumber(strLastAlbumCount) > 50)
-                lblShowNext->setEnabled(true);
-        }
-    } else {
-        btnUpdate.setEnabled(true);
-    }
+    requestAlbums(owner);
+    const AfterOwnerChange after = afterOwnerChange(strOwnerFilter);
+    if (after.moreEnabled)
+        lblShowNext->setEnabled(*after.moreEnabled);
+    btnUpdate.setEnabled(after.updateEnabled);
 }
 
 void ctlFriendAlbum::tmrStartLoading_Timer()
@@ -174,7 +134,10 @@ void ctlFriendAlbum::finishAnswer()
 {
     fraNone->hide();
     FoundationWindows::instance().closeBusyWindow();
+    const platform::WaitGuard guard {this};
     QCoreApplication::processEvents();
+    if (!guard)
+        return;
     EnableDisableControls(true);
     // The label, its line and "More" show as the count says.
     lblAlbumCount_Change();
@@ -185,13 +148,11 @@ void ctlFriendAlbum::m_oFacebook_AlbumInfoRecieved(const QString &sXML)
     tmrCheckQuery->stop();
     // An answer that did not come whole (empty, cut short, an error page)
     // changes nothing on the page; the user is told the list could not be had.
-    const AlbumPage::AlbumAnswer answer = AlbumPage::parseAlbumAnswer(sXML);
+    const AlbumPage::AlbumAnswer answer = readAlbumAnswer(sXML);
     const bool whole = answer.parsed;
     if (whole) {
         renderAnswer(answer);
-        const qsizetype count = answer.albums.size();
-        strLastAlbumCount = QString::number(count);
-        blnMoreAvailable = count == 51;
+        albumAnswerDrawn(answer.albums.size());
     }
     finishAnswer();
     if (!whole) {
@@ -203,26 +164,11 @@ void ctlFriendAlbum::m_oFacebook_AlbumInfoRecieved(const QString &sXML)
 void ctlFriendAlbum::m_oFacebook_AlbumSearchRecieved(const QString &sXML)
 {
     tmrCheckQuery->stop();
-    pugi::xml_document doc;
-    const QByteArray utf8 = sXML.toUtf8();
-    const bool whole = !sXML.isEmpty() && doc.load_buffer(utf8.constData(), size_t(utf8.size()))
-        && (QByteArray(doc.document_element().name()) == "fql_query_response"
-            || QByteArray(doc.document_element().name()) == "error_response");
+    const std::optional<QString> found = filterSearchAnswer(sXML, SearchQry());
+    const bool whole = found.has_value();
     if (whole) {
-        for (const pugi::xpath_node &hit : doc.select_nodes("//album")) {
-            pugi::xml_node album = hit.node();
-            const QString description = QString::fromUtf8(album.child("description").text().get());
-            const QString name = QString::fromUtf8(album.child("name").text().get());
-            const auto holds = [this](const QString &text) {
-                return !text.isEmpty() && containsTextNoCase(text, m_SearchQry);
-            };
-            if (!holds(name) || !holds(description))
-                album.parent().remove_child(album);
-        }
-        std::ostringstream out;
-        doc.save(out, "", pugi::format_raw);
-        RenderOnlineAlbums(QString::fromStdString(out.str()));
-        blnMoreAvailable = true;
+        RenderOnlineAlbums(*found);
+        searchAnswerDrawn();
     }
     finishAnswer();
     if (!whole) {
@@ -271,10 +217,15 @@ void ctlFriendAlbum::lblShowNext_Click()
         return;
     }
     FoundationWindows &windows = FoundationWindows::instance();
+    const platform::WaitGuard guard {this};
     if (friendsGridShown()) {
         EnableDisableControls(false);
         windows.showBusyWindow(QStringLiteral("Busy"));
         QCoreApplication::processEvents();
+        if (!guard) {
+            windows.closeBusyWindow();
+            return;
+        }
         ctlFriends1->GenerateFriendList();
         EnableDisableControls(true);
         windows.closeBusyWindow();
@@ -283,29 +234,26 @@ void ctlFriendAlbum::lblShowNext_Click()
     EnableDisableControls(false);
     windows.showBusyWindow(QStringLiteral("Busy"));
     QCoreApplication::processEvents();
+    if (!guard) {
+        windows.closeBusyWindow();
+        return;
+    }
     lblShowNext->setEnabled(false);
-    switch (lngViewType) {
-    case 0:
-        if (strOwnerFilter.isEmpty() || strCurrentOwner == QLatin1String("Friends"))
-            requestAlbums(QStringLiteral("Friends"));
-        else if (strCurrentOwner == QLatin1String("Pages"))
-            requestAlbums(QStringLiteral("Pages"));
-        else
-            requestAlbums(strCurrentOwner);
+    switch (nextPage()) {
+    case NextPage::Online:
+        requestAlbums(ownerToRequest(strOwnerFilter));
         break;
-    case 5:
+    case NextPage::OwnerList:
         if (m_oFacebook)
-            m_oFacebook->OffSet(m_oFacebook->OffSet() + 4999);
+            m_oFacebook->OffSet(m_oFacebook->OffSet() + OwnerListStep);
         requestAlbums(strCurrentOwner);
         break;
-    case 1:
-    case 2:
-    case 4:
+    case NextPage::Stored:
         // The stored-album views page themselves from the last album drawn.
         RenderFavouriteAlbums();
         windows.closeBusyWindow();
         break;
-    default:
+    case NextPage::Nothing:
         EnableDisableControls(true);
         windows.closeBusyWindow();
         break;
@@ -407,7 +355,7 @@ void ctlFriendAlbum::SetDisplayFriend(const QString &strFriendID)
         }
     }
     writeAlbumCount(page.lngCellCount);
-    lblShowNext->setEnabled(AlbumPage::leadingNumber(strLastAlbumCount) > 50);
+    lblShowNext->setEnabled(fullPage(strLastAlbumCount));
     // An id the list does not hold leaves the selection as it is.
     if (found >= 0)
         UCCboFriendsList->setListIndex(found);

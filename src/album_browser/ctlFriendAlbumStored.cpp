@@ -17,32 +17,25 @@
 #include "platform/BrowserHost.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
+#include "platform/WaitGuard.h"
 #include "platform/controls/ctDropMenu.h"
 #include "platform/controls/ctFrame.h"
 
 void ctlFriendAlbum::ShowFavouriteAlbums()
 {
-    strPageKey.clear();
-    strOwnerFilter = QStringLiteral("All");
-    strCurrentOwner = QStringLiteral("All");
-    lngViewType = 1;
+    openStoredView(1, strOwnerFilter);
     RenderFavouriteAlbums();
 }
 
 void ctlFriendAlbum::ShowFavouritePhotos()
 {
-    strOwnerFilter = QStringLiteral("All");
-    strPageKey.clear();
-    lngViewType = 2;
+    openStoredView(2, strOwnerFilter);
     RenderFavouriteAlbums();
 }
 
 void ctlFriendAlbum::ShowImportedWebAlbums()
 {
-    strPageKey.clear();
-    strOwnerFilter = QStringLiteral("All");
-    strCurrentOwner = QStringLiteral("All");
-    lngViewType = 4;
+    openStoredView(4, strOwnerFilter);
     RenderFavouriteAlbums();
 }
 
@@ -135,7 +128,10 @@ bool ctlFriendAlbum::RenderFavouriteAlbums()
 {
     EnableDisableControls(false);
     fraNone->hide();
+    const platform::WaitGuard guard {this};
     QCoreApplication::processEvents();
+    if (!guard)
+        return false;
 
     bool ok = false;
     const QList<StoredAlbumPage::StoredAlbum> albums
@@ -152,6 +148,8 @@ bool ctlFriendAlbum::RenderFavouriteAlbums()
         if (albums.isEmpty()) {
             vwrSocialMessages->navigate(QUrl(QStringLiteral("about:blank")));
             vwrSocialMessages->waitUntilComplete(m_pageWaitMs);
+            if (!guard)
+                return false;
             vwrSocialMessages->setBodyStyle(QStringLiteral("border-width"), QStringLiteral("0"));
             lblShowNext->setEnabled(false);
             blnMoreAvailable = false;
@@ -180,6 +178,8 @@ bool ctlFriendAlbum::RenderFavouriteAlbums()
         // Bounded: a page that never completes gives the interface back.
         const bool loaded = vwrSocialMessages->waitUntilComplete(m_pageWaitMs);
         ShellDeleteFile(file, false);
+        if (!guard)
+            return false;
         if (!loaded) {
             EnableDisableControls(true);
             return false;
@@ -225,6 +225,8 @@ bool ctlFriendAlbum::RenderFavouriteAlbums()
     lblAlbumCount->setStyleSheet(QStringLiteral("color: #3B5999;"));
     setAlbumCountCaption(QStringLiteral("Showing Albums: ") + QString::number(page.lngCellCount));
     QCoreApplication::processEvents();
+    if (!guard)
+        return false;
     EnableDisableControls(true);
     return true;
 }

@@ -87,11 +87,7 @@ void ctlFriendAlbum::btnSort_Click()
 
 void ctlFriendAlbum::ctDropMenu2_ItemClick(int item)
 {
-    if (item != 1 && item != 2)
-        return;
-    byteSortOrder = quint8(item);
-    strCurrentOwner = strOwnerFilter;
-    strPageKey.clear();
+    chooseSortOrder(item, strOwnerFilter);
 }
 
 void ctlFriendAlbum::CheckProgressCaption()

@@ -15,9 +15,10 @@
 #include "foundation/ctlUnicodeCombo.h"
 #include "foundation/frmDoNotShowMeAgaingMsg.h"
 #include "platform/BrowserHost.h"
+#include "platform/WaitGuard.h"
 #include "platform/controls/ctFrame.h"
 #include "platform/controls/ctMeter.h"
-#include "shell/frmMain.h"
+#include "shell/AlbumBrowserControl.h"
 
 namespace {
 
@@ -67,7 +68,10 @@ bool ctlFriendAlbum::startAlbumUpdate()
             return false;
     }
     lngTotalAlbumCount = 0;
+    const platform::WaitGuard guard {this};
     QCoreApplication::processEvents();
+    if (!guard)
+        return false;
     pbr1->setValue(0);
 
     for (const platform::ZephButton *button : {&btnUpdate, &btnSort, &btnRefresh, &btnGo, &btnFriendsAccessGo,
@@ -90,6 +94,8 @@ bool ctlFriendAlbum::startAlbumUpdate()
     fraProgressBar->show();
     fraProgressBar->raise();
     QCoreApplication::processEvents();
+    if (!guard)
+        return false;
 
     if (m_oFacebook) {
         // A refresh whose friends step fails ends with "cancelled" only; this
@@ -155,7 +161,13 @@ void ctlFriendAlbum::m_oFacebook_AlbumUpdateCompleted()
         return;
     }
     m_albumUpdateRunning = false;
-    m_friendsSelectHtml = BuildFriendsSelectHtml();
+    // The owner list's change and the pumps below let events run, where the
+    // control may be deleted.
+    const platform::WaitGuard guard {this};
+    const QString friendsSelectHtml = BuildFriendsSelectHtml();
+    if (!guard)
+        return;
+    m_friendsSelectHtml = friendsSelectHtml;
     const bool oneOwner = !strOwnerFilter.isEmpty() && strOwnerFilter != QLatin1String("All")
         && strCurrentOwner != QLatin1String("Friends") && strCurrentOwner != QLatin1String("Pages");
     if (!oneOwner) {
@@ -170,7 +182,11 @@ void ctlFriendAlbum::m_oFacebook_AlbumUpdateCompleted()
                            "this wonderful program can do for you.\nEnjoy!"));
     }
     QCoreApplication::processEvents();
+    if (!guard)
+        return;
     CallCboAlbumOwnerChange(strOwnerFilter);
+    if (!guard)
+        return;
     UCCboFriendsNotAccessed->setListIndex(0);
     UCCboFriendsList->setListIndex(0);
     if (ctlFriends1) {
@@ -180,6 +196,8 @@ void ctlFriendAlbum::m_oFacebook_AlbumUpdateCompleted()
     blnBusy = false;
     EnableDisableControls(true);
     QCoreApplication::processEvents();
+    if (!guard)
+        return;
     EnableDisableControls(true);
     fraProgressBar->hide();
 }
@@ -257,8 +275,9 @@ void ctlFriendAlbum::btnHome_Click()
     }
     setAlbumCountCaption(QString());
     showAlbumPage();
+    const platform::WaitGuard guard {this};
     if (strOwnerFilter != QLatin1String("Friends") && !strOwnerFilter.isEmpty()) {
-        if (auto *main = dynamic_cast<frmMain *>(m_host.data())) {
+        if (auto *main = dynamic_cast<AlbumBrowserHost *>(m_host.data())) {
             main->btnFilterClear_Click();
         } else if (IsWebSlideShowOpen()) {
             albumOpenMessage();
@@ -269,6 +288,8 @@ void ctlFriendAlbum::btnHome_Click()
     } else {
         CallCboAlbumOwnerChange(QStringLiteral("Friends"));
     }
+    if (!guard)
+        return;
     EnableDisableControls(true);
     lblShowNext->setEnabled(AlbumPage::leadingNumber(strLastAlbumCount) > 50);
     writeAlbumCount(page.lngCellCount);

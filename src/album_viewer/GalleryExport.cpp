@@ -1,18 +1,18 @@
 #include "album_viewer/GalleryExport.h"
 
-#include "foundation/XmlText.h"
+#include "foundation/Escape.h"
 
 namespace GalleryExport {
 
 QString photoPiece(int nos, const QString &caption, const QString &url)
 {
     return QStringLiteral("<photo nos='") + QString::number(nos) + QStringLiteral("' name='")
-        + XmlText::escape(caption) + QStringLiteral("'>") + XmlText::escape(url) + QStringLiteral("</photo>");
+        + Escape::xml(caption) + QStringLiteral("'>") + Escape::xml(url) + QStringLiteral("</photo>");
 }
 
 QString GalleryDataFile(const QString &albumTitle, int photoCount, const QStringList &pieces)
 {
-    return QStringLiteral("<?xml version=\"1.0\" ?><album albumname='") + XmlText::escape(albumTitle)
+    return QStringLiteral("<?xml version=\"1.0\" ?><album albumname='") + Escape::xml(albumTitle)
         + QStringLiteral("' photocount='") + QString::number(photoCount) + QStringLiteral("'>")
         + pieces.join(QString()) + QStringLiteral("</album>");
 }

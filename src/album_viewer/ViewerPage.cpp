@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include "foundation/Escape.h"
 #include "platform/BrowserHost.h"
 
 namespace ViewerPage {
@@ -127,25 +128,12 @@ double albumCreated(const QString &albumXml)
 
 QString EscapeMarkup(const QString &text)
 {
-    QString escaped = text;
-    escaped.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    escaped.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    escaped.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    escaped.replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
-    escaped.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
-    escaped.replace(QLatin1Char('\''), QStringLiteral("&apos;"));
-    return escaped;
+    return Escape::entities(text, true);
 }
 
 QString attributeText(const QString &text)
 {
-    QString escaped = text;
-    escaped.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    escaped.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    escaped.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    escaped.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
-    escaped.replace(QLatin1Char('\''), QStringLiteral("&#39;"));
-    return escaped;
+    return Escape::attribute(text);
 }
 
 namespace {
@@ -262,7 +250,7 @@ QString photoCellContent(int index, const QString &thumbnailUrl)
     // The address is outside text: escaped, it can only ever be an address.
     return HoverSpan + QStringLiteral("onclick=\"javascript:document.getElementById('Hidden1').value='albu")
         + QString::number(index) + QStringLiteral("'\"><img style=\"width:100px;\" src=\"")
-        + attributeText(thumbnailUrl) + QStringLiteral("\" /></span>");
+        + Escape::attribute(thumbnailUrl) + QStringLiteral("\" /></span>");
 }
 
 QString gridRowHtml(const QList<PhotoRow> &photos, int row, int *shown)
@@ -305,7 +293,7 @@ QString showNextRowHtml(int lastRowShown)
 QString dateRowHtml(const QString &createdText)
 {
     return QStringLiteral("<tr id=\"DateTime_1\" valign=\"top\"><td colspan=\"7\"><br/>Added on ")
-        + attributeText(createdText) + QStringLiteral("</td></tr>");
+        + Escape::attribute(createdText) + QStringLiteral("</td></tr>");
 }
 
 QString countCaption(int shown, int total)

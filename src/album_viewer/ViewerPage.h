@@ -43,9 +43,11 @@ QList<std::pair<QString, QString>> toolTips(const QString &ownerDisplayName);
 // The album's creation time (its details' "created"), or 0 when missing.
 double albumCreated(const QString &albumXml);
 
-// "&", "<", ">", blanks, the double quote and the apostrophe as entities, in that order.
+// "&", "<", ">", blanks, the double quote and the apostrophe as entities
+// (Escape::entities, U+2122 left as it is).
 QString EscapeMarkup(const QString &text);
-// A text made safe inside a double- or single-quoted attribute value.
+// A text made safe inside a double- or single-quoted attribute value
+// (Escape::attribute).
 QString attributeText(const QString &text);
 
 // The page file loaded once per grid: dataPath is the data root ("/" separated).

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QLabel>
 
 #include <pugixml.hpp>
 
@@ -18,11 +17,11 @@
 #include "foundation/ModalDialog.h"
 #include "foundation/ModalHold.h"
 #include "foundation/ShellHelpers.h"
+#include "foundation/UnicodeTextFile.h"
 #include "foundation/clsToolsOptions.h"
 #include "foundation/modMain.h"
 #include "platform/HttpRequest.h"
 #include "platform/Settings.h"
-#include "platform/controls/ctMeter.h"
 
 namespace {
 
@@ -185,9 +184,8 @@ void WebAlbumExport::XMLLoadAlbum_Response(
     QCoreApplication::processEvents();
     FoundationWindows::instance().closeBusyWindow();
 
-    m_host.modalHold().take();
-    if (QLabel *caption = m_host.lblUpdateCaption())
-        caption->setText(QStringLiteral("Progress"));
+    m_host.activityHold().take();
+    m_host.setProgressTitle(QStringLiteral("Progress"));
 
     if (!askOptions())
         return;
@@ -204,19 +202,15 @@ void WebAlbumExport::XMLLoadAlbum_Response(
 
     // The page takes the album theme's colours; the progress frame counts the photos.
     const QStringList palette = m_host.ApplyAlbumTheme();
-    if (QLabel *caption = m_host.lblPbrCaption())
-        caption->clear();
+    m_host.setProgressCaption(QString());
     m_host.showProgressFrame(true);
-    if (platform::ctMeter *meter = m_host.pbr1()) {
-        meter->setMinValue(0);
-        meter->setMaxValue(qint32(photos.size() - 1));
-    }
+    m_host.setProgressRange(0, int(photos.size() - 1));
     QCoreApplication::processEvents();
 
     // Cancel stops the pass, and the page lists only the photos counted so far.
     const qsizetype done = photoPass(photos);
     m_host.showProgressFrame(false);
-    m_host.modalHold().release();
+    m_host.activityHold().release();
 
     // Header and footer: the remembered ones, or the album's title and our defaults.
     settleHeaderFooter();
@@ -225,7 +219,7 @@ void WebAlbumExport::XMLLoadAlbum_Response(
     const QString page = WebAlbumPage::compose(input);
 
     // Only a page written whole is opened.
-    if (!m_host.WriteUnicodeTextFile(path, page)) {
+    if (!WriteUnicodeTextFile(QStringLiteral("ctlFriendAlbum"), path, page)) {
         // The writer has said why; nothing was written, so nothing goes on.
         resetHeaderFooter();
         giveBack();
@@ -247,12 +241,12 @@ bool WebAlbumExport::askOptions()
 
     if (m_properties.CancelShare) {
         blnProcessOn = false;
-        m_host.modalHold().release();
+        m_host.activityHold().release();
         giveBack();
         return false;
     }
     if (m_properties.SaveLocation.isEmpty()) {
-        m_host.modalHold().release();
+        m_host.activityHold().release();
         giveBack();
         return false;
     }
@@ -264,10 +258,9 @@ qsizetype WebAlbumExport::photoPass(const QList<WebAlbumPage::Photo> &photos)
     qsizetype done = 0;
     for (qsizetype k = 0; k < photos.size(); ++k) {
         ++done;
-        if (m_host.takeCancelActivity())
+        if (m_host.takeCancelRequest())
             break;
-        if (platform::ctMeter *meter = m_host.pbr1())
-            meter->setValue(qint32(qMin(done, photos.size() - 1)));
+        m_host.setProgressValue(int(qMin(done, photos.size() - 1)));
         QCoreApplication::processEvents();
     }
     return done;

@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include "album_browser/WebAlbumMarkers.h"
+#include "foundation/Escape.h"
 
 namespace WebAlbumPage {
 
@@ -16,20 +17,21 @@ QString shareClick(const Photo &photo)
 {
     QString caption = photo.caption;
     caption.replace(QLatin1Char('\''), QLatin1String("&apos;"));
-    return attribute(QStringLiteral("fshare(") + scriptString(urlSafe(photo.fullUrl)) + QLatin1Char(',')
-        + scriptString(caption) + QStringLiteral(");"));
+    return Escape::attribute(QStringLiteral("fshare(")
+        + Escape::scriptString(Escape::urlInPage(photo.fullUrl)) + QLatin1Char(',')
+        + Escape::scriptString(caption) + QStringLiteral(");"));
 }
 
 QString shareIcon(const Input &input, const Photo &photo, const QString &cursorStyle)
 {
-    return QStringLiteral("<img title=\"Share on Facebook\" src=\"") + attribute(urlSafe(input.shareIcon))
-        + QStringLiteral("\" style=\"") + cursorStyle + QStringLiteral("\" onclick=\"") + shareClick(photo)
-        + QStringLiteral("\" />");
+    return QStringLiteral("<img title=\"Share on Facebook\" src=\"")
+        + Escape::attribute(Escape::urlInPage(input.shareIcon)) + QStringLiteral("\" style=\"") + cursorStyle
+        + QStringLiteral("\" onclick=\"") + shareClick(photo) + QStringLiteral("\" />");
 }
 
 QString altText(const Input &input, const Photo &photo)
 {
-    return input.IncludeCaption ? attribute(textAsMarkup(photo.caption)) : QString();
+    return input.IncludeCaption ? Escape::attribute(textAsMarkup(photo.caption)) : QString();
 }
 
 // The grid cell's colour: empty for a plain cell, std::nullopt-like "skip"
@@ -74,17 +76,21 @@ QString thumbnailGrid(const Input &input)
             if (kind == CellKind::Coloured) {
                 if (colour > 13)
                     colour = 0;
-                grid += QStringLiteral(" bgcolor=\"") + attribute(input.palette.value(colour)) + QLatin1Char('"');
+                grid += QStringLiteral(" bgcolor=\"") + Escape::colourAttribute(input.palette.value(colour))
+                    + QLatin1Char('"');
                 ++colour;
             }
             grid += QStringLiteral(">");
             grid += QStringLiteral("<table style=\"display:table-row; width:100%; height: 100%;\">"
                                    "<tr><td style=\"text-align: center;\"><a href=\"")
-                + attribute(webLink(photo.link)) + QStringLiteral("\" target=\"_blank\"><img class=\"divPhoto\" alt=\"")
-                + altText(input, photo) + QStringLiteral("\" src=\"") + attribute(urlSafe(photo.thumbnail))
+                + Escape::attribute(Escape::webLink(photo.link))
+                + QStringLiteral("\" target=\"_blank\"><img class=\"divPhoto\" alt=\"")
+                + altText(input, photo) + QStringLiteral("\" src=\"")
+                + Escape::attribute(Escape::urlInPage(photo.thumbnail))
                 + QStringLiteral("\" /></a></td></tr>"
                                  "<tr><td style=\"text-align: left; vertical-align: bottom;\">")
-                + shareIcon(input, photo, QStringLiteral("cursor:hand;")) + QStringLiteral("</td></tr></table>");
+                + shareIcon(input, photo, QStringLiteral("cursor:hand;"))
+                + QStringLiteral("</td></tr></table>");
             grid += QStringLiteral("</td>");
         }
         grid += QStringLiteral("</tr>");
@@ -102,8 +108,8 @@ qsizetype photosDone(const Input &input)
 // One photo line of the script's photo data: the two URLs with "/" written "\/".
 QString photoLine(qsizetype k, const Photo &photo)
 {
-    QString full = urlSafe(photo.fullUrl);
-    QString link = webLink(photo.link);
+    QString full = Escape::urlInPage(photo.fullUrl);
+    QString link = Escape::webLink(photo.link);
     full.replace(QLatin1Char('/'), QLatin1String("\\/"));
     link.replace(QLatin1Char('/'), QLatin1String("\\/"));
     return QStringLiteral("var myArray") + QString::number(k) + QStringLiteral(" = [\"") + full
@@ -122,100 +128,98 @@ QString pageScript(const Input &input, qsizetype lastIndex)
 {
     const QString last = QString::number(lastIndex);
     QStringList lines;
-    lines << QStringLiteral("var current = 0;")
-          << QStringLiteral("function markEntry(index) {")
+    lines << QStringLiteral("var current = 0;") << QStringLiteral("function markEntry(index) {")
           << QStringLiteral("    for (var i = 0; i < ArrMain.length; i++) {")
           << QStringLiteral("        document.getElementById(\"LeftPhotoId\" + i).style.borderWidth = \"0\";")
           << QStringLiteral("    }")
           << QStringLiteral("    var entry = document.getElementById(\"LeftPhotoId\" + index);")
           << QStringLiteral("    entry.style.borderStyle = \"solid\";")
           << QStringLiteral("    entry.style.borderColor = \"#f17a22\";")
-          << QStringLiteral("    entry.style.borderWidth = \"2\";")
-          << QStringLiteral("    return entry;")
-          << QStringLiteral("}")
-          << QStringLiteral("function loadPhoto(ielement) {")
+          << QStringLiteral("    entry.style.borderWidth = \"2\";") << QStringLiteral("    return entry;")
+          << QStringLiteral("}") << QStringLiteral("function loadPhoto(ielement) {")
           << QStringLiteral("    var viewer = document.getElementById(\"rightcolumn\");")
           << QStringLiteral("    if (viewer.style.display == 'none') {")
           << QStringLiteral("        viewer.style.display = 'block';")
           << QStringLiteral("        document.getElementById(\"leftcolumn\").style.width = \"200px\";")
-          << QStringLiteral("        markEntry(current);")
-          << QStringLiteral("    }")
+          << QStringLiteral("        markEntry(current);") << QStringLiteral("    }")
           << QStringLiteral("    current = ielement;")
           << QStringLiteral("    var bar = '<div style=\"") + viewerBarStyle() + QStringLiteral("\">';")
           << QStringLiteral("    if (current > 0) {")
-          << QStringLiteral("        bar += '<a href=\"#\" onclick=\"javascript:loadPhoto(' + (current - 1) + ');"
-                            "return false;\">Previous</a>';")
-          << QStringLiteral("    } else {")
-          << QStringLiteral("        bar += 'Previous';")
-          << QStringLiteral("    }")
-          << QStringLiteral("    bar += ' . ';")
+          << QStringLiteral(
+                 "        bar += '<a href=\"#\" onclick=\"javascript:loadPhoto(' + (current - 1) + ');"
+                 "return false;\">Previous</a>';")
+          << QStringLiteral("    } else {") << QStringLiteral("        bar += 'Previous';")
+          << QStringLiteral("    }") << QStringLiteral("    bar += ' . ';")
           << QStringLiteral("    if (current < ") + last + QStringLiteral(") {")
-          << QStringLiteral("        bar += '<a href=\"#\" onclick=\"javascript:loadPhoto(' + (current + 1) + ');"
-                            "return false;\">Next</a>';")
-          << QStringLiteral("    } else {")
-          << QStringLiteral("        bar += 'Next';")
+          << QStringLiteral(
+                 "        bar += '<a href=\"#\" onclick=\"javascript:loadPhoto(' + (current + 1) + ');"
+                 "return false;\">Next</a>';")
+          << QStringLiteral("    } else {") << QStringLiteral("        bar += 'Next';")
           << QStringLiteral("    }")
-          << QStringLiteral("    bar += ' . <a href=\"' + ArrMain[current][2] + '\" target=\\'_blank\\'>Open</a>';")
+          << QStringLiteral(
+                 "    bar += ' . <a href=\"' + ArrMain[current][2] + '\" target=\\'_blank\\'>Open</a>';")
           << QStringLiteral("    bar += '</div>';")
           << QStringLiteral("    var content = bar + '<img src=\"' + ArrMain[current][0] + '\" />' + '<br/>'")
-          << QStringLiteral("        + document.getElementById(\"Photo\" + current).alt + '<br>' + ArrMain[current][1];")
+          << QStringLiteral(
+                 "        + document.getElementById(\"Photo\" + current).alt + '<br>' + ArrMain[current][1];")
           << QStringLiteral("    viewer.innerHTML = content;")
           << QStringLiteral("    viewer.style.width = '80%';")
           << QStringLiteral("    viewer.style.overflow = 'auto';")
           << QStringLiteral("    markEntry(ielement).scrollIntoView();")
           << QStringLiteral("    document.getElementById(\"leftcolumn\").scrollIntoView();")
-          << QStringLiteral("}")
-          << QStringLiteral("function fshare(url, scaption) {")
-          << QStringLiteral("    window.open(") + scriptString(input.facebookWeb + QStringLiteral("/sharer/sharer.php?u="))
-                 + QStringLiteral(" + encodeURIComponent(url) + '&t=' + encodeURIComponent(scaption));")
-          << QStringLiteral("}")
-          << QStringLiteral("function BtnChangeView_onclick() {")
+          << QStringLiteral("}") << QStringLiteral("function fshare(url, scaption) {")
+          << QStringLiteral("    window.open(")
+            + Escape::scriptString(input.facebookWeb + QStringLiteral("/sharer/sharer.php?u="))
+            + QStringLiteral(" + encodeURIComponent(url) + '&t=' + encodeURIComponent(scaption));")
+          << QStringLiteral("}") << QStringLiteral("function BtnChangeView_onclick() {")
           << QStringLiteral("    resize();")
           << QStringLiteral("    var viewer = document.getElementById(\"rightcolumn\");")
           << QStringLiteral("    if (viewer.style.display == 'none') {")
           << QStringLiteral("        viewer.style.display = 'block';")
           << QStringLiteral("        document.getElementById(\"leftcolumn\").style.display = 'block';")
           << QStringLiteral("        document.getElementById(\"thumbnailview\").style.display = 'none';")
-          << QStringLiteral("        markEntry(current);")
-          << QStringLiteral("    } else {")
+          << QStringLiteral("        markEntry(current);") << QStringLiteral("    } else {")
           << QStringLiteral("        viewer.style.display = 'none';")
           << QStringLiteral("        document.getElementById(\"leftcolumn\").style.display = 'none';")
           << QStringLiteral("        document.getElementById(\"thumbnailview\").style.display = 'block';")
-          << QStringLiteral("    }")
-          << QStringLiteral("}");
+          << QStringLiteral("    }") << QStringLiteral("}");
     return lines.join(CRLF) + CRLF;
 }
 
 QString headerBand(const Input &input)
 {
     QString band = QStringLiteral("<div id=\"upperframe\" style=\"width: 100%; text-align: ")
-        + attribute(input.StrHeaderAlign) + QStringLiteral("; padding-bottom: 2px; background-color: ")
-        + attribute(input.headerBackColor)
+        + Escape::attribute(input.StrHeaderAlign)
+        + QStringLiteral("; padding-bottom: 2px; background-color: ")
+        + Escape::attribute(input.headerBackColor)
         + QStringLiteral("; vertical-align: middle; margin-bottom:0px; \">");
     if (input.IncludeUserProfile) {
         const QString profile = input.facebookWeb + QStringLiteral("/profile.php?id=")
             + QString::fromLatin1(QUrl::toPercentEncoding(input.profileId));
-        band += QStringLiteral("<div style=\"height:5px; display:block\"><span style=\"float: none; overflow: "
-                               "visible; position: absolute; top: 10px; left: 5px; height: 54px; width: 74px; "
-                               "margin-top: 0px; text-align:left;\"><a style=\"padding-top:10px; padding-left:5px; "
-                               "color: #fff\" target=\"_blank\" href=\"")
-            + attribute(webLink(profile)) + QStringLiteral("\"><img src=\"")
-            + attribute(webLink(input.profilePicture)) + QStringLiteral("\" /></a></span></div>");
+        band += QStringLiteral(
+                    "<div style=\"height:5px; display:block\"><span style=\"float: none; overflow: "
+                    "visible; position: absolute; top: 10px; left: 5px; height: 54px; width: 74px; "
+                    "margin-top: 0px; text-align:left;\"><a style=\"padding-top:10px; padding-left:5px; "
+                    "color: #fff\" target=\"_blank\" href=\"")
+            + Escape::attribute(Escape::webLink(profile)) + QStringLiteral("\"><img src=\"")
+            + Escape::attribute(Escape::webLink(input.profilePicture))
+            + QStringLiteral("\" /></a></span></div>");
     } else {
         band += QStringLiteral("<div style=\"height:5px; display:block\"></div>");
     }
     band += QStringLiteral("<div style=\"height:5px; display:block\"></div>");
-    band += QStringLiteral("<span style=\"padding-left:5px; color: ") + attribute(input.headerForeColor)
-        + QStringLiteral("; font-size: ") + attribute(input.strHeaderFont1)
-        + QStringLiteral("; font-weight: normal; \">") + textAsMarkup(input.StrHeaderLine1, QStringLiteral("&#39;"))
-        + QStringLiteral("</span>");
+    band += QStringLiteral("<span style=\"padding-left:5px; color: ")
+        + Escape::attribute(input.headerForeColor) + QStringLiteral("; font-size: ")
+        + Escape::attribute(input.strHeaderFont1) + QStringLiteral("; font-weight: normal; \">")
+        + textAsMarkup(input.StrHeaderLine1, QStringLiteral("&#39;")) + QStringLiteral("</span>");
     band += QStringLiteral(" <br />");
     QString line2 = textAsMarkup(input.StrHeaderLine2, QStringLiteral("&#39;"));
     if (!input.StrHeaderLine2.endsWith(QLatin1Char('.')))
         line2 += QLatin1Char('.');
     band += QStringLiteral("<span style=\"width: 100%; display:inline-block; padding-left:5px; color: ")
-        + attribute(input.headerForeColor) + QStringLiteral("; font-size: ") + attribute(input.strHeaderFont2)
-        + QStringLiteral("\">") + line2 + QStringLiteral(" Get it from ") + textAsMarkup(input.productSite)
+        + Escape::attribute(input.headerForeColor) + QStringLiteral("; font-size: ")
+        + Escape::attribute(input.strHeaderFont2) + QStringLiteral("\">") + line2
+        + QStringLiteral(" Get it from ") + textAsMarkup(input.productSite)
         + QStringLiteral(" - Best viewed with I.E. 7 and above</span>");
     band += QStringLiteral("<div class=\"clear\" style=\"height: 5px; border-bottom:#bdc7d8 2px solid;\" "
                            "align=\"right\"><span style=\"width: 100%; display: inline-block; color: #808080; "
@@ -227,35 +231,6 @@ QString headerBand(const Input &input)
 
 } // namespace
 
-QString urlSafe(const QString &url)
-{
-    QString safe;
-    safe.reserve(url.size());
-    for (const QChar c : url) {
-        switch (c.unicode()) {
-        case '"': safe += QLatin1String("%22"); break;
-        case '\'': safe += QLatin1String("%27"); break;
-        case '\\': safe += QLatin1String("%5C"); break;
-        case '<': safe += QLatin1String("%3C"); break;
-        case '>': safe += QLatin1String("%3E"); break;
-        case ',': safe += QLatin1String("%2C"); break;
-        case '\r': safe += QLatin1String("%0D"); break;
-        case '\n': safe += QLatin1String("%0A"); break;
-        default: safe += c;
-        }
-    }
-    return safe;
-}
-
-QString webLink(const QString &url)
-{
-    const QString trimmed = url.trimmed();
-    if (!trimmed.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-        && !trimmed.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
-        return {};
-    return urlSafe(trimmed);
-}
-
 QString textAsMarkup(const QString &text, const QString &quoteEntity)
 {
     const QStringList pieces = text.split(QLatin1String("<br/>"));
@@ -264,57 +239,14 @@ QString textAsMarkup(const QString &text, const QString &quoteEntity)
     for (QString piece : pieces) {
         piece.replace(QLatin1String("&quot;"), QLatin1String("\""));
         piece.replace(QLatin1String("&#39;"), QLatin1String("'"));
-        QString encoded;
-        encoded.reserve(piece.size());
-        for (const QChar c : piece) {
-            switch (c.unicode()) {
-            case '&': encoded += QLatin1String("&amp;"); break;
-            case '<': encoded += QLatin1String("&lt;"); break;
-            case '>': encoded += QLatin1String("&gt;"); break;
-            case '"': encoded += quoteEntity; break;
-            case '\'': encoded += QLatin1String("&#39;"); break;
-            default: encoded += c;
-            }
-        }
+        QString encoded = Escape::attribute(piece);
+        // "&quot;" can only stand for a double quote here: the escape wrote
+        // every "&" of the text as "&amp;".
+        if (quoteEntity != QLatin1String("&quot;"))
+            encoded.replace(QLatin1String("&quot;"), quoteEntity);
         shown << encoded;
     }
     return shown.join(QLatin1String("<br/>"));
-}
-
-QString attribute(const QString &text)
-{
-    QString encoded;
-    encoded.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&': encoded += QLatin1String("&amp;"); break;
-        case '<': encoded += QLatin1String("&lt;"); break;
-        case '>': encoded += QLatin1String("&gt;"); break;
-        case '"': encoded += QLatin1String("&quot;"); break;
-        case '\'': encoded += QLatin1String("&#39;"); break;
-        default: encoded += c;
-        }
-    }
-    return encoded;
-}
-
-QString scriptString(const QString &text)
-{
-    QString literal = QStringLiteral("'");
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
-            || u == ' ' || u == '.' || u == ',' || u == ':' || u == '/' || u == '-' || u == '_' || u == '?'
-            || u == '=' || u == '%' || u == '+' || u == '#' || u == '(' || u == ')' || u == '!' || u == '*'
-            || u == '@' || u == '~' || u == '[' || u == ']' || u == '{' || u == '}' || u == '|' || u == '^'
-            || u == '$' || u == ';' || u == '`' || u > 0x7F;
-        if (plain && u != 0x2028 && u != 0x2029)
-            literal += c;
-        else
-            literal += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
-    }
-    literal += QLatin1Char('\'');
-    return literal;
 }
 
 QString BuildWebAlbumHead(const QString &coverLink, const QString &styleSheet, const QString &productSite)
@@ -322,10 +254,11 @@ QString BuildWebAlbumHead(const QString &coverLink, const QString &styleSheet, c
     QString head = QStringLiteral("<html><head>");
     head += QStringLiteral("<meta name=\"description\" content=\"Ravo - Turbo-Charging Facebook and Internet "
                            "Search. Get it from ")
-        + attribute(productSite) + QStringLiteral("\" />") + CRLF;
+        + Escape::attribute(productSite) + QStringLiteral("\" />") + CRLF;
     // The import reads the cover from the text between this opening and the
     // next quote followed by " />", so the address holds no quote.
-    head += QStringLiteral("<link rel=\"image_src\" href=\"") + urlSafe(coverLink) + QStringLiteral("\" />") + CRLF;
+    head += QStringLiteral("<link rel=\"image_src\" href=\"") + Escape::urlInPage(coverLink)
+        + QStringLiteral("\" />") + CRLF;
     head += QStringLiteral("<style type=\"text/css\">") + styleSheet + QStringLiteral("</style>") + CRLF;
     head += QStringLiteral("    <script type=\"text/javascript\">") + CRLF;
     QStringList lines;
@@ -365,24 +298,28 @@ QString compose(const Input &input)
     for (qsizetype k = 0; k < done; ++k) {
         const Photo &photo = input.photos.at(k);
         if (k == 0) {
-            firstContent = QStringLiteral("<img src=\"") + attribute(urlSafe(photo.fullUrl))
+            firstContent = QStringLiteral("<img src=\"") + Escape::attribute(Escape::urlInPage(photo.fullUrl))
                 + QStringLiteral("\" /><br/>");
             if (input.IncludeCaption)
                 firstContent += textAsMarkup(photo.caption);
-            firstLink = webLink(photo.link);
+            firstLink = Escape::webLink(photo.link);
         }
         if (cover.isEmpty())
             cover = photo.thumbnail;
         const QString index = QString::number(k);
         column += QStringLiteral("<div id=\"LeftPhotoId") + index + QStringLiteral("\" style=\"")
-            + (k == 0 ? QStringLiteral("border:solid; border-color:#f17a22; border-width:2px; padding-top:10px; "
-                                       "float: left; padding-left: 10px; padding-right: 10px;")
-                      : QStringLiteral("padding-top:10px; float: left; padding-left: 10px; padding-right: 10px;"))
+            + (k == 0 ? QStringLiteral(
+                   "border:solid; border-color:#f17a22; border-width:2px; padding-top:10px; "
+                   "float: left; padding-left: 10px; padding-right: 10px;")
+                      : QStringLiteral(
+                          "padding-top:10px; float: left; padding-left: 10px; padding-right: 10px;"))
             + QStringLiteral("\"><img class=\"divPhoto\" id=\"Photo") + index
             + QStringLiteral("\" onclick=\"javascript:loadPhoto(") + index + QStringLiteral(")\" alt=\"")
-            + altText(input, photo) + QStringLiteral("\" src=\"") + attribute(urlSafe(photo.thumbnail))
+            + altText(input, photo) + QStringLiteral("\" src=\"")
+            + Escape::attribute(Escape::urlInPage(photo.thumbnail))
             + QStringLiteral("\" /><br /><span style=\"float:left;\">")
-            + shareIcon(input, photo, QStringLiteral("cursor:hand")) + QStringLiteral("</span><br /><br /></div>");
+            + shareIcon(input, photo, QStringLiteral("cursor:hand"))
+            + QStringLiteral("</span><br /><br /></div>");
         data += photoLine(k, photo);
         arrMain += QStringLiteral("ArrMain[") + index + QStringLiteral("] = myArray") + index + QLatin1Char(';') + CRLF;
     }
@@ -405,17 +342,20 @@ QString compose(const Input &input)
         + column + QStringLiteral("</div>") + CRLF;
     const QString next = done > 1 ? QStringLiteral("<a href=\"#\" onclick=\"javascript:loadPhoto(1);return false;\">Next</a>")
                                   : QStringLiteral("Next");
-    page += QStringLiteral("<div id=\"rightcolumn\" style=\"text-align:left; overflow: auto; width:100%; display: none;\">"
+    page += QStringLiteral("<div id=\"rightcolumn\" style=\"text-align:left; overflow: auto; width:100%; "
+                           "display: none;\">"
                            "<div style=\"")
         + viewerBarStyle() + QStringLiteral("\">Previous . ") + next + QStringLiteral(" . <a href=\"")
-        + attribute(firstLink) + QStringLiteral("\" target='_blank'>Open</a></div>") + firstContent
+        + Escape::attribute(firstLink) + QStringLiteral("\" target='_blank'>Open</a></div>") + firstContent
         + QStringLiteral("</div>") + CRLF;
     page += QStringLiteral("<div class=\"clear\" style=\"border-top:#bdc7d8 2px solid;\"></div></div>") + CRLF;
     page += QStringLiteral("<table id=\"bottomframe\" width=\"100%\" style=\"background-color:")
-        + attribute(input.footerBackColor) + QStringLiteral(";\"><tr><td width=\"100%\" style=\"text-align:")
-        + attribute(input.StrFooterAlign) + QStringLiteral(";color:") + attribute(input.footerForeColor)
-        + QStringLiteral(";background-color:") + attribute(input.footerBackColor)
-        + QStringLiteral(";font-size:14px;\">") + input.StrFooterText + QStringLiteral("</td></tr></table>") + CRLF;
+        + Escape::attribute(input.footerBackColor)
+        + QStringLiteral(";\"><tr><td width=\"100%\" style=\"text-align:")
+        + Escape::attribute(input.StrFooterAlign) + QStringLiteral(";color:")
+        + Escape::attribute(input.footerForeColor) + QStringLiteral(";background-color:")
+        + Escape::attribute(input.footerBackColor) + QStringLiteral(";font-size:14px;\">")
+        + input.StrFooterText + QStringLiteral("</td></tr></table>") + CRLF;
     page += QStringLiteral("</form></body></html>");
     return page;
 }

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "foundation/Escape.h"
+
 // The exported web album page (one self-contained HTML text): a header band,
 // a grid of thumbnails, a column of thumbnails beside a photo viewer, a share
 // icon with every photo and a footer. The photo list is also in the page's
@@ -65,21 +67,16 @@ QString BuildWebAlbumHead(const QString &coverLink, const QString &styleSheet, c
 // The whole page.
 QString compose(const Input &input);
 
-// Helpers shared with the tests and the preview.
-// A URL with the characters that would end a quoted value, a script string
-// or a photo line (" ' \ < > , CR LF) percent-encoded; readers that split the
-// photo lines at "," still get the address whole.
-QString urlSafe(const QString &url);
-// The URL when it is http or https, URL-safe; otherwise empty.
-QString webLink(const QString &url);
 // HTML-ready text (a caption, a header line) as markup that shows it as
 // text: "<br/>" stays a line break, "&quot;" and "&#39;" stay quotes, every
-// other character is shown as itself. Quotes are written as `quoteEntity`
-// ("&quot;" or "&#39;") and apostrophes as "&#39;".
+// other character is shown as itself (Escape::attribute). Quotes are written
+// as `quoteEntity` ("&quot;" or "&#39;") and apostrophes as "&#39;".
+// Addresses go in through Escape::urlInPage and Escape::webLink.
 QString textAsMarkup(const QString &text, const QString &quoteEntity = QStringLiteral("&quot;"));
-// Text for a double-quoted attribute value.
-QString attribute(const QString &text);
-// Text as a single-quoted script string literal.
-QString scriptString(const QString &text);
+// Text for an attribute value, as the preview page writes it.
+inline QString attribute(const QString &text)
+{
+    return Escape::attribute(text);
+}
 
 } // namespace WebAlbumPage

@@ -1,12 +1,14 @@
 #include "facebook/frmAuthBrowser.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWebEngineCookieStore>
@@ -26,6 +28,8 @@
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
+#include "platform/WaitGuard.h"
+#include "platform/WindowSystem.h"
 #include "platform/controls/ctFrame.h"
 #include "platform/controls/ctImage.h"
 
@@ -278,6 +282,43 @@ int frmAuthBrowser::exec()
     return QDialog::exec();
 }
 
+void frmAuthBrowser::setVisible(bool visible)
+{
+    if (visible && !m_loaded && !isVisible()) {
+        Form_Load();
+        QPointer<frmAuthBrowser> self(this);
+        waitForPageSurface();
+        if (!self)
+            return;
+        // Until the page's first frame the server fills the window white, as its background is.
+        create();
+        platform::WindowSystem::setNativeBackground(windowHandle(), Qt::white);
+    }
+    QDialog::setVisible(visible);
+}
+
+void frmAuthBrowser::waitForPageSurface()
+{
+    // The engine adds the page's drawing surface to the view once the page
+    // has started. A window already on the screen must then be made anew for
+    // it, which shows as a black rectangle at the design size before the
+    // window fills; shown after it, the window is made once.
+    const auto ready = [this] { return AuthBrowser->view()->focusProxy() != nullptr; };
+    if (ready())
+        return;
+    QPointer<frmAuthBrowser> self(this);
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!self || ready())
+            loop.quit();
+    });
+    QTimer::singleShot(kSurfaceWaitMs, &loop, &QEventLoop::quit);
+    poll.start();
+    loop.exec();
+}
+
 void frmAuthBrowser::showEvent(QShowEvent *event)
 {
     if (!m_loaded)
@@ -408,7 +449,11 @@ void frmAuthBrowser::finishSignIn()
     if (m_unloaded)
         return;
     const bool facebook = isFacebookMode();
+    // The unload waits; a window deleted meanwhile has nothing left to end.
+    const platform::WaitGuard guard {this};
     unloadSteps();
+    if (!guard)
+        return;
     done(QDialog::Accepted);
     if (facebook)
         FoundationWindows::instance().showBusyWindow(QStringLiteral("Busy"));
@@ -445,8 +490,10 @@ void frmAuthBrowser::btnClose_Click()
 
 void frmAuthBrowser::reject()
 {
+    const platform::WaitGuard guard {this};
     unloadSteps();
-    QDialog::reject();
+    if (guard)
+        QDialog::reject();
 }
 
 void frmAuthBrowser::unloadSteps()

@@ -44,6 +44,8 @@ public:
     static constexpr int kBannerHeight = 2655;
     // How long a finished end page stays up before the window closes.
     static constexpr int kCloseDelayMs = 2000;
+    // How long the first showing waits for the page's drawing surface.
+    static constexpr int kSurfaceWaitMs = 5000;
 
     frmAuthBrowser();
     ~frmAuthBrowser() override;
@@ -95,6 +97,9 @@ public slots:
     // Every close other than Esc and the Facebook close button (the window
     // manager's close, Alt+F4) unloads the window with the current address.
     void reject() override;
+    // The first showing loads the window and waits for the page's surface,
+    // so that the window goes on the screen once, whole and in its place.
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -106,6 +111,7 @@ private:
     bool isFacebookMode() const { return !m_isDropBoxAuth && !m_isGoogleAuth; }
     void Form_Load();
     void Form_Activate();
+    void waitForPageSurface();
     void FitToWorkArea();
     void placeControls();
     void putLabelTexts();

@@ -75,6 +75,7 @@ platform::PropertyBag commandButtonBag(const QString &caption)
                                  {"BackColorTo", CommandButtonColor},
                                  {"FillType", 0},
                                  {"ForeColor", 0xFFFFFF},
+                                 {"DisableColor", CommandButtonDisabledCaption},
                                  {"BorderType", 0},
                                  {"BorderDown", 0},
                                  {"BorderOver", 0},
@@ -86,7 +87,8 @@ platform::PropertyBag commandButtonBag(const QString &caption)
 platform::PropertyBag noticeButtonBag(const QString &caption)
 {
     return platform::PropertyBag {{"BackColor", CommandButtonColor}, {"BackColorTo", TitleBarColorTo},
-        {"ForeColor", 0xFFFFFF}, {"BorderType", 0}, {"BorderDown", 0}, {"BorderOver", 0},
+        {"ForeColor", 0xFFFFFF}, {"DisableColor", CommandButtonDisabledCaption}, {"BorderType", 0},
+        {"BorderDown", 0}, {"BorderOver", 0},
         {"Caption", caption}, {"Font", platform::Fonts::calibri(9.75)},
         {"FontOver", platform::Fonts::calibri(9, true)}};
 }

@@ -24,6 +24,9 @@ inline constexpr qint32 TitleBarColor = 0x99593B;
 inline constexpr qint32 TitleBarColorTo = 0x5F3825;
 inline constexpr qint32 CloseGlyphOverColor = 0x88E1F5;
 inline constexpr qint32 CommandButtonColor = 0xAD7B63;
+// A disabled command button's caption: light enough to read on the button's blue,
+// yet not the white of an enabled one.
+inline constexpr qint32 CommandButtonDisabledCaption = 0xD0D0D0;
 
 // How a window's title bar differs from the plain one.
 struct TitleBarStyle {
@@ -54,12 +57,13 @@ TitleBar buildTitleBar(
 
 // The stored set of the title bar's close button.
 platform::PropertyBag closeButtonBag(const QString &toolTip = QStringLiteral("Close Window"), int border = 0);
-// The stored set of a command button: &HAD7B63, white Calibri 9.75, bold under the pointer, no border.
+// The stored set of a command button: &HAD7B63, white Calibri 9.75, bold under the pointer, no border,
+// a light grey caption while disabled.
 platform::PropertyBag commandButtonBag(const QString &caption);
 
 // The stored set of the notices' and prompts' command buttons: &HAD7B63 (shading
 // to &H5F3825 where a fill is set), white Calibri 9.75, bold Calibri 9 under the
-// pointer, no border.
+// pointer, no border, a light grey caption while disabled.
 platform::PropertyBag noticeButtonBag(const QString &caption);
 
 // Places a button from its stored set at a twips rectangle, named objectName.

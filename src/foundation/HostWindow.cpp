@@ -27,3 +27,8 @@ QIcon HostWindow::windowIcon()
     }
     return QApplication::windowIcon();
 }
+
+QIcon HostWindow::loadedIcon()
+{
+    return current ? current->iconIfLoaded() : QIcon();
+}

@@ -11,6 +11,8 @@ public:
 
     // The host window's icon picture; loading the host window first if need be.
     virtual QIcon icon() = 0;
+    // Its icon only while it is loaded, never loading it; a null icon otherwise.
+    virtual QIcon iconIfLoaded() { return QIcon(); }
 
     // The implementation in force, or nullptr before one is installed.
     static HostWindow *instance();
@@ -19,4 +21,6 @@ public:
 
     // The icon a window takes: the host's, else the application's.
     static QIcon windowIcon();
+    // The installed host's iconIfLoaded; a null icon without one.
+    static QIcon loadedIcon();
 };

@@ -73,22 +73,27 @@ QString ShortenUrl(const QString &longLink)
     if (!request.send())
         return longLink;
 
+    const QString shortLink = ShortLinkFromAnswer(request.status(), request.responseBody());
+    return shortLink.isEmpty() ? longLink : shortLink;
+}
+
+QString ShortLinkFromAnswer(int status, const QByteArray &answer)
+{
     // Only a whole answer counts (a refusal's or a cut answer's body is none);
     // then only the element does: the service reports its own errors in a
     // document without one.
-    const QByteArray answer = request.responseBody();
-    if (!WholeAnswer::isWholeXml(request.status(), answer))
-        return longLink;
+    if (!WholeAnswer::isWholeXml(status, answer))
+        return {};
     pugi::xml_document document;
     if (!document.load_buffer(answer.constData(), size_t(answer.size())))
-        return longLink;
+        return {};
     DepthCheck depth;
     document.traverse(depth);
     if (depth.tooDeep)
-        return longLink;
+        return {};
     const pugi::xpath_node found = document.select_node("//shortUrl");
     if (!found)
-        return longLink;
+        return {};
     std::string text;
     appendText(found.node(), text);
     // An element left empty, or holding anything but a web address, is no
@@ -97,5 +102,5 @@ QString ShortenUrl(const QString &longLink)
     const QUrl url(shortLink, QUrl::StrictMode);
     const bool web = url.isValid() && !url.host().isEmpty()
         && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
-    return web ? shortLink : longLink;
+    return web ? shortLink : QString();
 }

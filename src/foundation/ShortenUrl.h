@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // How long ShortenUrl waits for the service. The request blocks the GUI
@@ -17,3 +18,8 @@ void setShortenUrlTimeLimit(int milliseconds);
 // deeper than any the service writes. Shows nothing and logs nothing (the address carries
 // the account's key).
 QString ShortenUrl(const QString &longLink);
+
+// The short link in a service answer, trimmed; empty unless the status is 2xx
+// and the body is whole XML, nested no deeper than the service writes, whose
+// first "shortUrl" holds an http or https address.
+QString ShortLinkFromAnswer(int status, const QByteArray &answer);

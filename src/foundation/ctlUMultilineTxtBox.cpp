@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 
+#include "foundation/Escape.h"
 #include "foundation/InputControlText.h"
 #include "foundation/modMain.h"
 #include "platform/InputCodes.h"
@@ -17,33 +18,6 @@ bool isFilteredKey(int keyCode, bool ctrl)
     if (keyCode == 116)
         return true;
     return ctrl && (keyCode == 75 || keyCode == 76 || keyCode == 78 || keyCode == 79);
-}
-
-// The text as a text area's inner markup gives it.
-QString asMarkup(const QString &text)
-{
-    QString markup;
-    markup.reserve(text.size() + text.size() / 8);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            markup += QLatin1String("&amp;");
-            break;
-        case u'<':
-            markup += QLatin1String("&lt;");
-            break;
-        case u'>':
-            markup += QLatin1String("&gt;");
-            break;
-        case 0x00A0:
-            markup += QLatin1String("&nbsp;");
-            break;
-        default:
-            markup += c;
-            break;
-        }
-    }
-    return markup;
 }
 
 } // namespace
@@ -95,7 +69,7 @@ void ctlUMultilineTxtBox::setAutoDisplayText(const QString &sAutoDisplayText)
 
 QString ctlUMultilineTxtBox::Text() const
 {
-    return asMarkup(value());
+    return Escape::serializedText(value());
 }
 
 void ctlUMultilineTxtBox::setText(const QString &sText)

@@ -1,88 +1,11 @@
 #include "foundation/modMain.h"
 
-#include <array>
-
 #include <QFile>
 #include <QMessageBox>
 
+#include "foundation/Escape.h"
+
 namespace {
-
-// Code page 1252 at 0x80-0x9F; the five codes the code page leaves open
-// stand for the control characters of the same value.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC,
-    0x0081,
-    0x201A,
-    0x0192,
-    0x201E,
-    0x2026,
-    0x2020,
-    0x2021,
-    0x02C6,
-    0x2030,
-    0x0160,
-    0x2039,
-    0x0152,
-    0x008D,
-    0x017D,
-    0x008F,
-    0x0090,
-    0x2018,
-    0x2019,
-    0x201C,
-    0x201D,
-    0x2022,
-    0x2013,
-    0x2014,
-    0x02DC,
-    0x2122,
-    0x0161,
-    0x203A,
-    0x0153,
-    0x009D,
-    0x017E,
-    0x0178,
-};
-
-// The character's code in code page 1252, or that of "?" when it has none.
-uchar ansiCode(char16_t ch)
-{
-    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
-        return uchar(ch);
-    for (size_t i = 0; i < kCp1252High.size(); ++i) {
-        if (kCp1252High[i] == ch)
-            return uchar(0x80 + i);
-    }
-    return '?';
-}
-
-char16_t ansiCharacter(uchar code)
-{
-    return code >= 0x80 && code < 0xA0 ? kCp1252High[code - 0x80] : char16_t(code);
-}
-
-bool isAsciiLetterOrDigit(char16_t ch)
-{
-    return (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z') || (ch >= u'0' && ch <= u'9');
-}
-
-void appendByteEscape(QString &out, uchar code)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    out += QLatin1Char('%');
-    out += QLatin1Char(kHex[code >> 4]);
-    out += QLatin1Char(kHex[code & 0xF]);
-}
-
-void appendEscape(QString &out, char16_t ch)
-{
-    appendByteEscape(out, ansiCode(ch));
-}
-
-bool hasSingleByteCode(char16_t ch)
-{
-    return ansiCode(ch) != '?' || ch == u'?';
-}
 
 QString afterLastOf(const QString &text, qsizetype separator)
 {
@@ -119,51 +42,17 @@ bool containsTextNoCase(QStringView text, QStringView part)
 
 QString UrlEncode(const QString &text)
 {
-    QString out;
-    out.reserve(text.size() * 3);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t code = text.at(i).unicode();
-        if (isAsciiLetterOrDigit(code)) {
-            out += text.at(i);
-        } else if (code == u' ') {
-            out += QLatin1Char('+');
-        } else if (hasSingleByteCode(code)) {
-            appendEscape(out, code);
-        } else {
-            // No single-byte code: the character's UTF-8 bytes, a surrogate
-            // pair taken whole, so that nothing turns into a question mark.
-            const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size()
-                    && text.at(i + 1).isLowSurrogate() ? 2 : 1;
-            for (const char byte : QStringView(text).mid(i, length).toUtf8())
-                appendByteEscape(out, uchar(byte));
-            i += length - 1;
-        }
-    }
-    return out;
+    return Escape::formValue(text);
 }
 
 QString OAuthUrlEncode(const QString &text)
 {
-    QString out;
-    out.reserve(text.size() * 3);
-    for (const QChar ch : text) {
-        const char16_t code = ch.unicode();
-        if (isAsciiLetterOrDigit(code) || code == u'.' || code == u'-' || code == u'_')
-            out += ch;
-        else
-            appendEscape(out, code);
-    }
-    return out;
+    return Escape::oauthValue(text);
 }
 
 QString ToUtf8ByteString(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar *write = out.data();
-    for (const char byte : bytes)
-        *write++ = QChar(ansiCharacter(uchar(byte)));
-    return out;
+    return Escape::utf8AsCodePage(text);
 }
 
 QString JustUrlFileName(const QString &url)
@@ -173,15 +62,7 @@ QString JustUrlFileName(const QString &url)
 
 QString HtmlEncode(const QString &text)
 {
-    QString result = text;
-    result.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    result.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    result.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    result.replace(QLatin1Char(' '), QLatin1String("&nbsp;"));
-    result.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-    result.replace(QLatin1Char('\''), QLatin1String("&apos;"));
-    result.replace(QChar(u'\u2122'), QLatin1String("&trade;"));
-    return result;
+    return Escape::entities(text);
 }
 
 QString HtmlDecode(const QString &text)
@@ -230,13 +111,7 @@ QString HtmlDecodeStored(const QString &text)
 
 QString XmlEncode(const QString &text)
 {
-    QString result = text;
-    result.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    result.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    result.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    result.replace(QLatin1Char('\''), QLatin1String("&apos;"));
-    result.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-    return result;
+    return Escape::xml(text);
 }
 
 QString JustFileName(const QString &path)

@@ -28,23 +28,16 @@ bool isAsciiDigits(QStringView text);
 bool sameTextNoCase(QStringView a, QStringView b);
 bool containsTextNoCase(QStringView text, QStringView part);
 
-// URL text. Each escape is "%" and two upper-case hexadecimal digits of the
-// character's code in Windows code page 1252.
-// Form encoding of a query value: letters and digits stay, a blank becomes "+".
-// A character outside code page 1252 is written as its UTF-8 bytes, one escape
-// each, rather than lost as a question mark; the code-page characters keep
-// their one escape, which ToUtf8ByteString relies on.
+// URL text, written by Escape (see there): UrlEncode is Escape::formValue,
+// OAuthUrlEncode Escape::oauthValue, ToUtf8ByteString Escape::utf8AsCodePage.
 QString UrlEncode(const QString &text);
-// OAuth 1.0 signing: letters, digits and ".-_" stay; blank is %20, "~" is %7E;
-// a character outside code page 1252 gives "%3F".
 QString OAuthUrlEncode(const QString &text);
-// The text's UTF-8 bytes, one character per byte (the code-page-1252
-// character for that byte), so that UrlEncode then escapes every byte.
 QString ToUtf8ByteString(const QString &text);
 // The text after the last "/"; the whole text without one.
 QString JustUrlFileName(const QString &url);
 
-// Markup.
+// Markup. HtmlEncode is Escape::entities: the blank as "&nbsp;", quotes,
+// "&", "<", ">" and U+2122 as entities.
 QString HtmlEncode(const QString &text);
 // Decodes one level of the entities HtmlEncode writes.
 QString HtmlDecode(const QString &text);
@@ -53,6 +46,7 @@ QString HtmlDecode(const QString &text);
 // "&amp;lt;") comes back as it was encoded. For values stored encoded that the
 // user must get back exactly (the Kalido title lines).
 QString HtmlDecodeStored(const QString &text);
+// Escape::xml: text for an XML 1.0 document.
 QString XmlEncode(const QString &text);
 
 // Paths and buffers. The path helpers accept both "/" and "\" as separators.

@@ -402,4 +402,18 @@ void setSkipTaskBar(QWindow *window)
     xcb_flush(connection);
 }
 
+void setNativeBackground(QWindow *window, const QColor &colour)
+{
+    if (!window || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    // A 24-bit TrueColor pixel; the program's windows use the default visual's layout.
+    const uint32_t pixel = (uint32_t(colour.red()) << 16) | (uint32_t(colour.green()) << 8) | uint32_t(colour.blue());
+    xcb_change_window_attributes(connection, xcb_window_t(window->winId()), XCB_CW_BACK_PIXEL, &pixel);
+    xcb_flush(connection);
+}
+
 } // namespace platform::WindowSystem

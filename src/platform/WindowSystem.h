@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <optional>
 
 #include <Qt>
@@ -52,5 +53,10 @@ void setSkipTaskBar(QWindow *window);
 // Whether the window's native window carries the skip-taskbar state now, as
 // the X server holds it; nothing where it cannot be asked (offscreen).
 std::optional<bool> hasSkipTaskBarState(QWindow *window);
+
+// Has the X server fill the window with colour wherever the toolkit has not
+// drawn yet: a window drawn through OpenGL shows black until its first frame
+// otherwise (a no-op away from X).
+void setNativeBackground(QWindow *window, const QColor &colour);
 
 } // namespace platform::WindowSystem

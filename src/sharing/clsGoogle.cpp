@@ -14,7 +14,7 @@
 #include "foundation/ShellHelpers.h"
 #include "foundation/TimeStamp.h"
 #include "foundation/WholeAnswer.h"
-#include "foundation/XmlText.h"
+#include "foundation/Escape.h"
 #include "foundation/modMain.h"
 #include "platform/Database.h"
 #include "platform/EndProgram.h"
@@ -41,6 +41,8 @@ QByteArray form(const QString &text)
 
 const QString CannotCommunicate = QStringLiteral("Cannot communicate with Google.");
 
+} // namespace
+
 // The text of the first element of that name (any prefix) in an XML answer
 // that is whole with that root.
 QString firstElementText(int status, const QByteArray &xml, QStringView root, const char *xpath)
@@ -53,6 +55,8 @@ QString firstElementText(int status, const QByteArray &xml, QStringView root, co
     const pugi::xpath_node node = document.select_node(xpath);
     return node ? QString::fromUtf8(node.node().child_value()) : QString();
 }
+
+namespace {
 
 QString storedName(const QString &path)
 {
@@ -289,7 +293,7 @@ QString clsGoogle::GetGoogleSites()
 
 QByteArray clsGoogle::folderEntry(const QString &pageName)
 {
-    const QByteArray name = XmlText::escape(pageName).toUtf8();
+    const QByteArray name = Escape::xml(pageName).toUtf8();
     return QByteArray("<entry xmlns=\"") + kAtom + "\" xmlns:sites=\"" + kSites + "\">" + "<category scheme=\"" + kKind
         + "\" term=\"" + kSites + "#filecabinet\" label=\"filecabinet\"/>" + "<title>" + name + "</title>"
         + "<content type=\"xhtml\"><div xmlns=\"http://www.w3.org/1999/xhtml\"></div></content>" + "<sites:pageName>"
@@ -299,10 +303,10 @@ QByteArray clsGoogle::folderEntry(const QString &pageName)
 QByteArray clsGoogle::attachmentBody(
     const QString &pageId, const QString &storedName, const QString &extension, const QByteArray &bytes)
 {
-    const QByteArray name = XmlText::escape(storedName).toUtf8();
+    const QByteArray name = Escape::xml(storedName).toUtf8();
     const QByteArray entry = QByteArray("<entry xmlns=\"") + kAtom + "\">" + "<category scheme=\"" + kKind
         + "\" term=\"" + kSites + "#attachment\" label=\"attachment\"/>" + "<link rel=\"" + kSites
-        + "#parent\" type=\"application/atom+xml\" href=\"" + XmlText::escape(pageId).toUtf8() + "\"/>"
+        + "#parent\" type=\"application/atom+xml\" href=\"" + Escape::xml(pageId).toUtf8() + "\"/>"
         + "<title>" + name + "</title>" + "<summary>" + name + "</summary>" + "</entry>";
     return "--END_OF_PART\r\nContent-Type: application/atom+xml\r\n\r\n" + entry
         + "\r\n--END_OF_PART\r\nContent-Type: application/" + extension.toUtf8() + "\r\n\r\n" + bytes

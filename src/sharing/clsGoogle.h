@@ -81,3 +81,8 @@ private:
     QString m_siteName;
     int m_timeoutMs = kTimeoutMs;
 };
+
+// The text of the first node an XPath (a constant of the caller) finds in an
+// answer of the service; empty unless the status is 2xx and the body is whole
+// XML with that root, and when the answer has no such node.
+QString firstElementText(int status, const QByteArray &xml, QStringView root, const char *xpath);

@@ -7,7 +7,7 @@
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
 #include "foundation/WholeAnswer.h"
-#include "foundation/XmlText.h"
+#include "foundation/Escape.h"
 #include "foundation/modMain.h"
 #include "platform/Settings.h"
 #include "sharing/OrvantoCancel.h"
@@ -83,34 +83,45 @@ QString clsOrvanto::serviceNamespace()
     return QStringLiteral("https://") + QUrl(setting("ServiceBase")).host() + QStringLiteral("/v3/");
 }
 
-bool clsOrvanto::parseAnswer(QStringView root)
+bool ParseOrvantoAnswer(pugi::xml_document &answer, int status, const QString &text, QStringView root)
 {
-    objXmlDoc.reset();
-    const QByteArray text = objXmlHttp.responseText().toUtf8();
+    answer.reset();
     // Half an answer, a refusal or a page of HTML is no answer.
-    if (!WholeAnswer::isWholeXml(objXmlHttp.status(), objXmlHttp.responseText(), root))
+    if (!WholeAnswer::isWholeXml(status, text, root))
         return false;
-    return objXmlDoc.load_buffer(text.constData(), static_cast<size_t>(text.size()), pugi::parse_default,
+    const QByteArray utf8 = text.toUtf8();
+    return answer.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), pugi::parse_default,
                pugi::encoding_utf8)
         .status
         == pugi::status_ok;
 }
 
+std::optional<QString> OrvantoAnswerText(const pugi::xml_document &answer, const char *name)
+{
+    pugi::xml_node node;
+    try {
+        node = answer.select_node((QByteArray("//") + name).constData()).node();
+    } catch (const pugi::xpath_exception &) {
+        return std::nullopt;
+    }
+    if (node.empty())
+        return std::nullopt;
+    return QString::fromUtf8(node.text().get());
+}
+
+bool clsOrvanto::parseAnswer(QStringView root)
+{
+    return ParseOrvantoAnswer(objXmlDoc, objXmlHttp.status(), objXmlHttp.responseText(), root);
+}
+
 bool clsOrvanto::hasElement(const char *name) const
 {
-    try {
-        return !objXmlDoc.select_node((QByteArray("//") + name).constData()).node().empty();
-    } catch (const pugi::xpath_exception &) {
-        return false;
-    }
+    return OrvantoAnswerText(objXmlDoc, name).has_value();
 }
 
 std::optional<QString> clsOrvanto::firstText(const char *name) const
 {
-    if (!hasElement(name))
-        return std::nullopt;
-    const pugi::xml_node node = objXmlDoc.select_node((QByteArray("//") + name).constData()).node();
-    return QString::fromUtf8(node.text().get());
+    return OrvantoAnswerText(objXmlDoc, name);
 }
 
 bool clsOrvanto::postForm(const QString &operation, const QList<QPair<QString, QString>> &fields)
@@ -160,8 +171,7 @@ QString clsOrvanto::imagesXml() const
 {
     QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-16\"?><Images>");
     for (qsizetype i = 1; i < arrImageIDs.size(); ++i)
-        xml += QStringLiteral("<ImageID>") + XmlText::escape(arrImageIDs.at(i))
-            + QStringLiteral("</ImageID>");
+        xml += QStringLiteral("<ImageID>") + Escape::xml(arrImageIDs.at(i)) + QStringLiteral("</ImageID>");
     return xml + QStringLiteral("</Images>");
 }
 
@@ -210,7 +220,7 @@ QString clsOrvanto::BytesToBase64(const QByteArray &bytes)
 QByteArray clsOrvanto::uploadEnvelope(const QByteArray &fileBytes, const QString &fileName) const
 {
     const auto element = [](const char *name, const QString &value) {
-        return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(name), XmlText::escape(value));
+        return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(name), Escape::xml(value));
     };
     const QString text
         = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
@@ -218,7 +228,7 @@ QByteArray clsOrvanto::uploadEnvelope(const QByteArray &fileBytes, const QString
                          "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
                          "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\">"
                          "<soap12:Body><UploadFile xmlns=\"")
-        + XmlText::escape(serviceNamespace()) + QStringLiteral("\">") + element("SessionID", strSessionID)
+        + Escape::xml(serviceNamespace()) + QStringLiteral("\">") + element("SessionID", strSessionID)
         + element("PartnerSourceID", setting("PartnerSourceId")) + element("UserID", strUserID)
         + element("FileBinaryArray", BytesToBase64(fileBytes))
         + element("FileStreamSize", QString::number(fileBytes.size()))
@@ -245,6 +255,8 @@ bool clsOrvanto::UploadFiles(const QString &sFolderName, const QString &sFileLis
     const QStringList files = sFileList.split(QLatin1Char('\t'));
     const qsizetype count = sFileList.isEmpty() ? 0 : files.size();
     bool result = true;
+    m_filesUploaded = 0;
+    m_filesLeftOut = 0;
     for (qsizetype i = 1; i <= count; ++i) {
         pumpEvents();
         if (m_cancel && m_cancel->Cancel()) {
@@ -257,9 +269,13 @@ bool clsOrvanto::UploadFiles(const QString &sFolderName, const QString &sFileLis
         const QString path = files.at(i - 1);
         const std::optional<QByteArray> bytes = ReadFileBytes(path);
         if (!bytes) {
-            objXmlHttp.abort();
-            uploadFailed();
-            return false;
+            // A photo that did not come whole (the viewer leaves its place
+            // empty) is no reason to lose the others: it is left out, and the
+            // order tells the user it completed with errors.
+            ++m_filesLeftOut;
+            pumpEvents();
+            emit UploadFileCount(static_cast<qint16>(i));
+            continue;
         }
         const QByteArray body = uploadEnvelope(*bytes, path);
         objXmlHttp.open(QStringLiteral("POST"), setting("UploadBase") + ServicePath, false);
@@ -280,6 +296,7 @@ bool clsOrvanto::UploadFiles(const QString &sFolderName, const QString &sFileLis
             return false;
         }
         arrImageIDs.append(*imageId);
+        ++m_filesUploaded;
 
         pumpEvents();
         objXmlHttp.abort();

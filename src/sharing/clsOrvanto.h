@@ -33,8 +33,14 @@ public:
 
     bool InitiateSession();
     bool GetUserId(QString &EmailID, QString &Password);
-    // sFolderName is not used; sFileList is a TAB-separated list of local pictures.
+    // sFolderName is not used; sFileList is a TAB-separated list of local
+    // pictures. A file that cannot be read whole (missing, empty) is left out
+    // and the others go on; a refusal by the service stops the upload with
+    // its message and returns false, as does a cancel.
     bool UploadFiles(const QString &sFolderName, const QString &sFileList);
+    // Of the last upload: the files the service took, and those left out.
+    int FilesUploaded() const { return m_filesUploaded; }
+    int FilesLeftOut() const { return m_filesLeftOut; }
     // The cart page's address with automatic login; empty when there is none.
     QString AddImagesToCart();
     bool TerminateSession();
@@ -76,4 +82,14 @@ private:
     OrvantoCancel *m_cancel = nullptr;
     int m_formTimeLimit = FormTimeLimitMs;
     int m_uploadTimeLimit = UploadTimeLimitMs;
+    int m_filesUploaded = 0;
+    int m_filesLeftOut = 0;
 };
+
+// The reading of a print-service answer, apart from the request that fetched
+// it. ParseOrvantoAnswer is false unless the status is 2xx and the text is
+// whole XML with that root (any root when `root` is empty);
+// OrvantoAnswerText is the text of the first element `name` anywhere in the
+// answer, nothing when there is no such element.
+bool ParseOrvantoAnswer(pugi::xml_document &answer, int status, const QString &text, QStringView root);
+std::optional<QString> OrvantoAnswerText(const pugi::xml_document &answer, const char *name);

@@ -46,7 +46,7 @@ frmShareOnDropbox::frmShareOnDropbox()
                        "you want Ravo to obtain a Link from Dropbox for you to Share it on (1) Facebook (2) Twitter "
                        "(3) LinkedIn (4) Skype ?  Click Yes to Upload and Share. Click No to Upload only to Dropbox. "
                        "Click Cancel, to abort the Upload operation."),
-        body, kTextColour, 240, 480, kWidth - 480);
+        body, kTextColour, 240, 420, kWidth - 480);
 
     chkDropboxMediaFiles = new platform::ctCheck(this);
     chkDropboxMediaFiles->setObjectName(QStringLiteral("chkDropboxMediaFiles"));
@@ -88,6 +88,7 @@ frmShareOnDropbox::frmShareOnDropbox()
             "Note: Depending on the size of the Media files, the uploading activity can be a time consuming process."));
     }
     DialogChrome::fitLabelHeight(Label1);
+    stackBody();
     DialogChrome::centreOnScreen(this);
 }
 
@@ -146,6 +147,19 @@ int frmShareOnDropbox::exec()
         return QDialog::Rejected;
     }
     return QDialog::exec();
+}
+
+void frmShareOnDropbox::stackBody()
+{
+    // The message, the media box and the note follow one another by their
+    // wrapped heights, so the note's last line stays clear of the button bar.
+    // The body is only as tall as these three, so they stand close together.
+    int top = lblDBHC->geometry().bottom() + 1;
+    if (!chkDropboxMediaFiles->isHidden()) {
+        chkDropboxMediaFiles->move(chkDropboxMediaFiles->x(), top);
+        top = chkDropboxMediaFiles->geometry().bottom() + 1;
+    }
+    Label1->move(Label1->x(), top);
 }
 
 bool frmShareOnDropbox::isHtml() const

@@ -59,6 +59,7 @@ public slots:
 private:
     platform::ZephButton placeAnswer(const QString &objectName, const QString &caption, int leftTwips);
     bool isHtml() const;
+    void stackBody();
     void upload(bool share);
     void btnAbort_Click();
     void chkShareDropBox_Click();

@@ -1,5 +1,7 @@
 #include "shell/AlbumBrowserControl.h"
 
+#include "shell/frmMain.h"
+
 namespace {
 
 AlbumBrowserControl::Factory &factory()
@@ -18,4 +20,10 @@ void AlbumBrowserControl::setFactory(Factory maker)
 AlbumBrowserControl *AlbumBrowserControl::create(QWidget *parent)
 {
     return factory() ? factory()(parent) : nullptr;
+}
+
+AlbumBrowserControl *AlbumBrowserControl::ofMainWindow()
+{
+    frmMain *main = frmMain::ifLoaded();
+    return main ? main->ctlFriendAlbum : nullptr;
 }

@@ -37,6 +37,14 @@ void ProgramRandom::seedFromSystem()
     generator().seed(QRandomGenerator::system()->generate());
 }
 
+void ProgramRandom::ArrayShuffle(QStringList &arr)
+{
+    for (qsizetype i = arr.size() - 1; i >= 1; --i) {
+        const qint32 j = between(0, qint32(i));
+        arr.swapItemsAt(i, j);
+    }
+}
+
 void ProgramRandom::setSource(Source draws)
 {
     source() = std::move(draws);

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QStringList>
 #include <QtGlobal>
 
 // The program's one random generator: the start-up seeds it once, and every
@@ -16,6 +17,10 @@ public:
     static void seed(quint32 seed);
     // Seeds it from the system's entropy; the start-up does this once.
     static void seedFromSystem();
+
+    // Shuffles the texts in place: each from the last down to the second
+    // trades places with one drawn from the first up to itself.
+    static void ArrayShuffle(QStringList &arr);
 
     // Draws in place of the generator (tests); an empty one gives the generator back.
     using Source = std::function<qint32(qint32 lowest, qint32 highest)>;

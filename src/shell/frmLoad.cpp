@@ -188,14 +188,6 @@ QPixmap frmLoad::imgBottomBar1(int number) const
     return m_bottomBar.value(number - 1);
 }
 
-void frmLoad::ArrayShuffle(QStringList &arr)
-{
-    for (qsizetype i = arr.size() - 1; i >= 1; --i) {
-        const qint32 j = ProgramRandom::between(0, qint32(i));
-        arr.swapItemsAt(i, j);
-    }
-}
-
 void frmLoad::Form_Load()
 {
     showOffScreen();
@@ -245,7 +237,7 @@ void frmLoad::Form_Load()
     };
     for (const auto &entry : palettes) {
         *entry.palette = entry.colours;
-        ArrayShuffle(*entry.palette);
+        ProgramRandom::ArrayShuffle(*entry.palette);
     }
 }
 

@@ -57,10 +57,6 @@ public:
     QPixmap imgDetails1(int number) const;
     QPixmap imgBottomBar1(int number) const;
 
-    // Shuffles the texts in place: each from the last down to the second
-    // trades places with one drawn from the first up to itself.
-    static void ArrayShuffle(QStringList &arr);
-
     // The Internet check: a new probe, then the main window's indicator and
     // status box from the state the last answer left.
     void CheckInternetConnection();

@@ -13,9 +13,9 @@ class QScreen;
 #include "foundation/ProgressHost.h"
 #include "platform/RecordSet.h"
 #include "platform/ZephButton.h"
+#include "shell/AlbumBrowserControl.h"
 
 class QFileDialog;
-class AlbumBrowserControl;
 
 namespace platform {
 class ctFrame;
@@ -28,7 +28,7 @@ class ctImage;
 // sized and hands it the shared Facebook client at every activation, and
 // offers minimise, help, the maker's page, features, settings, sign-out and
 // exit. One instance for the run; its load is the main window's first use.
-class frmMain : public QWidget, public ProgressHost {
+class frmMain : public QWidget, public ProgressHost, public AlbumBrowserHost {
     Q_OBJECT
 
 public:
@@ -66,7 +66,7 @@ public:
     // Places the window's parts for its size; nothing while it is minimised.
     void UpdateLayout();
     // Shows the albums of all friends again (the album browser's Deru button).
-    void btnFilterClear_Click();
+    void btnFilterClear_Click() override;
     // Hands the value to the album browser's EnableDisableControls.
     void FRMMainEnableDisableControls(bool bEnable);
     // A local Kalido slideshow through the host window's collage part.

@@ -35,8 +35,13 @@ public:
     // lblCopy(0) and lblCopy(1) are the legal lines, lblCopy(2) the animated one.
     QLabel *lblCopy[3] = {};
 
+signals:
+    // The splash has left the screen, by itself, by a click or by the start-up.
+    void closed();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;

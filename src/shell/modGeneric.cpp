@@ -160,6 +160,11 @@ void checkAccountBeforeMainWindow()
 class LoadingHostWindow final : public HostWindow {
 public:
     QIcon icon() override { return frmLoad::instance().Icon(); }
+    QIcon iconIfLoaded() override
+    {
+        const frmLoad *host = frmLoad::ifLoaded();
+        return host ? host->Icon() : QIcon();
+    }
 };
 
 } // namespace
@@ -201,7 +206,15 @@ void Main()
     lngZoomPercent = 100;
     ProgramRandom::seedFromSystem();
 
-    frmSplash::instance().show();
+    frmSplash &splash = frmSplash::instance();
+    // The splash leaves by itself after about three seconds or on a click; a
+    // probe still waiting then would leave nothing of the program on the
+    // screen, so the busy window that follows the probe comes at once.
+    QObject::connect(&splash, &frmSplash::closed, &splash, [] {
+        if (byteConnectionChecked == 0)
+            showBusyWindow();
+    });
+    splash.show();
     QCoreApplication::processEvents();
     TestFacebookConnection();
 

@@ -5,7 +5,6 @@
 #include "foundation/MainWindow.h"
 #include "foundation/WindowHelpers.h"
 #include "shell/AlbumBrowserControl.h"
-#include "shell/frmMain.h"
 
 namespace CollageCallers {
 
@@ -19,8 +18,7 @@ Hooks &hooks()
 
 AlbumBrowserControl *albumBrowser()
 {
-    frmMain *main = frmMain::ifLoaded();
-    return main ? main->ctlFriendAlbum : nullptr;
+    return AlbumBrowserControl::ofMainWindow();
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 
 #include <QIcon>
 
+#include "foundation/HostWindow.h"
 #include "shell/CollageMaker.h"
-#include "shell/frmLoad.h"
 #include "shows_and_collage/clsCollageMaker.h"
 #include "shows_and_collage/frmCollageAddText.h"
 #include "shows_and_collage/frmLoadCollage.h"
@@ -16,8 +16,8 @@ void installCollageParts(std::function<clsFacebook *()> client)
         surface = new frmLoadCollage;
         surface->setLogoSource([] {
             // The small logo beside the branding line: the program's icon.
-            const frmLoad *host = frmLoad::ifLoaded();
-            return host ? host->Icon().pixmap(16, 16).toImage() : QImage();
+            const QIcon icon = HostWindow::loadedIcon();
+            return icon.isNull() ? QImage() : icon.pixmap(16, 16).toImage();
         });
     }
     surface->setFacebookSource(client);

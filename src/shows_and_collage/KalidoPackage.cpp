@@ -22,7 +22,7 @@
 #include "foundation/TimeStamp.h"
 #include "foundation/modMain.h"
 #include "shell/CollageMaker.h"
-#include "shell/frmLoad.h"
+#include "shell/ProgramRandom.h"
 #include "shows_and_collage/KalidoFiles.h"
 #include "platform/ShowPlayer.h"
 #include "shows_and_collage/frmKalidoSetting.h"
@@ -368,7 +368,7 @@ void KalidoPackage::GetLocalPhotos(const QString &strGameFormat, const QString &
     }
 
     if (upper == QLatin1String("COLLAGE")) {
-        frmLoad::ArrayShuffle(photos);
+        ProgramRandom::ArrayShuffle(photos);
         // The collage job gives the album browser back when it ends.
         if (objCollageMaker)
             objCollageMaker->MakeCollageForLocalPhotos(photos);
@@ -378,7 +378,7 @@ void KalidoPackage::GetLocalPhotos(const QString &strGameFormat, const QString &
         PrintOrderWindow::show(photos.join(QLatin1Char('\t')));
         m_host.EnableDisable(true);
     } else {
-        frmLoad::ArrayShuffle(photos);
+        ProgramRandom::ArrayShuffle(photos);
         CreateLocalKalido(photos, strGameFormat);
     }
 }

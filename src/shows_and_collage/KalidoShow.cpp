@@ -1,7 +1,7 @@
 #include "shows_and_collage/KalidoShow.h"
 
 #include "foundation/AppState.h"
-#include "foundation/XmlText.h"
+#include "foundation/Escape.h"
 #include "foundation/modMain.h"
 
 KalidoOptions KalidoOptions::fromOptionCache()
@@ -76,15 +76,15 @@ bool backgroundIsPicture(const QString &background)
 
 QString head(const KalidoOptions &options, bool fullValues)
 {
-    QString title = XmlText::escape(HtmlDecode(options.title1));
+    QString title = Escape::xml(HtmlDecode(options.title1));
     if (!trimBlanks(options.title2).isEmpty())
-        title += QStringLiteral(" &#xA; ") + XmlText::escape(HtmlDecode(options.title2));
+        title += QStringLiteral(" &#xA; ") + Escape::xml(HtmlDecode(options.title2));
 
     QString music;
     if (!options.music.isEmpty())
-        music = XmlText::escape(fullValues ? options.music : JustFileName(options.music));
+        music = Escape::xml(fullValues ? options.music : JustFileName(options.music));
     const QString background = backgroundValue(options.background);
-    const QString backgroundText = XmlText::escape(fullValues ? background : JustFileName(background));
+    const QString backgroundText = Escape::xml(fullValues ? background : JustFileName(background));
 
     return QStringLiteral("<?xml version=\"1.0\" ?><Kalido><albumDesc>") + title
         + QStringLiteral("</albumDesc><albumMusic>") + music + QStringLiteral("</albumMusic><albumBackground>")
@@ -93,9 +93,9 @@ QString head(const KalidoOptions &options, bool fullValues)
 
 QString onlineCreator(const QString &name, const QString &pictureUrl)
 {
-    return QStringLiteral("<creatorName>") + XmlText::escape(name)
+    return QStringLiteral("<creatorName>") + Escape::xml(name)
         + QStringLiteral("</creatorName><creatorImage>")
-        + XmlText::escape(pictureUrl + QStringLiteral("?type=large")) + QStringLiteral("</creatorImage>");
+        + Escape::xml(pictureUrl + QStringLiteral("?type=large")) + QStringLiteral("</creatorImage>");
 }
 
 QString offlineCreator()
@@ -105,8 +105,8 @@ QString offlineCreator()
 
 QString onlineAlbum(const QString &owner, const QString &albumName, int photoCount)
 {
-    return QStringLiteral("<album albumOwner='") + XmlText::escape(owner) + QStringLiteral("' albumname='")
-        + XmlText::escape(albumName) + QStringLiteral("' status='online' photocount='")
+    return QStringLiteral("<album albumOwner='") + Escape::xml(owner) + QStringLiteral("' albumname='")
+        + Escape::xml(albumName) + QStringLiteral("' status='online' photocount='")
         + QString::number(photoCount) + QStringLiteral("'>");
 }
 
@@ -119,10 +119,10 @@ QString offlineAlbum(int photoCount)
 QString photo(int nos, const QString &url, const QString &caption, bool includeCaption)
 {
     const QString captionText = includeCaption
-        ? QStringLiteral("<caption>") + XmlText::escape(caption) + QStringLiteral("</caption>")
+        ? QStringLiteral("<caption>") + Escape::xml(caption) + QStringLiteral("</caption>")
         : QStringLiteral("<caption/>");
     return QStringLiteral("<photo nos='") + QString::number(nos) + QStringLiteral("' name=''><url>")
-        + XmlText::escape(url) + QStringLiteral("</url>") + captionText + QStringLiteral("</photo>");
+        + Escape::xml(url) + QStringLiteral("</url>") + captionText + QStringLiteral("</photo>");
 }
 
 QString tail()
@@ -144,13 +144,13 @@ QString dropboxCopy(QString text, const KalidoOptions &options, bool includeMedi
 {
     if (!options.music.isEmpty()) {
         if (includeMedia)
-            replaceAll(text, XmlText::escape(JustFileName(options.music)), XmlText::escape(musicLink));
+            replaceAll(text, Escape::xml(JustFileName(options.music)), Escape::xml(musicLink));
         else
-            replaceAll(text, XmlText::escape(options.music), XmlText::escape(JustFileName(options.music)));
+            replaceAll(text, Escape::xml(options.music), Escape::xml(JustFileName(options.music)));
     }
     const QString background = backgroundValue(options.background);
     if (slideshow && !background.isEmpty())
-        replaceAll(text, XmlText::escape(background), XmlText::escape(JustFileName(background)));
+        replaceAll(text, Escape::xml(background), Escape::xml(JustFileName(background)));
     return text;
 }
 

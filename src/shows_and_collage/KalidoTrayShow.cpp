@@ -10,7 +10,7 @@
 #include "foundation/TimeStamp.h"
 #include "foundation/modMain.h"
 #include "foundation/modMessages.h"
-#include "shell/frmLoad.h"
+#include "shell/ProgramRandom.h"
 #include "shows_and_collage/KalidoFiles.h"
 #include "platform/ShowPlayer.h"
 #include "shows_and_collage/KalidoShow.h"
@@ -24,7 +24,7 @@ void GetLocalPhotos(QFileDialog &comDlg)
         = KalidoFiles::splitAnswer(KalidoFiles::dialogAnswer(comDlg, QStringLiteral("Select Photos for Dance"), true));
     if (photos.isEmpty())
         return;
-    frmLoad::ArrayShuffle(photos);
+    ProgramRandom::ArrayShuffle(photos);
     LaunchLocalKalido(photos);
 }
 

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionComplex>
 
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
@@ -108,6 +110,27 @@ platform::ctCheck *check(QWidget *parent, const QString &name, const QString &ca
     box->setGeometry(tw(left), tw(top), tw(width), tw(height));
     return box;
 }
+
+// The theme list is narrow for a 78-pixel swatch and a name: a slimmer arrow
+// and frame leave the name room to show whole.
+class SlimComboStyle : public QProxyStyle {
+public:
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl part,
+        const QWidget *widget) const override
+    {
+        if (control != CC_ComboBox || (part != SC_ComboBoxArrow && part != SC_ComboBoxEditField))
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        const QRect whole = option->rect;
+        const QRect arrow(whole.right() - kArrowWidth, whole.top() + 1, kArrowWidth, whole.height() - 2);
+        if (part == SC_ComboBoxArrow)
+            return visualRect(option->direction, whole, arrow);
+        const QRect field(whole.left() + 2, whole.top() + 1, arrow.left() - whole.left() - 3, whole.height() - 2);
+        return visualRect(option->direction, whole, field);
+    }
+
+private:
+    static constexpr int kArrowWidth = 14;
+};
 
 } // namespace
 
@@ -250,6 +273,9 @@ void frmCollageAddText::buildLayout()
     cboMulticolor->setGeometry(tw(5550), tw(3000), tw(2025), tw(270));
     cboMulticolor->setFont(platform::Fonts::calibri(9));
     cboMulticolor->setIconSize(QSize(78, 10));
+    auto *slim = new SlimComboStyle;
+    slim->setParent(cboMulticolor);
+    cboMulticolor->setStyle(slim);
     chkShowPhotoBorder
         = check(ctFrame1, QStringLiteral("chkShowPhotoBorder"), QStringLiteral(" Show Photo Border "), 5550, 3360, 1920, 300);
     // The thin lines round the multicolour group.
@@ -649,6 +675,9 @@ void frmCollageAddText::okOrPrint(bool print)
 {
     WBCollage->ClearSelection();
     QCoreApplication::processEvents();
+    // Cancelled meanwhile: the user's close stands.
+    if (m_closing)
+        return;
     if (OptionCache.blnShareDropbox && !blnOnline) {
         FoundationWindows::instance().showInternetNotice();
         return;
@@ -675,6 +704,8 @@ void frmCollageAddText::ApplyCollageSettings()
     m_maker.setPhotoInCollageCount(n);
     WBCollage->setText(WBCollage->Text());
     QCoreApplication::processEvents();
+    if (m_closing)
+        return;
     blnLastCollageUpload = OptionCache.blnShareDropbox;
     m_maker.IsUploadFacebook(OptionCache.blnShareDropbox);
     m_maker.IsSetWallpaper(chkSetWallpaper->Value() == 1);

@@ -6,22 +6,26 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
+#include "foundation/HostWindow.h"
 #include "foundation/ShellHelpers.h"
 #include "foundation/WindowHelpers.h"
 #include "foundation/modMain.h"
 #include "foundation/modMessages.h"
+#include "platform/Colors.h"
 #include "platform/Database.h"
+#include "platform/Fonts.h"
 #include "platform/Twips.h"
-#include "shell/frmLoad.h"
+#include "platform/controls/ctFrame.h"
 
 using platform::tw;
 
 namespace {
+
+constexpr qint32 kTextColour = 0x99593B;
 
 struct State {
     frmKalidoSetting::CancelSlot parent;
@@ -80,12 +84,19 @@ frmKalidoSetting::frmKalidoSetting()
     DialogChrome::makeBorderless(this);
     setModal(true);
     resize(tw(kWidth), tw(kHeight));
-    setStyleSheet(QStringLiteral("QDialog#frmKalidoSetting { background: white; }"));
+    // White through the palette: a style sheet here would keep the content's
+    // font and colours from reaching its controls.
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
 
     DialogChrome::TitleBar bar = DialogChrome::buildTitleBar(this, kWidth, 390, QStringLiteral("Customize"));
     fraTitleBar = bar.frame;
     lblCaption = bar.caption;
     btnClose = bar.close;
+    if (bar.error)
+        m_loadError = bar.error;
     if (!btnClose.isNull()) {
         btnClose.setToolTip(QStringLiteral("Close"));
         btnClose.onClick(this, [this] { btnClose_Click(); });
@@ -94,6 +105,11 @@ frmKalidoSetting::frmKalidoSetting()
     fraCont = new QWidget(this);
     fraCont->setObjectName(QStringLiteral("fraCont"));
     place(fraCont, 0, 375, kWidth, 5055);
+    // The texts of the content, as in the other windows: Calibri 9 in the title blue.
+    fraCont->setFont(platform::Fonts::calibri(9));
+    QPalette text = fraCont->palette();
+    text.setColor(QPalette::WindowText, platform::Colors::toQColor(kTextColour, Qt::black));
+    fraCont->setPalette(text);
 
     lblCustomizecaption = new QLabel(QStringLiteral(
         "Select a Music and Theme Image/Color file if needed. Select between including the Album Owner's/ Your "
@@ -116,10 +132,7 @@ frmKalidoSetting::frmKalidoSetting()
     txtMusicFile = new QLineEdit(fraCont);
     txtMusicFile->setReadOnly(true);
     place(txtMusicFile, 1500, 690, 3300, 300);
-    btnBrowseMusic = new QPushButton(QStringLiteral("..."), fraCont);
-    btnBrowseMusic->setToolTip(QStringLiteral("Browse"));
-    btnBrowseMusic->setEnabled(false);
-    place(btnBrowseMusic, 4900, 675, 450, 330);
+    btnBrowseMusic = commandButton(fraCont, QStringLiteral("btnBrowseMusic"), QStringLiteral("..."), 4900, 675, 450, 330);
 
     chkImage = new QCheckBox(QStringLiteral("Use Theme"), fraCont);
     place(chkImage, 120, 1140, 1300, 300);
@@ -128,19 +141,14 @@ frmKalidoSetting::frmKalidoSetting()
     txtImageFile = new QLineEdit(fraCont);
     txtImageFile->setReadOnly(true);
     place(txtImageFile, 1500, 1500, 3300, 300);
-    btnImageFile = new QPushButton(QStringLiteral("..."), fraCont);
-    btnImageFile->setToolTip(QStringLiteral("Browse"));
-    btnImageFile->setEnabled(false);
-    place(btnImageFile, 4900, 1485, 450, 330);
+    btnImageFile = commandButton(fraCont, QStringLiteral("btnImageFile"), QStringLiteral("..."), 4900, 1485, 450, 330);
     rdoColor = new QRadioButton(QStringLiteral("Color:"), fraCont);
     place(rdoColor, 360, 1890, 1000, 300);
     lblThemeColor = new QLabel(fraCont);
     lblThemeColor->setFrameShape(QFrame::Box);
     lblThemeColor->setAutoFillBackground(true);
     place(lblThemeColor, 1500, 1890, 3300, 300);
-    btnColor = new QPushButton(QStringLiteral("..."), fraCont);
-    btnColor->setToolTip(QStringLiteral("Browse"));
-    place(btnColor, 4900, 1875, 450, 330);
+    btnColor = commandButton(fraCont, QStringLiteral("btnColor"), QStringLiteral("..."), 4900, 1875, 450, 330);
     setThemeColor(Qt::white);
 
     chkCaption = new QCheckBox(QStringLiteral(" Include Photo Captions"), fraCont);
@@ -168,26 +176,29 @@ frmKalidoSetting::frmKalidoSetting()
     chkSetAsDefault = new QCheckBox(QStringLiteral("Update the above in Settings"), fraCont);
     place(chkSetAsDefault, 120, 4680, 4000, 300);
 
-    fraBottom = new QWidget(this);
-    fraBottom->setObjectName(QStringLiteral("fraBottom"));
-    place(fraBottom, 0, 5415, kWidth, 675);
-    cmdOK = new QPushButton(QStringLiteral("OK"), fraBottom);
-    place(cmdOK, 2400, 150, 1200, 390);
-    btnUseDefault = new QPushButton(QStringLiteral("Restore Default"), fraBottom);
-    place(btnUseDefault, 3720, 150, 1700, 390);
+    fraBottom = DialogChrome::band(this, QStringLiteral("fraBottom"), 0, 5415, kWidth, 675, 0xF2F2F2, 0xFFFFFF);
+    cmdOK = commandButton(fraBottom, QStringLiteral("cmdOK"), QStringLiteral("OK"), 2400, 180, 1200, 315);
+    btnUseDefault
+        = commandButton(fraBottom, QStringLiteral("btnUseDefault"), QStringLiteral("Restore Default"), 3720, 180, 1700, 315);
+    if (m_loadError)
+        return;
+    for (const platform::ZephButton &browse : {btnBrowseMusic, btnImageFile, btnColor})
+        browse.setToolTip(QStringLiteral("Browse"));
+    btnBrowseMusic.setEnabled(false);
+    btnImageFile.setEnabled(false);
 
-    connect(chkMusic, &QCheckBox::toggled, this, [this](bool on) { btnBrowseMusic->setEnabled(on); });
+    connect(chkMusic, &QCheckBox::toggled, this, [this](bool on) { btnBrowseMusic.setEnabled(on); });
     connect(chkImage, &QCheckBox::toggled, this, [this] { applyEnabling(); });
     connect(rdoImage, &QRadioButton::clicked, this, [this] { applyEnabling(); });
     connect(rdoColor, &QRadioButton::clicked, this, [this] { applyEnabling(); });
-    connect(cmdOK, &QPushButton::clicked, this, &frmKalidoSetting::cmdOK_Click);
-    connect(btnUseDefault, &QPushButton::clicked, this, &frmKalidoSetting::btnUseDefault_Click);
-    connect(btnBrowseMusic, &QPushButton::clicked, this, &frmKalidoSetting::btnBrowseMusic_Click);
-    connect(btnImageFile, &QPushButton::clicked, this, &frmKalidoSetting::btnImageFile_Click);
-    connect(btnColor, &QPushButton::clicked, this, &frmKalidoSetting::btnColor_Click);
+    cmdOK.onClick(this, [this] { cmdOK_Click(); });
+    btnUseDefault.onClick(this, [this] { btnUseDefault_Click(); });
+    btnBrowseMusic.onClick(this, [this] { btnBrowseMusic_Click(); });
+    btnImageFile.onClick(this, [this] { btnImageFile_Click(); });
+    btnColor.onClick(this, [this] { btnColor_Click(); });
 
-    if (frmLoad *host = frmLoad::ifLoaded())
-        setWindowIcon(host->Icon());
+    if (const QIcon icon = HostWindow::loadedIcon(); !icon.isNull())
+        setWindowIcon(icon);
 }
 
 frmKalidoSetting::~frmKalidoSetting() = default;
@@ -195,6 +206,13 @@ frmKalidoSetting::~frmKalidoSetting() = default;
 void frmKalidoSetting::Load(KalidoOptions &values, bool blnExpand)
 {
     frmKalidoSetting window;
+    if (window.m_loadError) {
+        // Without its buttons the window cannot be answered: the show is not built.
+        DialogChrome::logLoadFailure(window.objectName(), window.m_loadError);
+        window.setParentCancel(true);
+        state().parent = nullptr;
+        return;
+    }
     state().current = &window;
     window.fill(values, blnExpand);
     window.exec();
@@ -204,13 +222,26 @@ void frmKalidoSetting::Load(KalidoOptions &values, bool blnExpand)
     state().parent = nullptr;
 }
 
+platform::ZephButton frmKalidoSetting::commandButton(
+    QWidget *parent, const QString &name, const QString &caption, int left, int top, int width, int height)
+{
+    const platform::CreatedControl made = DialogChrome::placeButton(
+        parent, name, DialogChrome::commandButtonBag(caption), left, top, width, height);
+    if (!made) {
+        if (!m_loadError)
+            m_loadError = made.error;
+        return {};
+    }
+    return platform::ZephButton(made.control);
+}
+
 void frmKalidoSetting::fill(const KalidoOptions &values, bool blnExpand)
 {
-    for (QWidget *widget : {static_cast<QWidget *>(chkImage), static_cast<QWidget *>(btnImageFile),
+    for (QWidget *widget : {static_cast<QWidget *>(chkImage), btnImageFile.widget(),
              static_cast<QWidget *>(UCtxtDesc1), static_cast<QWidget *>(UCtxtDesc2),
              static_cast<QWidget *>(txtImageFile), static_cast<QWidget *>(lblTitle),
              static_cast<QWidget *>(rdoColor), static_cast<QWidget *>(rdoImage),
-             static_cast<QWidget *>(lblThemeColor), static_cast<QWidget *>(btnColor)})
+             static_cast<QWidget *>(lblThemeColor), btnColor.widget()})
         widget->setVisible(blnExpand);
     if (!blnExpand) {
         lblCustomizecaption->setText(QStringLiteral(
@@ -223,7 +254,7 @@ void frmKalidoSetting::fill(const KalidoOptions &values, bool blnExpand)
         resize(width(), tw(kCompactHeight));
         chkMusic->move(chkMusic->x(), tw(690));
         txtMusicFile->move(txtMusicFile->x(), tw(690));
-        btnBrowseMusic->move(btnBrowseMusic->x(), tw(675));
+        btnBrowseMusic.widget()->move(btnBrowseMusic.widget()->x(), tw(675));
     }
 
     UCtxtDesc1->setText(
@@ -259,8 +290,8 @@ void frmKalidoSetting::applyEnabling()
     const bool on = chkImage->isChecked();
     rdoImage->setEnabled(on);
     rdoColor->setEnabled(on);
-    btnImageFile->setEnabled(on && rdoImage->isChecked());
-    btnColor->setEnabled(on && rdoColor->isChecked());
+    btnImageFile.setEnabled(on && rdoImage->isChecked());
+    btnColor.setEnabled(on && rdoColor->isChecked());
 }
 
 void frmKalidoSetting::setThemeColor(const QColor &colour)

@@ -11,7 +11,6 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 namespace platform {
@@ -63,14 +62,14 @@ public:
     QLabel *lblCustomizecaption = nullptr;
     QCheckBox *chkMusic = nullptr;
     QLineEdit *txtMusicFile = nullptr;
-    QPushButton *btnBrowseMusic = nullptr;
+    platform::ZephButton btnBrowseMusic;
     QCheckBox *chkImage = nullptr;
     QRadioButton *rdoImage = nullptr;
     QLineEdit *txtImageFile = nullptr;
-    QPushButton *btnImageFile = nullptr;
+    platform::ZephButton btnImageFile;
     QRadioButton *rdoColor = nullptr;
     QLabel *lblThemeColor = nullptr;
-    QPushButton *btnColor = nullptr;
+    platform::ZephButton btnColor;
     QCheckBox *chkCaption = nullptr;
     QLabel *Label1 = nullptr;
     QRadioButton *optAlbumPhoto = nullptr;
@@ -80,8 +79,8 @@ public:
     QLineEdit *UCtxtDesc1 = nullptr;
     QLineEdit *UCtxtDesc2 = nullptr;
     QCheckBox *chkSetAsDefault = nullptr;
-    QPushButton *cmdOK = nullptr;
-    QPushButton *btnUseDefault = nullptr;
+    platform::ZephButton cmdOK;
+    platform::ZephButton btnUseDefault;
 
     // The music and picture paths (the check boxes' Tag).
     QString musicTag;
@@ -96,6 +95,8 @@ private:
     frmKalidoSetting();
     ~frmKalidoSetting() override;
 
+    platform::ZephButton commandButton(
+        QWidget *parent, const QString &name, const QString &caption, int left, int top, int width, int height);
     void fill(const KalidoOptions &values, bool blnExpand);
     void applyEnabling();
     void setThemeColor(const QColor &colour);
@@ -103,4 +104,5 @@ private:
 
     KalidoOptions m_results;
     QColor m_themeColor = Qt::white;
+    platform::ControlError m_loadError;
 };

@@ -99,7 +99,6 @@ protected:
         blnBusy = false;
         lngZoomPercent = 100;
         strOwnerFilter.clear();
-        strLastAlbumCount.clear();
         OptionCache = OptionCacheValues();
         OptionCache.sTheme = QStringLiteral("Classic");
         FoundationWindows::setInstance(&windows);

@@ -33,7 +33,7 @@ public:
     QString currentOwner() const override { return owner; }
     QString actionLink() const override { return link; }
     QString actionId() const override { return id; }
-    bool takeCancel() override
+    bool takeCancelRequest() override
     {
         const bool was = cancel;
         cancel = false;
@@ -47,29 +47,26 @@ public:
     }
     void DisableTimer() override { calls << QStringLiteral("DisableTimer"); }
     void CheckProgressCaption() override { calls << QStringLiteral("CheckProgressCaption"); }
-    ModalHold &progressHold() override { return hold; }
+    ModalHold &activityHold() override { return hold; }
     void showProgressFrame(bool visible) override
     {
         frameVisible = visible;
         calls << QStringLiteral("frame:%1").arg(visible);
     }
-    void setMeterRange(qint32 minimum, qint32 maximum) override
+    void setProgressRange(int minimum, int maximum) override
     {
         meterMin = minimum;
         meterMax = maximum;
     }
-    void setMeterValue(qint32 value) override
+    void setProgressValue(int value) override
     {
         meterValue = value;
         meterValues << value;
         if (onMeter)
             onMeter(value);
     }
-    void setProgressCaptions(const QString &pbr, const QString &update) override
-    {
-        pbrCaption = pbr;
-        updateCaption = update;
-    }
+    void setProgressCaption(const QString &pbr) override { pbrCaption = pbr; }
+    void setProgressTitle(const QString &update) override { updateCaption = update; }
     QString browseForFolder(const QString &title, const QString &) override
     {
         calls << QStringLiteral("browse:") + title;

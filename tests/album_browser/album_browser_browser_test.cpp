@@ -3,7 +3,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QWebEngineView>
 
 #include "foundation/ctlUnicodeCombo.h"
@@ -90,6 +92,21 @@ TEST_F(AlbumBrowserTest, OnlineSetUpWaitsThenAsksForTheAlbumsOfAllFriends)
     EXPECT_EQ(fb().fqlRequests().size(), 1);
 }
 
+// The browser deleted in the first wait of its set-up (the owner list's
+// change lets events run): nothing runs on the freed control after it.
+TEST_F(AlbumBrowserTest, DeletedWhileItsSetUpWaitsLeavesNothingBehind)
+{
+    ctlFriendAlbum &ctl = makeControl(false);
+    QPointer<ctlFriendAlbum> alive(&ctl);
+    QTimer::singleShot(0, &ctl, [this] {
+        delete control;
+        control = nullptr;
+    });
+    ctl.UserControlInitialize();
+    EXPECT_FALSE(alive);
+    EXPECT_TRUE(fb().fqlRequests().isEmpty()) << "a control that is gone asks for no albums";
+}
+
 TEST_F(AlbumBrowserTest, OfflineSetUpShowsTheNoticeAndAsksNothing)
 {
     blnOnline = false;
@@ -151,7 +168,7 @@ TEST_F(AlbumBrowserTest, FiftyOneAlbumsOfferMoreWhichAppendsTheNext)
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsTo(Fql).size() == 1 && !blnBusy; }, kLimitMs));
     EXPECT_TRUE(ctl.blnMoreAvailable);
     EXPECT_TRUE(ctl.lblShowNext->isEnabled());
-    EXPECT_EQ(strLastAlbumCount, QStringLiteral("51"));
+    EXPECT_EQ(ctl.strLastAlbumCount, QStringLiteral("51"));
     EXPECT_EQ(client->OffSet(), 50);
     EXPECT_EQ(ctl.lblAlbumCountTag(), QStringLiteral("50"));
 
@@ -236,9 +253,9 @@ TEST_F(AlbumBrowserTest, OwnerChangeOfflineIsCancelledAndMoreFollowsTheLastCount
     const int before = server.requestsTo(Fql).size();
     for (const auto &[last, moreAfter] : {std::pair {"0", false}, std::pair {"51", true}}) {
         blnOnline = false;
-        strLastAlbumCount = QString::fromLatin1(last);
+        ctl.strLastAlbumCount = QString::fromLatin1(last);
         ctl.blnMoreAvailable = false;
-        strOwnerFilter = friendIds.at(strLastAlbumCount == QLatin1String("0") ? 0 : 1);
+        strOwnerFilter = friendIds.at(ctl.strLastAlbumCount == QLatin1String("0") ? 0 : 1);
         ctl.CallCboAlbumOwnerChange(strOwnerFilter);
         EXPECT_FALSE(blnBusy) << "the cancellation gave the interface back";
         EXPECT_EQ(ctl.lblShowNext->isEnabled(), moreAfter) << last;
@@ -286,7 +303,7 @@ TEST_F(AlbumBrowserTest, ResourceLimitAndEmptyAnswers)
     EXPECT_EQ(ctl.lblAlbumCountTag(), QStringLiteral("0"));
     EXPECT_FALSE(ctl.lblAlbumCount->isVisible()) << "a count of 0 hides the label";
     EXPECT_FALSE(ctl.lblShowNext->isVisible());
-    EXPECT_EQ(strLastAlbumCount, QStringLiteral("0"));
+    EXPECT_EQ(ctl.strLastAlbumCount, QStringLiteral("0"));
 
     // A transport failure: the page stays, the user is told, the interface comes back.
     const QString pageBefore = read(QStringLiteral("document.body.innerHTML")).toString();
@@ -295,7 +312,7 @@ TEST_F(AlbumBrowserTest, ResourceLimitAndEmptyAnswers)
     ASSERT_TRUE(QTest::qWaitFor([&] { return windows.count(QStringLiteral("message:")) == 1; }, kLimitMs));
     EXPECT_EQ(windows.calls.last(), QStringLiteral("message:64:") + ctlFriendAlbum::PoorConnection);
     EXPECT_FALSE(blnBusy);
-    EXPECT_EQ(strLastAlbumCount, QStringLiteral("0"));
+    EXPECT_EQ(ctl.strLastAlbumCount, QStringLiteral("0"));
     EXPECT_EQ(read(QStringLiteral("document.body.innerHTML")).toString(), pageBefore);
 }
 
@@ -323,7 +340,7 @@ TEST_P(FailedAlbumList, LeavesThePageAndTellsTheUser)
     EXPECT_EQ(windows.calls.last(), QStringLiteral("message:64:") + ctlFriendAlbum::PoorConnection);
     EXPECT_FALSE(blnBusy);
     EXPECT_EQ(cellsOnPage(), 50);
-    EXPECT_EQ(strLastAlbumCount, QStringLiteral("51"));
+    EXPECT_EQ(ctl.strLastAlbumCount, QStringLiteral("51"));
     EXPECT_EQ(client->OffSet(), 50) << "the next More asks for the same albums again";
     EXPECT_TRUE(ctl.lblShowNext->isEnabled());
 }

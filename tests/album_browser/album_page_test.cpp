@@ -259,8 +259,8 @@ TEST(AlbumPage, EscapesTreatACharacterAloneAndInARunAlike)
             continue;
         const QString one(1, QChar(u));
         const QString run(19, QChar(u));
-        ASSERT_EQ(textEscape(run), textEscape(one).repeated(19)) << int(u);
-        ASSERT_EQ(attributeEscape(run), attributeEscape(one).repeated(19)) << int(u);
+        ASSERT_EQ(Escape::markupText(run), Escape::markupText(one).repeated(19)) << int(u);
+        ASSERT_EQ(Escape::attribute(run), Escape::attribute(one).repeated(19)) << int(u);
         if (u != '(') {
             ASSERT_EQ(cellName(run), cellName(one).repeated(19)) << int(u);
         }
@@ -284,8 +284,9 @@ TEST(AlbumPage, NamesAreShownAsTextAndValuesNeverLeaveTheirString)
     EXPECT_FALSE(html.contains(QStringLiteral("<script>")));
     EXPECT_FALSE(html.contains(QStringLiteral("\"onerror")));
     // Inside the command, the attribute holds only escaped quotes.
-    EXPECT_TRUE(html.contains(QStringLiteral("||") + scriptInAttribute(album.aid) + QStringLiteral("'\"")));
-    const QString command = scriptInAttribute(hostile);
+    EXPECT_TRUE(
+        html.contains(QStringLiteral("||") + Escape::scriptInAttribute(album.aid) + QStringLiteral("'\"")));
+    const QString command = Escape::scriptInAttribute(hostile);
     EXPECT_FALSE(command.contains(QLatin1Char('\'')));
     EXPECT_FALSE(command.contains(QLatin1Char('"')));
     EXPECT_FALSE(command.contains(QLatin1Char('<')));

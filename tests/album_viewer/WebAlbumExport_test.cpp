@@ -87,12 +87,18 @@ public:
     QWidget *widget() override { return &control; }
     void EnableDisable(bool enable) override { calls << QStringLiteral("EnableDisable:%1").arg(enable); }
     void EnableDisableControls(bool enable) override { calls << QStringLiteral("EnableDisableControls:%1").arg(enable); }
-    ModalHold &modalHold() override { return hold; }
-    platform::ctMeter *pbr1() override { return &meter; }
-    QLabel *lblUpdateCaption() override { return &updateCaption; }
-    QLabel *lblPbrCaption() override { return &pbrCaption; }
+    void DisableTimer() override { }
+    ModalHold &activityHold() override { return hold; }
+    void setProgressTitle(const QString &title) override { updateCaption.setText(title); }
+    void setProgressCaption(const QString &caption) override { pbrCaption.setText(caption); }
+    void setProgressRange(int minimum, int maximum) override
+    {
+        meter.setMinValue(minimum);
+        meter.setMaxValue(maximum);
+    }
+    void setProgressValue(int value) override { meter.setValue(value); }
     void showProgressFrame(bool visible) override { calls << QStringLiteral("progressFrame:%1").arg(visible); }
-    bool takeCancelActivity() override
+    bool takeCancelRequest() override
     {
         ++photosSeen;
         if (cancelAt > 0 && photosSeen == cancelAt) {
@@ -112,13 +118,6 @@ public:
     UploadService *oUploadService() override { return dropbox; }
     void showDropboxStatus(const QString &status) override { calls << "dropboxStatus:" + status; }
     void hideDropboxStatus() override { calls << "hideDropbox"; }
-    bool WriteUnicodeTextFile(const QString &path, const QString &text) override
-    {
-        const bool written = platform::TextFile::write(path, text);
-        if (!written)
-            calls << "cannotWrite";
-        return written;
-    }
     qint32 ImportWebAlbumFile(const QString &path) override
     {
         calls << "import:" + path;
@@ -418,7 +417,7 @@ TEST_F(WebAlbumExportTest, UnwritablePathStopsAfterTheMessage)
     pagePath = home.path() + "/no such folder/page.html";
     answerOptions(true);
     exportAlbum(albumWithPhotos().aid);
-    EXPECT_TRUE(host.calls.contains("cannotWrite"));
+    EXPECT_TRUE(windows.calls.contains("message:999")) << "the writer says it cannot write";
     EXPECT_TRUE(dropbox.calls.isEmpty());
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_FALSE(windows.calls.contains("done"));

@@ -123,7 +123,7 @@ TEST_F(ExportedPageTest, ShareIconOpensTheShareAddressWithItsQueryEncoded)
     const QUrl shared = windows.first().first().toUrl();
     EXPECT_EQ(shared.toString(QUrl::RemoveQuery), "http://www.facebook.com/sharer/sharer.php");
     const QUrlQuery query(shared);
-    EXPECT_EQ(query.queryItemValue("u", QUrl::FullyDecoded), WebAlbumPage::urlSafe(m_input.photos[1].fullUrl));
+    EXPECT_EQ(query.queryItemValue("u", QUrl::FullyDecoded), Escape::urlInPage(m_input.photos[1].fullUrl));
     EXPECT_EQ(query.queryItemValue("t", QUrl::FullyDecoded), m_input.photos[1].caption);
 
     windows.clear();

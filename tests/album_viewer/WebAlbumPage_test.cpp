@@ -114,7 +114,7 @@ TEST_P(WebAlbumPageGolden, MatchesTheStoredPageAndReadsBack)
         const Photo &photo = input.photos.at(k);
         const auto &row = read.rows.at(k);
         EXPECT_EQ(decoded(row.fullUrl), photo.fullUrl);
-        EXPECT_EQ(decoded(row.link), " " + decoded(WebAlbumPage::webLink(photo.link)));
+        EXPECT_EQ(decoded(row.link), " " + decoded(Escape::webLink(photo.link)));
         EXPECT_EQ(decoded(row.thumbnail), photo.thumbnail);
         EXPECT_EQ(row.caption, input.IncludeCaption ? WebAlbumPage::textAsMarkup(photo.caption) : QString());
     }
@@ -234,10 +234,6 @@ TEST(WebAlbumPage, TextAsMarkupKeepsLineBreaksAndQuotesAndShowsTheRestAsText)
     EXPECT_EQ(WebAlbumPage::textAsMarkup("a<br/>&quot;b&quot; & <i>c</i> 'd'"),
         "a<br/>&quot;b&quot; &amp; &lt;i&gt;c&lt;/i&gt; &#39;d&#39;");
     EXPECT_EQ(WebAlbumPage::textAsMarkup("\"x\" 'y'", "&#39;"), "&#39;x&#39; &#39;y&#39;");
-    EXPECT_EQ(WebAlbumPage::urlSafe("a\"b'c\\d<e>f,g\r\nh"), "a%22b%27c%5Cd%3Ce%3Ef%2Cg%0D%0Ah");
-    EXPECT_EQ(WebAlbumPage::webLink("javascript:alert(1)"), "");
-    EXPECT_EQ(WebAlbumPage::webLink("ftp://x"), "");
-    EXPECT_EQ(WebAlbumPage::webLink("HTTPS://x/a,b"), "HTTPS://x/a%2Cb");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,6 +24,7 @@
 #include "foundation/HostWindow.h"
 #include "foundation/ModalDialog.h"
 #include "platform/BrowserHost.h"
+#include "platform/DefaultInstance.h"
 #include "platform/Settings.h"
 #include "support/fake_services/FacebookService.h"
 #include "support/fake_services/FakeServicesTest.h"
@@ -191,6 +193,41 @@ TEST_F(SignInWindowTest, OpensTheDialogAndHandsBackTheTokenAddress)
     // The end page stays up for two seconds, then the busy window follows.
     EXPECT_GE(elapsed, frmAuthBrowser::kCloseDelayMs - 100);
     EXPECT_EQ(busy.shown, QStringList {QStringLiteral("Busy")});
+}
+
+// Notes what the window holds when it first goes on the screen.
+class FirstShowProbe : public QObject {
+public:
+    bool shown = false;
+    bool pageSurface = false;
+    QRect geometry;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && !shown) {
+            auto *window = static_cast<frmAuthBrowser *>(watched);
+            shown = true;
+            pageSurface = window->AuthBrowser->view()->focusProxy() != nullptr;
+            geometry = window->geometry();
+        }
+        return false;
+    }
+};
+
+// The window goes on the screen once, whole: the page's drawing surface is
+// in place and the window fills the work area before it is first shown, so it
+// is not made anew (a black rectangle at the design size) once the page starts.
+TEST_F(SignInWindowTest, GoesOnTheScreenWithThePagesSurfaceAndAtItsFinalPlace)
+{
+    frmAuthBrowser &window = facebookSignIn();
+    FirstShowProbe probe;
+    window.installEventFilter(&probe);
+    showModal();
+    ASSERT_TRUE(probe.shown);
+    EXPECT_TRUE(probe.pageSurface);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    EXPECT_EQ(probe.geometry, QRect(screen->geometry().topLeft(), screen->availableGeometry().size()));
 }
 
 struct EndCase {
@@ -545,6 +582,30 @@ TEST_F(SignInWindowTest, TheCloseButtonOnlyClosesTheWindowOutsideFacebookMode)
     window.setIsGoogleAuth(true);
     whenLoaded([](frmAuthBrowser &shown) { clickClose(shown); });
     showModal();
+
+    EXPECT_FALSE(frmAuthBrowser::isLoaded());
+    EXPECT_EQ(strAuthResult, QStringLiteral("Log In | Facebook"));
+    EXPECT_FALSE(blnAuthBrowserOpen);
+}
+
+} // namespace
+
+namespace {
+
+// The window's cancel lets events run while it unloads; a window deleted
+// then (as its owner's unload does) must not be touched again, and the
+// sign-in still hands back what the window showed.
+TEST_F(SignInWindowTest, DeletedWhileItsCancelWaitsLeavesNoWindow)
+{
+    testsupport::facebook(server).setSignInMode(FacebookSignIn::Stay);
+    frmAuthBrowser &window = facebookSignIn();
+    window.setIsGoogleAuth(true);
+    whenLoaded([](frmAuthBrowser &shown) {
+        QTimer::singleShot(0, [] { platform::DefaultInstance<frmAuthBrowser>::unload(); });
+        shown.reject();
+    });
+    showModal();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     EXPECT_FALSE(frmAuthBrowser::isLoaded());
     EXPECT_EQ(strAuthResult, QStringLiteral("Log In | Facebook"));

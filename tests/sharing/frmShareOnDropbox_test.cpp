@@ -1,10 +1,12 @@
 // The "Upload to Dropbox" prompt: the flags each answer leaves behind.
 #include "DropboxFixture.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 #include "album_browser/DropboxPrompt.h"
 #include "platform/controls/ctCheck.h"
+#include "platform/controls/ctFrame.h"
 #include "sharing/frmShareOnDropbox.h"
 #include "support/Screenshots.h"
 
@@ -110,4 +112,32 @@ TEST_F(ShareOnDropboxTest, ClosingCountsAsCancel)
     DropboxPrompt::show("");
     EXPECT_FALSE(blnUploadToDropbox);
     EXPECT_FALSE(blnShareDropboxLink);
+}
+
+// Every text of the prompt shows whole: each label is tall enough for its
+// wrapped lines and ends above the next control and above the button bar.
+TEST_F(ShareOnDropboxTest, EveryLineOfItsTextsShowsAboveTheButtons)
+{
+    for (const char *format : {"", "HTML"}) {
+        SCOPED_TRACE(format);
+        frmShareOnDropbox::GameFormat(QString::fromLatin1(format));
+        auto &prompt = frmShareOnDropbox::instance();
+        prompt.show();
+        QCoreApplication::processEvents();
+        testsupport::shoot(&prompt, QStringLiteral("frmShareOnDropbox-%1.png").arg(format[0] ? format : "show"));
+        const int bar = prompt.fraButtons->y();
+        QWidget *below = prompt.chkDropboxMediaFiles->isVisibleTo(&prompt) ? static_cast<QWidget *>(prompt.chkDropboxMediaFiles)
+                                                                          : prompt.Label1;
+        for (QLabel *label : {prompt.lblDBHC, prompt.Label1}) {
+            SCOPED_TRACE(label->objectName().toStdString());
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+            EXPECT_LE(label->geometry().bottom(), bar - 1);
+        }
+        EXPECT_LE(prompt.lblDBHC->geometry().bottom(), below->y() - 1);
+        if (prompt.chkDropboxMediaFiles->isVisibleTo(&prompt)) {
+            EXPECT_LE(prompt.chkDropboxMediaFiles->geometry().bottom(), prompt.Label1->y() - 1);
+        }
+        prompt.close();
+        QCoreApplication::processEvents();
+    }
 }

@@ -50,7 +50,7 @@ TEST(ArrayShuffle, EachPlaceFromTheLastDownToTheSecondTradesWithOneDrawnUpToItse
         return lowest;
     });
     QStringList list = {"a", "b", "c", "d"};
-    frmLoad::ArrayShuffle(list);
+    ProgramRandom::ArrayShuffle(list);
     ProgramRandom::setSource({});
     EXPECT_EQ(draws, (QList<QPair<qint32, qint32>> {{0, 3}, {0, 2}, {0, 1}}));
     EXPECT_EQ(list, QStringList({"b", "c", "d", "a"}));
@@ -65,8 +65,8 @@ TEST(ArrayShuffle, ListsOfNoneOrOneAreLeftAsTheyAre)
     });
     QStringList none;
     QStringList one = {"x"};
-    frmLoad::ArrayShuffle(none);
-    frmLoad::ArrayShuffle(one);
+    ProgramRandom::ArrayShuffle(none);
+    ProgramRandom::ArrayShuffle(one);
     ProgramRandom::setSource({});
     EXPECT_EQ(draws, 0);
     EXPECT_EQ(one, QStringList({"x"}));
@@ -77,9 +77,9 @@ TEST(ArrayShuffle, TheSameSeedGivesTheSameOrderAndEveryOrderIsAPermutation)
     QStringList first = Classic;
     QStringList second = Classic;
     ProgramRandom::seed(7);
-    frmLoad::ArrayShuffle(first);
+    ProgramRandom::ArrayShuffle(first);
     ProgramRandom::seed(7);
-    frmLoad::ArrayShuffle(second);
+    ProgramRandom::ArrayShuffle(second);
     EXPECT_EQ(first, second);
     QStringList sorted = first;
     sorted.sort();
@@ -90,7 +90,7 @@ TEST(ArrayShuffle, TheSameSeedGivesTheSameOrderAndEveryOrderIsAPermutation)
     QSet<QString> leaders;
     for (int i = 0; i < 200; ++i) {
         QStringList list = Classic;
-        frmLoad::ArrayShuffle(list);
+        ProgramRandom::ArrayShuffle(list);
         leaders.insert(list.first());
     }
     EXPECT_EQ(leaders.size(), 8);

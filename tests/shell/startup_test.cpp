@@ -174,6 +174,25 @@ TEST_F(StartupTest, AProbeThatNeverAnswersCountsAsOfflineOnceItsWaitIsOver)
     EXPECT_TRUE(frmMain::instance().isVisible());
 }
 
+TEST_F(StartupTest, ASplashGoneWhileTheProbeStillWaitsLeavesTheBusyWindowOnTheScreen)
+{
+    storeAccountFriendAndScratchRows();
+    server.setFault("GET", QStringLiteral("/me"), testsupport::FakeFault::delay(2000));
+    bool waiting = false;
+    QStringList shownMeanwhile;
+    QTimer::singleShot(100, [&] {
+        ASSERT_TRUE(frmSplash::isLoaded());
+        QTest::mouseClick(&frmSplash::instance(), Qt::LeftButton, {}, QPoint(platform::tw(5000), platform::tw(3000)));
+        waiting = byteConnectionChecked == 0;
+        shownMeanwhile = fb.calls;
+    });
+    ASSERT_FALSE(runMain());
+    ASSERT_TRUE(waiting);
+    EXPECT_EQ(shownMeanwhile, QStringList({"busy:Busy"}));
+    EXPECT_TRUE(blnOnline);
+    EXPECT_TRUE(frmMain::instance().isVisible());
+}
+
 TEST_F(StartupTest, AFirstProbeThatAnswersAfterItsWaitDoesNotEndAStartThatSignedNobodyIn)
 {
     fb.check = Check::NoAccount;

@@ -88,6 +88,14 @@ public:
         }
     }
     void hideProgress() override { calls << QStringLiteral("hideProgress"); }
+    // The frame's own verbs come only through showProgress and hideProgress above.
+    void showProgressFrame(bool) override { }
+    void setProgressTitle(const QString &) override { }
+    void setProgressRange(int, int) override { }
+    void EnableDisableControls(bool enable) override
+    {
+        calls << QStringLiteral("EnableDisableControls:%1").arg(enable);
+    }
     bool takeCancelRequest() override
     {
         const bool was = cancelRequest;

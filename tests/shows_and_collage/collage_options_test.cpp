@@ -3,10 +3,14 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
+#include <QTimer>
 
 #include "CollageFixture.h"
 #include "foundation/ModalDialog.h"
+#include "platform/Twips.h"
 #include "platform/controls/ctCheck.h"
 #include "shows_and_collage/CollageCaptionEditor.h"
 #include "shows_and_collage/frmCollageAddText.h"
@@ -147,6 +151,28 @@ TEST_F(CollageOptions, OkWritesTheChoicesAndCapturesTheCaption)
     EXPECT_EQ(maker.borderColor(), 0xC0C0C0);
     EXPECT_EQ(surface.pbCollageText.size(), QSize(640, 54));
     EXPECT_FALSE(blnRememberCollage);
+}
+
+// OK (or Print) lets events run twice before it accepts; a close that comes
+// in either wait is the user's cancel and stands: no collage is made.
+TEST_F(CollageOptions, ClosingWhileOkWaitsCancels)
+{
+    for (const int wait : {1, 2}) {
+        SCOPED_TRACE(wait);
+        auto w = open(5);
+        frmCollageAddText *window = w.get();
+        // A zero timer fires in the next wait; one it starts, in the wait after.
+        QTimer::singleShot(0, window, [window, wait] {
+            if (wait == 1)
+                window->close();
+            else
+                QTimer::singleShot(0, window, [window] { window->close(); });
+        });
+        w->btnOK_Click();
+        EXPECT_EQ(w->result(), QDialog::Rejected);
+        EXPECT_EQ(maker.PhotoInCollageCount(), 0);
+        EXPECT_FALSE(w->isVisible());
+    }
 }
 
 TEST_F(CollageOptions, PlaceholderCaptionIsEmptyAndPrintOrderSetsItsFlag)
@@ -355,3 +381,65 @@ TEST(CollageCaption, CaptureIsTheStripAsItShows)
 }
 
 } // namespace
+
+// ---- The window's look ----------------------------------------------------------
+
+// Each theme name shows whole beside its swatch in the closed list.
+TEST_F(CollageOptions, TheThemeListShowsEachNameWholeBesideItsSwatch)
+{
+    auto w = open(9);
+    QComboBox *list = w->cboMulticolor;
+    EXPECT_EQ(list->size(), QSize(platform::tw(2025), platform::tw(270)));
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.editable = false;
+    option.iconSize = list->iconSize();
+    const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+    // The label draws the icon, a gap of 4 and then the text.
+    const int room = field.width() - list->iconSize().width() - 4;
+    for (int i = 0; i < list->count(); ++i) {
+        SCOPED_TRACE(list->itemText(i).toStdString());
+        EXPECT_GE(room, list->fontMetrics().horizontalAdvance(list->itemText(i)));
+    }
+    w->show();
+    QCoreApplication::processEvents();
+    testsupport::shoot(w.get(), QStringLiteral("frmCollageAddText-9.png"));
+}
+
+// The colour buttons show their "..." whether enabled or not: with the
+// multicolour theme on, two of them are disabled.
+TEST_F(CollageOptions, EveryColourButtonShowsItsCaptionEnabledOrNot)
+{
+    auto w = open(9);
+    w->show();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(w->btnBackgroundColor.Enabled());
+    for (const platform::ZephButton &button : {w->btnTextColor, w->btnCanvasColor, w->btnBackColor, w->btnBackgroundColor}) {
+        SCOPED_TRACE(button.widget()->objectName().toStdString());
+        EXPECT_GE(testsupport::captionContrast(button.widget()), 2.5);
+    }
+}
+
+// With Dropbox sharing on, the print-order button stays hidden on the screen too.
+TEST_F(CollageOptions, DropboxSharingKeepsThePrintOrderButtonOffTheShownWindow)
+{
+    for (const bool sharing : {false, true}) {
+        SCOPED_TRACE(sharing);
+        OptionCache.blnShareDropbox = sharing;
+        bool shown = !sharing;
+        testsupport::ModalDriver driver;
+        driver.onModal(
+            [&shown](QWidget *window) {
+                QWidget *print = window->findChild<QWidget *>(QStringLiteral("cmdPrintOrvanto"));
+                ASSERT_NE(print, nullptr);
+                shown = print->isVisible();
+                if (!shown)
+                    testsupport::shoot(window, QStringLiteral("frmCollageAddText-dropbox.png"));
+                window->close();
+            },
+            QStringLiteral("frmCollageAddText"));
+        frmCollageAddText::run(maker, 4, nullptr);
+        EXPECT_EQ(driver.handledCount(), 1);
+        EXPECT_EQ(shown, !sharing);
+    }
+}

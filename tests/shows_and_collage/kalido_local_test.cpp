@@ -8,7 +8,7 @@
 #include "album_browser/PrintOrderWindow.h"
 #include "foundation/modMessages.h"
 #include "shell/CollageMaker.h"
-#include "shell/frmLoad.h"
+#include "shell/ProgramRandom.h"
 #include "shows_and_collage/KalidoFiles.h"
 #include "shows_and_collage/KalidoPackage.h"
 #include "shows_and_collage/KalidoTrayShow.h"
@@ -83,13 +83,13 @@ TEST_F(KalidoLocalTest, ShuffleTakesTheInjectedDrawsFromTheLastElementDown)
         return draws.takeFirst();
     });
     QStringList list {"a", "b", "c", "d"};
-    frmLoad::ArrayShuffle(list);
+    ProgramRandom::ArrayShuffle(list);
     // i=3 trades with 0: d b c a; i=2 with 2: unchanged; i=1 with 0: b d c a.
     EXPECT_EQ(list, QStringList({"b", "d", "c", "a"}));
     EXPECT_EQ(asked, (QList<QPair<qint32, qint32>> {{0, 3}, {0, 2}, {0, 1}}));
 
     QStringList one {"only"};
-    frmLoad::ArrayShuffle(one);
+    ProgramRandom::ArrayShuffle(one);
     EXPECT_EQ(one, QStringList {"only"});
 }
 

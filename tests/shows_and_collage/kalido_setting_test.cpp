@@ -84,8 +84,8 @@ TEST_F(KalidoSettingTest, ThemeFollowsItsBoxAndMode)
         testsupport::shoot(&window, "kalido_customize.png");
         EXPECT_TRUE(window.rdoImage->isChecked());
         EXPECT_EQ(window.txtImageFile->text(), "Default Theme.jpg");
-        EXPECT_TRUE(window.btnImageFile->isEnabled());
-        EXPECT_FALSE(window.btnColor->isEnabled());
+        EXPECT_TRUE(window.btnImageFile.Enabled());
+        EXPECT_FALSE(window.btnColor.Enabled());
         window.chkImage->setChecked(false);
         EXPECT_FALSE(window.rdoColor->isEnabled());
         window.cmdOK_Click();
@@ -157,6 +157,32 @@ TEST_F(KalidoSettingTest, CompactFormOffersMusicAlone)
     EXPECT_EQ(values.title2, QString());
     EXPECT_EQ(values.background, "#010203");
     EXPECT_TRUE(values.includeAlbumInfo);
+}
+
+// The window looks like the others: its texts in Calibri 9 in the title blue,
+// its buttons the program's own command buttons rather than native grey ones.
+TEST_F(KalidoSettingTest, ItsTextsAndButtonsLookLikeTheOtherWindows)
+{
+    KalidoOptions values;
+    load(values, true, [](frmKalidoSetting &window) {
+        testsupport::shoot(&window, "frmKalidoSetting.png");
+        EXPECT_TRUE(window.findChildren<QPushButton *>().isEmpty());
+        for (QWidget *text : std::initializer_list<QWidget *> {window.lblCustomizecaption, window.chkMusic,
+                 window.rdoImage, window.chkCaption, window.Label1, window.optMyPhoto, window.Label60,
+                 window.lblTitle, window.chkSetAsDefault}) {
+            SCOPED_TRACE(text->metaObject()->className() + (" " + text->objectName()).toStdString());
+            EXPECT_EQ(text->font().family(), QStringLiteral("Carlito"));
+            EXPECT_EQ(text->palette().color(QPalette::WindowText), testsupport::ole(0x99593B));
+        }
+        for (const platform::ZephButton &button :
+            {window.btnBrowseMusic, window.btnImageFile, window.btnColor, window.cmdOK, window.btnUseDefault}) {
+            ASSERT_FALSE(button.isNull());
+            EXPECT_GE(testsupport::captionContrast(button.widget()), 2.5) << button.Caption().toStdString();
+        }
+        EXPECT_EQ(window.cmdOK.Caption(), "OK");
+        EXPECT_EQ(window.btnUseDefault.Caption(), "Restore Default");
+        window.btnClose_Click();
+    });
 }
 
 } // namespace

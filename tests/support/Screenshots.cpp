@@ -1,5 +1,7 @@
 #include "support/Screenshots.h"
 
+#include <cmath>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QWidget>
@@ -26,6 +28,33 @@ bool near(const QColor &seen, const QColor &wanted)
 {
     return qAbs(seen.red() - wanted.red()) <= 3 && qAbs(seen.green() - wanted.green()) <= 3
         && qAbs(seen.blue() - wanted.blue()) <= 3;
+}
+
+namespace {
+
+double luminance(const QColor &colour)
+{
+    const auto channel = [](double value) {
+        value /= 255.0;
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) + 0.0722 * channel(colour.blue());
+}
+
+} // namespace
+
+double captionContrast(QWidget *control)
+{
+    const QImage image = control->grab().toImage();
+    double best = 1;
+    for (int y = 0; y < image.height(); ++y) {
+        const double face = luminance(image.pixelColor(qMin(2, image.width() - 1), y));
+        for (int x = 0; x < image.width(); ++x) {
+            const double seen = luminance(image.pixelColor(x, y));
+            best = qMax(best, (qMax(seen, face) + 0.05) / (qMin(seen, face) + 0.05));
+        }
+    }
+    return best;
 }
 
 } // namespace testsupport
