@@ -33,6 +33,13 @@ bool decodes(const QByteArray &bytes, QImage *image)
     QImageReader reader(&buffer);
     if (!reader.canRead())
         return false;
+    // Judging alone needs every byte decoded, not every pixel: a JPEG read at
+    // an eighth of its size still walks all of its data, at a fraction of the cost.
+    if (!image && reader.format() == "jpeg") {
+        const QSize full = reader.size();
+        if (full.isValid())
+            reader.setScaledSize(QSize(qMax(1, full.width() / 8), qMax(1, full.height() / 8)));
+    }
     QImage decoded;
     if (!reader.read(&decoded) || decoded.isNull())
         return false;
