@@ -152,14 +152,7 @@ void frmSettings::reject()
 platform::ZephButton frmSettings::commandButton(
     QWidget *parent, const QString &name, const QString &caption, int left, int top, int width, int height)
 {
-    const platform::CreatedControl made = DialogChrome::placeButton(
-        parent, name, DialogChrome::commandButtonBag(caption), left, top, width, height);
-    if (!made) {
-        if (!m_loadError)
-            m_loadError = made.error;
-        return {};
-    }
-    return platform::ZephButton(made.control);
+    return DialogChrome::placeCommandButton(parent, name, caption, left, top, width, height, m_loadError);
 }
 
 platform::ctCheck *frmSettings::checkBox(
