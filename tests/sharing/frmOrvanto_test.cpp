@@ -336,7 +336,7 @@ TEST_F(PrintOrderTest, LinksOpenTheServicesWebSite)
 
 TEST_F(PrintOrderTest, ThePrintOrderSeamOpensThisWindow)
 {
-    PrintOrderWindow::setRunner(&frmOrvanto::showOrder);
+    PrintOrderWindow::install(&frmOrvanto::showOrder);
     testsupport::ModalDriver driver;
     QString seenFiles;
     driver.onModal(
@@ -347,7 +347,7 @@ TEST_F(PrintOrderTest, ThePrintOrderSeamOpensThisWindow)
         },
         QStringLiteral("frmOrvanto"));
     PrintOrderWindow::show(photos(1));
-    PrintOrderWindow::setRunner({});
+    PrintOrderWindow::install({});
     EXPECT_EQ(driver.seen(), QStringList {"frmOrvanto"});
 }
 

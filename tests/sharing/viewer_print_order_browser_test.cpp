@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         ViewerTest::SetUp();
-        PrintOrderWindow::setRunner(&frmOrvanto::showOrder);
+        PrintOrderWindow::install(&frmOrvanto::showOrder);
         previousOpen = platform::Shell::setOpenHandler([this](const QUrl &url) {
             opened << url.toString();
             return true;
@@ -37,7 +37,7 @@ protected:
     void TearDown() override
     {
         platform::Shell::setOpenHandler(previousOpen);
-        PrintOrderWindow::setRunner({});
+        PrintOrderWindow::install({});
         ViewerTest::TearDown();
     }
 
