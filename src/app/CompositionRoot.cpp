@@ -60,8 +60,10 @@ void installProgramParts()
     installPreviewAndWebPageParts();
     AlbumViewerWindow::install(&frmWebSlideShow::viewerWindow());
     installCollageParts([] { return programFacebookClient(); });
-    AlbumActions::RequestTaggedPhotosForCollage
+    AlbumActions::Roads albumRoads;
+    albumRoads.RequestTaggedPhotosForCollage
         = [](const QString &ownerId) { CollageTaggedPhotos::RequestTaggedPhotosForCollage(ownerId); };
+    AlbumActions::install(std::move(albumRoads));
     AlbumBrowserControl::install(
         [](QWidget *parent) -> AlbumBrowserControl * { return new ctlFriendAlbum(parent, &programFacebookClient); });
     PrintOrderWindow::install(&frmOrvanto::showOrder);
