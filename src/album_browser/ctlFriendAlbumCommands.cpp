@@ -20,6 +20,7 @@
 #include "foundation/modMain.h"
 #include "platform/Database.h"
 #include "platform/Shell.h"
+#include "platform/WaitGuard.h"
 #include "platform/controls/ctDropMenu.h"
 #include "shell/CollageMaker.h"
 
@@ -264,7 +265,10 @@ void ctlFriendAlbum::OpenAlbumForPrint(const QString &sAid)
     }
     FoundationWindows &windows = FoundationWindows::instance();
     windows.showBusyWindow(QStringLiteral("Please wait..."));
+    const platform::WaitGuard guard {this};
     QCoreApplication::processEvents();
+    if (!guard)
+        return;
     AlbumViewerWindow::instance().Unload();
 
     // Events run during the wait, so everything that could start another

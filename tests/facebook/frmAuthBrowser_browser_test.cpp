@@ -24,6 +24,7 @@
 #include "foundation/HostWindow.h"
 #include "foundation/ModalDialog.h"
 #include "platform/BrowserHost.h"
+#include "platform/DefaultInstance.h"
 #include "platform/Settings.h"
 #include "support/fake_services/FacebookService.h"
 #include "support/fake_services/FakeServicesTest.h"
@@ -581,6 +582,30 @@ TEST_F(SignInWindowTest, TheCloseButtonOnlyClosesTheWindowOutsideFacebookMode)
     window.setIsGoogleAuth(true);
     whenLoaded([](frmAuthBrowser &shown) { clickClose(shown); });
     showModal();
+
+    EXPECT_FALSE(frmAuthBrowser::isLoaded());
+    EXPECT_EQ(strAuthResult, QStringLiteral("Log In | Facebook"));
+    EXPECT_FALSE(blnAuthBrowserOpen);
+}
+
+} // namespace
+
+namespace {
+
+// The window's cancel lets events run while it unloads; a window deleted
+// then (as its owner's unload does) must not be touched again, and the
+// sign-in still hands back what the window showed.
+TEST_F(SignInWindowTest, DeletedWhileItsCancelWaitsLeavesNoWindow)
+{
+    testsupport::facebook(server).setSignInMode(FacebookSignIn::Stay);
+    frmAuthBrowser &window = facebookSignIn();
+    window.setIsGoogleAuth(true);
+    whenLoaded([](frmAuthBrowser &shown) {
+        QTimer::singleShot(0, [] { platform::DefaultInstance<frmAuthBrowser>::unload(); });
+        shown.reject();
+    });
+    showModal();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     EXPECT_FALSE(frmAuthBrowser::isLoaded());
     EXPECT_EQ(strAuthResult, QStringLiteral("Log In | Facebook"));

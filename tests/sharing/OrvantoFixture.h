@@ -28,6 +28,7 @@ public:
         return 1;
     }
     void showDoneNotice() override { calls << QStringLiteral("done"); }
+    void showCompletionNotice(quint8 type) override { calls << QStringLiteral("completion:%1").arg(type); }
 
     QStringList calls;
     QStringList titles;
