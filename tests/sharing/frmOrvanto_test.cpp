@@ -321,7 +321,7 @@ TEST_F(PrintOrderTest, AnOrderMissingSomePhotosOrdersTheRestAndOneMissingAllOrde
 TEST_F(PrintOrderTest, AfterASignInMessageTheWindowHasTheKeyboardAgain)
 {
     FoundationDialogs dialogs;
-    FoundationWindows::setInstance(&dialogs);
+    FoundationWindows::install(&dialogs);
     frmOrvanto window;
     window.Addfiles(photos(1));
     testsupport::ModalDriver driver;
@@ -339,7 +339,7 @@ TEST_F(PrintOrderTest, AfterASignInMessageTheWindowHasTheKeyboardAgain)
                 active = QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; }, 3000);
                 w.done(QDialog::Rejected);
             }});
-    FoundationWindows::setInstance(&windows);
+    FoundationWindows::install(&windows);
 
     EXPECT_EQ(driver.handledCount(), 1);
     EXPECT_TRUE(active);
