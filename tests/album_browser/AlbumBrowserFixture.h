@@ -101,9 +101,9 @@ protected:
         strOwnerFilter.clear();
         OptionCache = OptionCacheValues();
         OptionCache.sTheme = QStringLiteral("Classic");
-        FoundationWindows::setInstance(&windows);
+        FoundationWindows::install(&windows);
         CountingUploadService::made = 0;
-        UploadService::setFactory([] {
+        UploadService::install([] {
             ++CountingUploadService::made;
             return std::make_unique<CountingUploadService>();
         });
@@ -118,8 +118,8 @@ protected:
         host = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         client.reset();
-        UploadService::setFactory({});
-        FoundationWindows::setInstance(nullptr);
+        UploadService::install({});
+        FoundationWindows::install(nullptr);
         delete objConnection;
         objConnection = nullptr;
         blnOnline = true;

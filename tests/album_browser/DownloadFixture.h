@@ -97,7 +97,7 @@ protected:
     void SetUp() override
     {
         FacebookTest::SetUp();
-        FoundationWindows::setInstance(&dwindows);
+        FoundationWindows::install(&dwindows);
         ASSERT_TRUE(folder.isValid());
         host.folderAnswer = folder.path() + QLatin1Char('/');
         intModalDialogCount = 0;
@@ -105,7 +105,7 @@ protected:
     }
     void TearDown() override
     {
-        FoundationWindows::setInstance(nullptr);
+        FoundationWindows::install(nullptr);
         FacebookTest::TearDown();
     }
 

@@ -30,7 +30,7 @@ public:
 TEST_F(AlbumBrowserTest, DownloadAlbumShowsTheProgressFrameAndSavesThePhotos)
 {
     DoneWindows done;
-    FoundationWindows::setInstance(&done);
+    FoundationWindows::install(&done);
     blnOnline = false; // no album list: the stored road needs none
     ctlFriendAlbum &ctl = makeControl();
     blnOnline = true;

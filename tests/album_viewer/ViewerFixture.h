@@ -100,11 +100,11 @@ protected:
     void SetUp() override
     {
         FacebookTest::SetUp();
-        FoundationWindows::setInstance(&notices);
-        AlbumViewerWindow::setInstance(&frmWebSlideShow::viewerWindow());
-        ImagePreview::setInstance(&preview);
-        FacebookMainForm::setInstance(&mainWindow);
-        MainWindow::setInstance(&mainWindow);
+        FoundationWindows::install(&notices);
+        AlbumViewerWindow::install(&frmWebSlideShow::viewerWindow());
+        ImagePreview::install(&preview);
+        FacebookMainForm::install(&mainWindow);
+        MainWindow::install(&mainWindow);
         platform::ShowPlayer::setStarter([this](const QString &program, const QStringList &arguments) {
             starts << (QStringList {program} + arguments);
             return playerPresent;
@@ -124,7 +124,7 @@ protected:
         frmWebSlideShow::folderPicker = BrowseForFolder;
         frmWebSlideShow::pageWaitMs = 30000;
         platform::ShowPlayer::setStarter({});
-        ImagePreview::setInstance(nullptr);
+        ImagePreview::install(nullptr);
         FacebookTest::TearDown();
     }
 

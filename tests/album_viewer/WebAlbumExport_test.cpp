@@ -163,17 +163,17 @@ protected:
                 platform::SecretProtector::protect(testsupport::FacebookService::demoToken()).value()}));
         client = std::make_unique<clsFacebook>();
         host.facebook = client.get();
-        FoundationWindows::setInstance(&windows);
+        FoundationWindows::install(&windows);
         previousOpen = platform::Shell::setOpenHandler([this](const QUrl &url) {
             opened << url.toLocalFile();
             return true;
         });
-        DropboxPrompt::setRunner([this](const QString &format) {
+        DropboxPrompt::install([this](const QString &format) {
             prompts << format;
             blnUploadToDropbox = promptUpload;
             blnShareDropboxLink = promptShare;
         });
-        ShareDialog::setRunner([this](const ShareRequest &request) { shared << request.ShareLink + "|" + request.GameFormat; });
+        ShareDialog::install([this](const ShareRequest &request) { shared << request.ShareLink + "|" + request.GameFormat; });
         OptionCache = OptionCacheValues();
         OptionCache.sTheme = "Classic";
         blnRememberHeaderFooter = false;
@@ -189,9 +189,9 @@ protected:
         exporter.reset();
         client.reset();
         platform::Shell::setOpenHandler(previousOpen);
-        DropboxPrompt::setRunner({});
-        ShareDialog::setRunner({});
-        FoundationWindows::setInstance(nullptr);
+        DropboxPrompt::install({});
+        ShareDialog::install({});
+        FoundationWindows::install(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete objConnection;
         objConnection = nullptr;

@@ -54,15 +54,15 @@ protected:
         strDataPath = home.dataRoot();
         strResourcePath = home.resourcePath();
         blnOnline = true;
-        FoundationWindows::setInstance(&windows);
+        FoundationWindows::install(&windows);
         fb().useSmallDataSet();
     }
     void TearDown() override
     {
         frmImagePreview::unload();
         frmImagePreview::setPrintRunner({});
-        PrintOrderWindow::setRunner({});
-        FoundationWindows::setInstance(nullptr);
+        PrintOrderWindow::install({});
+        FoundationWindows::install(nullptr);
         blnOnline = true;
     }
 
@@ -180,7 +180,7 @@ TEST_F(ImagePreviewTest, PrintMenuOfflineShowsTheNoticeAndPrintsNothing)
     int printed = 0;
     frmImagePreview::setPrintRunner([&](platform::BrowserHost &, QWidget *) { ++printed; });
     bool ordered = false;
-    PrintOrderWindow::setRunner([&](const QString &) { ordered = true; });
+    PrintOrderWindow::install([&](const QString &) { ordered = true; });
     preview.ctPrintMenu->Clear();
     preview.ctPrintMenu->AddItem(" Order Prints On Orvanto", 1);
     preview.ctPrintMenu->AddItem(" Local", 2);
@@ -244,7 +244,7 @@ TEST_F(ImagePreviewTest, OrderingAPrintHandsOnlyAWholePhotoOnAndRemovesTemp)
         preview.LoadImagePreview("h", c.url, "c");
         QString handed;
         bool existed = false;
-        PrintOrderWindow::setRunner([&](const QString &files) {
+        PrintOrderWindow::install([&](const QString &files) {
             handed = files;
             existed = QFile::exists(files);
         });

@@ -44,8 +44,8 @@ protected:
     void SetUp() override
     {
         ViewerTest::SetUp();
-        FoundationWindows::setInstance(&answering);
-        PrintOrderWindow::setRunner([this](const QString &list) {
+        FoundationWindows::install(&answering);
+        PrintOrderWindow::install([this](const QString &list) {
             handedOn << list;
             const QStringList files = list.split('\t');
             for (const QString &file : files)
@@ -66,7 +66,7 @@ protected:
     void TearDown() override
     {
         platform::Shell::setOpenHandler(previousOpen);
-        PrintOrderWindow::setRunner({});
+        PrintOrderWindow::install({});
         ViewerTest::TearDown();
     }
 
@@ -305,7 +305,7 @@ TEST_F(ViewerCommandsTest, ShowNextShowAllAndViewAsThumbnails)
 TEST_F(ViewerCommandsTest, ShowNextLeavesTheKeyboardInTheViewer)
 {
     FoundationDialogs dialogs;
-    FoundationWindows::setInstance(&dialogs);
+    FoundationWindows::install(&dialogs);
     QWidget behind;
     behind.setWindowTitle(QStringLiteral("main window"));
     behind.show();
@@ -317,7 +317,7 @@ TEST_F(ViewerCommandsTest, ShowNextLeavesTheKeyboardInTheViewer)
     EXPECT_EQ(thumbnails(), 140);
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &viewer());
-    FoundationWindows::setInstance(&answering);
+    FoundationWindows::install(&answering);
 }
 
 TEST_F(ViewerCommandsTest, ViewAsThumbnailsGivesUpOnAPageThatNeverCompletes)

@@ -159,17 +159,17 @@ protected:
         blnAlbumLoadDone = true;
         blnBusy = false;
         blnViewerAlbumSwitch = false;
-        FoundationWindows::setInstance(&windows);
-        AlbumViewerWindow::setInstance(&viewer);
+        FoundationWindows::install(&windows);
+        AlbumViewerWindow::install(&viewer);
     }
 
     void TearDown() override
     {
         client.reset();
-        FacebookMainForm::setInstance(nullptr);
-        MainWindow::setInstance(nullptr);
-        FoundationWindows::setInstance(nullptr);
-        AlbumViewerWindow::setInstance(nullptr);
+        FacebookMainForm::install(nullptr);
+        MainWindow::install(nullptr);
+        FoundationWindows::install(nullptr);
+        AlbumViewerWindow::install(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete objConnection;
         objConnection = nullptr;

@@ -91,13 +91,13 @@ protected:
         FakeServicesTest::SetUp();
         strAuthResult = QStringLiteral("left over");
         blnAuthBrowserOpen = false;
-        FoundationWindows::setInstance(&busy);
+        FoundationWindows::install(&busy);
     }
 
     void TearDown() override
     {
-        FoundationWindows::setInstance(nullptr);
-        HostWindow::setInstance(nullptr);
+        FoundationWindows::install(nullptr);
+        HostWindow::install(nullptr);
     }
 
     static QString setting(const char *key) { return platform::Settings::value(QString::fromLatin1(key)); }
@@ -422,7 +422,7 @@ TEST_P(SignInWindowModes, ShowsTheBannerAndHandsBackTheCurrentPageWhenClosed)
 {
     testsupport::facebook(server).setSignInMode(FacebookSignIn::Stay);
     HostIcon host;
-    HostWindow::setInstance(&host);
+    HostWindow::install(&host);
     frmAuthBrowser &window = facebookSignIn();
     window.setIsGoogleAuth(GetParam().mode == Mode::Google);
     window.setIsDropBoxAuth(GetParam().mode == Mode::Dropbox);

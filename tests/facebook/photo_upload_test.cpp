@@ -57,7 +57,7 @@ protected:
     void SetUp() override
     {
         FacebookTest::SetUp();
-        FoundationWindows::setInstance(&uploadWindows);
+        FoundationWindows::install(&uploadWindows);
         fb().useSmallDataSet();
         previousOpen = platform::Shell::setOpenHandler([this](const QUrl &url) {
             opened << url.toString();

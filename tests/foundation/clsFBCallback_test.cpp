@@ -55,11 +55,11 @@ protected:
         FakeServicesTest::SetUp();
         blnOnline = true;
         byteConnectionChecked = 0;
-        FoundationWindows::setInstance(&windows);
+        FoundationWindows::install(&windows);
     }
     void TearDown() override
     {
-        FoundationWindows::setInstance(nullptr);
+        FoundationWindows::install(nullptr);
         blnOnline = true;
         byteConnectionChecked = 0;
         // Released objects go through the event loop.

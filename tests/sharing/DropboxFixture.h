@@ -78,7 +78,7 @@ protected:
         setConnection();
         ASSERT_NE(objConnection, nullptr);
         blnOnline = true;
-        FoundationWindows::setInstance(&windows);
+        FoundationWindows::install(&windows);
         clsDropbox::setDefaultTimeouts(1000, 1000);
         previousOpen = platform::Shell::setOpenHandler([this](const QUrl &url) {
             opened << url.toString(QUrl::FullyEncoded);
@@ -94,7 +94,7 @@ protected:
     {
         platform::Shell::setOpenHandler(previousOpen);
         clsDropbox::setDefaultTimeouts(0, 0);
-        FoundationWindows::setInstance(nullptr);
+        FoundationWindows::install(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete objConnection;
         objConnection = nullptr;

@@ -51,7 +51,7 @@ protected:
         home.setSetting(QStringLiteral("PrintService/PartnerId"), QStringLiteral("417"));
         home.setSetting(QStringLiteral("PrintService/PartnerPassword"), QStringLiteral("tplw#8652"));
         home.setSetting(QStringLiteral("PrintService/PartnerSourceId"), QStringLiteral("305"));
-        FoundationWindows::setInstance(&windows);
+        FoundationWindows::install(&windows);
         strDataPath = home.dataRoot();
         strResourcePath = home.resourcePath();
         setConnection();
@@ -63,7 +63,7 @@ protected:
 
     void TearDown() override
     {
-        FoundationWindows::setInstance(nullptr);
+        FoundationWindows::install(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete objConnection;
         objConnection = nullptr;

@@ -321,7 +321,7 @@ TEST_F(PrintOrderTest, AnOrderMissingSomePhotosOrdersTheRestAndOneMissingAllOrde
 TEST_F(PrintOrderTest, AfterASignInMessageTheWindowHasTheKeyboardAgain)
 {
     FoundationDialogs dialogs;
-    FoundationWindows::setInstance(&dialogs);
+    FoundationWindows::install(&dialogs);
     frmOrvanto window;
     window.Addfiles(photos(1));
     testsupport::ModalDriver driver;
@@ -339,7 +339,7 @@ TEST_F(PrintOrderTest, AfterASignInMessageTheWindowHasTheKeyboardAgain)
                 active = QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; }, 3000);
                 w.done(QDialog::Rejected);
             }});
-    FoundationWindows::setInstance(&windows);
+    FoundationWindows::install(&windows);
 
     EXPECT_EQ(driver.handledCount(), 1);
     EXPECT_TRUE(active);
@@ -407,7 +407,7 @@ TEST_F(PrintOrderTest, LinksOpenTheServicesWebSite)
 
 TEST_F(PrintOrderTest, ThePrintOrderSeamOpensThisWindow)
 {
-    PrintOrderWindow::setRunner(&frmOrvanto::showOrder);
+    PrintOrderWindow::install(&frmOrvanto::showOrder);
     testsupport::ModalDriver driver;
     QString seenFiles;
     driver.onModal(
@@ -418,7 +418,7 @@ TEST_F(PrintOrderTest, ThePrintOrderSeamOpensThisWindow)
         },
         QStringLiteral("frmOrvanto"));
     PrintOrderWindow::show(photos(1));
-    PrintOrderWindow::setRunner({});
+    PrintOrderWindow::install({});
     EXPECT_EQ(driver.seen(), QStringList {"frmOrvanto"});
 }
 

@@ -20,14 +20,14 @@ protected:
     void SetUp() override
     {
         strResourcePath = home.resourcePath();
-        FoundationWindows::setInstance(&windows);
-        DropboxPrompt::setRunner(&frmShareOnDropbox::run);
+        FoundationWindows::install(&windows);
+        DropboxPrompt::install(&frmShareOnDropbox::run);
         blnOnline = true;
     }
     void TearDown() override
     {
-        DropboxPrompt::setRunner(nullptr);
-        FoundationWindows::setInstance(nullptr);
+        DropboxPrompt::install(nullptr);
+        FoundationWindows::install(nullptr);
         blnOnline = true;
         OptionCache = {};
         blnUploadToDropbox = false;

@@ -40,14 +40,14 @@ protected:
     {
         DropboxTest::SetUp();
         testsupport::facebook(server).useSmallDataSet();
-        UploadService::setFactory([] { return std::make_unique<clsDropbox>(); });
-        ShareDialog::setRunner(&frmShare::run);
+        UploadService::install([] { return std::make_unique<clsDropbox>(); });
+        ShareDialog::install(&frmShare::run);
         OptionCache = {};
     }
     void TearDown() override
     {
-        ShareDialog::setRunner(nullptr);
-        UploadService::setFactory(nullptr);
+        ShareDialog::install(nullptr);
+        UploadService::install(nullptr);
         facebook.reset();
         OptionCache = {};
         frmShare::GameFormat({});

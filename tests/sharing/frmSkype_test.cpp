@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         strResourcePath = home.resourcePath();
-        FoundationWindows::setInstance(&windows);
+        FoundationWindows::install(&windows);
         skype.world->contacts = {
             {"Zoe Zander", "zz", "zoe.z", 1},
             {"", "Bobby", "bob.b", 2},
@@ -29,7 +29,7 @@ protected:
         };
         frmSkype::Message("https://dl.example/x - hi");
     }
-    void TearDown() override { FoundationWindows::setInstance(nullptr); }
+    void TearDown() override { FoundationWindows::install(nullptr); }
 
     // Shows the window; `act` runs once the contacts are listed.
     void run(const std::function<void(frmSkype &)> &act)

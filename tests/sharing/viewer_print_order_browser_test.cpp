@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         ViewerTest::SetUp();
-        PrintOrderWindow::setRunner(&frmOrvanto::showOrder);
+        PrintOrderWindow::install(&frmOrvanto::showOrder);
         previousOpen = platform::Shell::setOpenHandler([this](const QUrl &url) {
             opened << url.toString();
             return true;
@@ -40,7 +40,7 @@ protected:
     void TearDown() override
     {
         platform::Shell::setOpenHandler(previousOpen);
-        PrintOrderWindow::setRunner({});
+        PrintOrderWindow::install({});
         ViewerTest::TearDown();
     }
 
@@ -99,7 +99,7 @@ TEST_F(ViewerPrintOrderTest, SelectedPhotosLandInTheCart)
 TEST_F(ViewerPrintOrderTest, TheViewerHasTheKeyboardAgainWhenTheOrderCloses)
 {
     FoundationDialogs dialogs;
-    FoundationWindows::setInstance(&dialogs);
+    FoundationWindows::install(&dialogs);
     QWidget behind;
     behind.setWindowTitle(QStringLiteral("main window"));
     behind.show();
@@ -123,7 +123,7 @@ TEST_F(ViewerPrintOrderTest, TheViewerHasTheKeyboardAgainWhenTheOrderCloses)
         },
         "frmOrvanto");
     viewer().ctPrintMenu_ItemClick(" Order Prints On Orvanto");
-    FoundationWindows::setInstance(&notices);
+    FoundationWindows::install(&notices);
 
     ASSERT_EQ(testsupport::printService(server).cartCalls().size(), 1);
     // Stacked over the viewer, so the window system gives the viewer back when it goes.

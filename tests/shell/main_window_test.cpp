@@ -80,7 +80,7 @@ protected:
         setConnection();
         ASSERT_NE(objConnection, nullptr);
         objFacebook = &fb;
-        FoundationWindows::setInstance(&windows);
+        FoundationWindows::install(&windows);
         m_previousOpen = platform::Shell::setOpenHandler([this](const QUrl &url) {
             opened << url.toString();
             return true;
@@ -337,7 +337,7 @@ TEST_F(MainWindowTest, ItsLoadCachesTheOptionsAndTheFirstActivationTheUpdateProm
 TEST_F(MainWindowTest, EachActivationMakesItTheClientsCallerAndHandsTheClientToTheAlbumBrowser)
 {
     FakeAlbumBrowser *browser = nullptr;
-    AlbumBrowserControl::setFactory([&](QWidget *parent) { return browser = new FakeAlbumBrowser(parent); });
+    AlbumBrowserControl::install([&](QWidget *parent) { return browser = new FakeAlbumBrowser(parent); });
     frmMain &main = load();
     ASSERT_EQ(main.ctlFriendAlbum, browser);
     EXPECT_EQ(browser->calls, QStringList({"SetParent", "UserControlInitialize", "SetZoom"}));
@@ -367,7 +367,7 @@ TEST_F(MainWindowTest, WhileALongOperationHoldsTheInterfaceAnActivationChangesNo
 TEST_F(MainWindowTest, TheAlbumBrowserFillsTheMiddleAndTakesTheMainWindowsCommands)
 {
     FakeAlbumBrowser *browser = nullptr;
-    AlbumBrowserControl::setFactory([&](QWidget *parent) {
+    AlbumBrowserControl::install([&](QWidget *parent) {
         browser = new FakeAlbumBrowser(parent);
         browser->initialised = true;
         return browser;
@@ -400,7 +400,7 @@ class FilterClear : public MainWindowTest, public ::testing::WithParamInterface<
 TEST_P(FilterClear, ShowsAllFriendsAgainOnlyWhenAnotherOwnerIsShown)
 {
     FakeAlbumBrowser *browser = nullptr;
-    AlbumBrowserControl::setFactory([&](QWidget *parent) { return browser = new FakeAlbumBrowser(parent); });
+    AlbumBrowserControl::install([&](QWidget *parent) { return browser = new FakeAlbumBrowser(parent); });
     frmMain &main = load();
     browser->calls.clear();
     strOwnerFilter = GetParam().filter;
@@ -603,7 +603,7 @@ TEST_F(MainWindowTest, TheMainWindowRoleActsOnlyOnALoadedWindow)
 TEST_F(MainWindowTest, ExitAnsweredNoLeavesEverythingAndYesDeletesTheSevenFilesAndEnds)
 {
     FakeAlbumBrowser *browser = nullptr;
-    AlbumBrowserControl::setFactory([&](QWidget *parent) { return browser = new FakeAlbumBrowser(parent); });
+    AlbumBrowserControl::install([&](QWidget *parent) { return browser = new FakeAlbumBrowser(parent); });
     frmMain &main = load();
     const QStringList files = writeGeneratedFiles();
     QFile other(strResourcePath + "kept.html");

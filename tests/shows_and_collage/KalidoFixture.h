@@ -173,7 +173,7 @@ protected:
         fbtest::FacebookTest::SetUp();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         setTimeStampClock([] { return QDateTime(QDate(2013, 12, 16), QTime(10, 45, 12)); });
-        FoundationWindows::setInstance(&notices);
+        FoundationWindows::install(&notices);
         OptionCache = OptionCacheValues();
         OptionCache.strKLDefaultCaption = QStringLiteral("My Show");
         platform::ShowPlayer::setStarter([this](const QString &program, const QStringList &arguments) {
@@ -191,13 +191,13 @@ protected:
         platform::HttpRequest::setTimeLimitDivisorForTesting(1);
         setTimeStampClock(nullptr);
         ProgramRandom::setSource(nullptr);
-        DropboxPrompt::setRunner(nullptr);
-        ShareDialog::setRunner(nullptr);
+        DropboxPrompt::install(nullptr);
+        ShareDialog::install(nullptr);
         QLocale::setDefault(QLocale::system());
         OptionCache = OptionCacheValues();
         blnUploadToDropbox = false;
         blnShareDropboxLink = false;
-        FoundationWindows::setInstance(nullptr);
+        FoundationWindows::install(nullptr);
         fbtest::FacebookTest::TearDown();
     }
 

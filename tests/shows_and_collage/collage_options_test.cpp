@@ -32,8 +32,8 @@ protected:
         blnRememberCollage = false;
         blnLastCollageUpload = false;
         OptionCache = {};
-        FoundationWindows::setInstance(&windows);
-        CollageCallers::setHooks({[this](bool on) { calls << QStringLiteral("EnableDisable:%1").arg(on); },
+        FoundationWindows::install(&windows);
+        CollageCallers::install({[this](bool on) { calls << QStringLiteral("EnableDisable:%1").arg(on); },
             [this](bool on) { calls << QStringLiteral("EnableDisableControls:%1").arg(on); },
             [this](bool on) { calls << QStringLiteral("mainEnabled:%1").arg(on); }});
         maker.setSurface(&surface);
@@ -46,8 +46,8 @@ protected:
     void TearDown() override
     {
         frmCollageAddText::setPickers({}, {});
-        CollageCallers::setHooks({});
-        FoundationWindows::setInstance(nullptr);
+        CollageCallers::install({});
+        FoundationWindows::install(nullptr);
         blnRememberCollage = false;
         OptionCache = {};
         blnOnline = true;
