@@ -9,7 +9,9 @@
 // Both write under TMPDIR. On a busy ext4 /tmp, creating each file can cost
 // the file system's search for a free inode (past the many deleted moments
 // before) more than the transfer itself; TMPDIR=/dev/shm measures the
-// transfer alone.
+// transfer alone. The photos are real JPEGs: the download checks that each
+// decodes whole before it is kept, which curl does not; that check is the
+// download's own floor.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -18,6 +20,8 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -84,6 +88,32 @@ double cpuSeconds(int who)
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// A JPEG of a noisy picture, of about `bytes` (the quality is stepped down
+// until it fits).
+QByteArray photoOfAbout(int bytes)
+{
+    QImage image(900, 675, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int noise = int(seed >> 27);
+            line[x] = qRgb((x / 4 + noise) & 0xFF, (y / 3 + noise) & 0xFF, ((x + y) / 5 + noise) & 0xFF);
+        }
+    }
+    QByteArray jpeg;
+    for (int quality = 95; quality >= 10; quality -= 5) {
+        jpeg.clear();
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG", quality);
+        if (jpeg.size() <= bytes)
+            break;
+    }
+    return jpeg;
+}
+
 double megabytesPerSecond(qint64 bytes, qint64 ms)
 {
     return ms <= 0 ? 0 : double(bytes) / (1024.0 * 1024.0) / (double(ms) / 1000.0);
@@ -104,9 +134,9 @@ int main(int argc, char **argv)
     }
 
     testsupport::FakeServer server;
-    QByteArray body(PhotoBytes, '\0');
-    for (int i = 0; i < body.size(); ++i)
-        body[i] = char((i * 131) & 0xFF);
+    // A real photo: each one is decoded whole before it is written, so bytes
+    // that are no picture would measure the refusal instead of the download.
+    const QByteArray body = photoOfAbout(PhotoBytes);
     server.routePrefix("GET", QStringLiteral("/fbcdn/bench/"),
         [body](const FakeRequest &) { return FakeResponse::bytes(200, body, "image/jpeg"); });
 
@@ -121,7 +151,7 @@ int main(int argc, char **argv)
                                               "dtPhotoAdded, strThumbnailUrl, strPhotoLink) VALUES (?, ?, '', '', '', '')"),
             {album, urls.last()});
     }
-    const qint64 totalBytes = qint64(Photos) * PhotoBytes;
+    const qint64 totalBytes = qint64(Photos) * body.size();
 
     // Paired rounds (default 7, or the first argument), the order of the two
     // alternating; each round's ratio counts, not only the medians.
@@ -200,7 +230,8 @@ int main(int argc, char **argv)
         std::sort(values.begin(), values.end());
         return std::array<double, 3> {values.first(), values.at(values.size() / 2), values.last()};
     };
-    std::printf("photos: %d of %d KB, %d paired rounds (min / median / max)\n", Photos, PhotoBytes / 1024, rounds);
+    std::printf("photos: %d JPEGs of %lld KB, %d paired rounds (min / median / max)\n", Photos,
+        static_cast<long long>(body.size() / 1024), rounds);
     const auto o = spread(oursRates);
     const auto c = spread(curlRates);
     const auto r = spread(ratios);

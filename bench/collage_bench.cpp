@@ -78,7 +78,7 @@ void collage(benchmark::State &state, int count)
     surface.setMaker(&maker);
     surface.Timer2.setInterval(0);
     bool done = false;
-    CollageCallers::setHooks({[](bool) {}, [](bool) {}, [&done](bool on) { done = on; }});
+    CollageCallers::install({[](bool) {}, [](bool) {}, [&done](bool on) { done = on; }});
     maker.setOptionsRunner([count](clsCollageMaker &m, int, QWidget *) {
         m.setPhotoInCollageCount(count);
         m.Caption(QStringLiteral("Holidays"));
@@ -94,7 +94,7 @@ void collage(benchmark::State &state, int count)
         while (!done)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    CollageCallers::setHooks({});
+    CollageCallers::install({});
 }
 
 void montage(benchmark::State &state, int count, int side, bool sizeHint = false)

@@ -10,7 +10,10 @@
 # probe's address refuses connections. Then, paired run by run with the online
 # start, the floors: a bare Qt web view showing a one-line page
 # (build/bench/bare_webview, built with the benchmarks) and, where installed,
-# gthumb's first window; each with min / median / max and the ratio per pair.
+# gthumb's first window (bench/setup.sh installs it); each with min / median /
+# max and the ratio per pair. STARTUP_BENCH_BEFORE=<another build's
+# src/app/ravo-lumora> adds that program to the pairs, for a before / after
+# in one run (it reads the same settings and account).
 # Needs a display (xvfb-run works) and xdotool; the programs must be built
 # (build/).
 set -euo pipefail
@@ -137,6 +140,11 @@ spread() { sort -n | awk '{a[NR]=$1} END {m=(NR % 2) ? a[(NR + 1) / 2] : (a[NR /
 # Paired with the floors, run by run, online.
 point_services_at "$base"
 floors=(bare)
+before="${STARTUP_BENCH_BEFORE:-}"
+if [ -n "$before" ]; then
+  [ -x "$before" ] || { echo "startup_bench.sh: $before is not a program" >&2; exit 1; }
+  floors=(before bare)
+fi
 photos="$home/photos"
 if command -v gthumb >/dev/null; then
   floors+=(gthumb)
@@ -149,6 +157,7 @@ for _ in $(seq 1 "$runs"); do
   line="$ours"
   for floor in "${floors[@]}"; do
     case "$floor" in
+      before) line="$line $(one_start_of --name "^$title\$" "$before")" ;;
       bare) line="$line $(one_start_of --name "^$title\$" build/bench/bare_webview)" ;;
       gthumb) line="$line $(one_start_of --class gthumb gthumb "$photos")" ;;
     esac

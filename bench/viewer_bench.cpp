@@ -205,7 +205,7 @@ int main(int argc, char **argv)
     strAppTitle = QStringLiteral("Ravo Lumora");
     setConnection();
     blnOnline = true;
-    AlbumViewerWindow::setInstance(&frmWebSlideShow::viewerWindow());
+    AlbumViewerWindow::install(&frmWebSlideShow::viewerWindow());
 
     {
         testsupport::FakeServer server;
@@ -252,7 +252,7 @@ int main(int argc, char **argv)
     printRow("stalls over 50 ms (count)", over);
     printRow("click to page saved", saved);
     AlbumViewerWindow::instance().Unload();
-    AlbumViewerWindow::setInstance(nullptr);
+    AlbumViewerWindow::install(nullptr);
     delete objConnection;
     objConnection = nullptr;
     return 0;

@@ -19,19 +19,26 @@ using ViewKalidoRoad = std::function<void(const QString &sAid, const QString &sP
 // RequestTaggedPhotosForCollage(ownerId): a collage of the owner's tagged photos.
 using RequestTaggedPhotosForCollageRoad = std::function<void(const QString &ownerId)>;
 
-inline DownloadAlbumRoad DownloadAlbum;
-inline ViewKalidoRoad ViewKalido;
-inline RequestTaggedPhotosForCollageRoad RequestTaggedPhotosForCollage;
-
 // The short notice that closes itself after `seconds` (the "wait for the
 // thumbnails" pop-up). Tests replace it; empty shows the real one.
 using TimedNoticeRoad = std::function<void(const QString &text, const QString &title, int seconds)>;
-inline TimedNoticeRoad TimedNotice;
 void showTimedNotice(const QString &text, const QString &title, int seconds);
 
 // The clock the access minutes and the access-date filters read; empty
 // reads the system clock.
-inline std::function<QDateTime()> Clock;
+using ClockRoad = std::function<QDateTime()>;
 QDateTime now();
+
+// The roads in force; the program installs its own at start-up, tests
+// install recorders, and install({}) empties them all.
+struct Roads {
+    DownloadAlbumRoad DownloadAlbum;
+    ViewKalidoRoad ViewKalido;
+    RequestTaggedPhotosForCollageRoad RequestTaggedPhotosForCollage;
+    TimedNoticeRoad TimedNotice;
+    ClockRoad Clock;
+};
+void install(Roads given);
+const Roads &roads();
 
 } // namespace AlbumActions

@@ -226,6 +226,9 @@ void AlbumDownload::startSaving(bool holdFirst)
         // Photos come whole or not at all; forcing each to the disk would
         // cost more than fetching it.
         m_fetch->setSyncToDisk(false);
+        // A 200 whose body is an error page or half a JPEG is no photo: it
+        // is turned away from memory and never written.
+        m_fetch->setBodyCheck([](const QByteArray &body) { return WholeAnswer::isWholePicture(body); });
         connect(m_fetch.get(), &platform::DownloadToFile::finished, this,
             [this](bool success, const QString &) { photoFinished(success); });
     }
@@ -253,8 +256,9 @@ void AlbumDownload::nextPhoto()
     m_currentName = name;
     m_currentTarget = FreeFilePath(m_folder, name);
     m_fetch->start(url, m_currentTarget);
-    // The next photos' transfers overlap the hand-over and the writing of
-    // this one; each is written only in its own turn.
+    // The next photos' transfers and their whole-picture checks overlap the
+    // hand-over and the writing of this one; each is written only in its own
+    // turn.
     for (qsizetype ahead = m_next + 1;
          ahead < arrPhotos.size() && ahead <= m_next + platform::DownloadToFile::MaxAhead; ++ahead) {
         if (!arrPhotos.at(ahead).at(0).isEmpty())
@@ -267,12 +271,7 @@ void AlbumDownload::photoFinished(bool success)
     if (!m_running)
         return;
     if (!m_currentTarget.isEmpty()) {
-        // A 200 whose body is an error page or half a JPEG is no photo: the
-        // file this download just made for it goes again.
-        if (success && !WholeAnswer::isWholePictureFile(m_currentTarget)) {
-            QFile::remove(m_currentTarget);
-            success = false;
-        }
+        // The fetch wrote the file only once its bytes proved a whole picture.
         if (success) {
             QString path = m_currentTarget;
             const QString earlier = m_pathOfName.value(m_currentName);

@@ -10,7 +10,7 @@ DropboxPrompt::Runner &runner()
 
 } // namespace
 
-void DropboxPrompt::setRunner(Runner shown)
+void DropboxPrompt::install(Runner shown)
 {
     runner() = std::move(shown);
 }

@@ -19,6 +19,6 @@ public:
     // media-files choice; GameFormat is cleared after showing) and sets
     // blnUploadToDropbox and blnShareDropboxLink from the answer.
     using Runner = std::function<void(const QString &gameFormat)>;
-    static void setRunner(Runner runner);
+    static void install(Runner runner);
     static void show(const QString &gameFormat);
 };

@@ -10,7 +10,7 @@ FriendsGrid::Factory &factory()
 
 } // namespace
 
-void FriendsGrid::setFactory(Factory made)
+void FriendsGrid::install(Factory made)
 {
     factory() = std::move(made);
 }

@@ -34,7 +34,7 @@ public:
     virtual void UserControlTerminate() = 0;
 
     using Factory = std::function<FriendsGrid *(QWidget *parent)>;
-    static void setFactory(Factory factory);
+    static void install(Factory factory);
     // A new grid inside parent (which owns its widget), or nullptr without a maker.
     static FriendsGrid *create(QWidget *parent);
 };

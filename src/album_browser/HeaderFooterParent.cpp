@@ -10,7 +10,7 @@ HeaderFooterDialog::Runner &runner()
 
 } // namespace
 
-void HeaderFooterDialog::setRunner(Runner shown)
+void HeaderFooterDialog::install(Runner shown)
 {
     runner() = std::move(shown);
 }

@@ -38,7 +38,7 @@ class HeaderFooterDialog {
 public:
     // Shows the dialog modally; on OK it calls parent.applyHeaderFooter.
     using Runner = std::function<void(HeaderFooterParent &parent, const HeaderFooterSettings &initial)>;
-    static void setRunner(Runner runner);
+    static void install(Runner runner);
     static void show(HeaderFooterParent &parent, const HeaderFooterSettings &initial);
 };
 

@@ -10,7 +10,7 @@ KalidoShows::Maker &installedMaker()
 
 } // namespace
 
-void KalidoShows::setMaker(Maker maker)
+void KalidoShows::install(Maker maker)
 {
     installedMaker() = std::move(maker);
 }

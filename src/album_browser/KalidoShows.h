@@ -24,7 +24,7 @@ public:
     virtual void cmdUpload_Click() = 0;
 
     using Maker = std::function<std::unique_ptr<KalidoShows>(KalidoHost &host)>;
-    static void setMaker(Maker maker);
+    static void install(Maker maker);
     // The package for that host; null when no maker is installed.
     static std::unique_ptr<KalidoShows> make(KalidoHost &host);
 };

@@ -10,7 +10,7 @@ PrintOrderWindow::Runner &runner()
 
 } // namespace
 
-void PrintOrderWindow::setRunner(Runner shown)
+void PrintOrderWindow::install(Runner shown)
 {
     runner() = std::move(shown);
 }

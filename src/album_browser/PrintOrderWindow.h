@@ -13,6 +13,6 @@ public:
     // Sets Addfiles to the TabFileList of local picture files, shows the
     // window modally and returns when the user has closed it.
     using Runner = std::function<void(const QString &tabFileList)>;
-    static void setRunner(Runner runner);
+    static void install(Runner runner);
     static void show(const QString &tabFileList);
 };

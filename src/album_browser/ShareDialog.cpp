@@ -10,7 +10,7 @@ ShareDialog::Runner &runner()
 
 } // namespace
 
-void ShareDialog::setRunner(Runner shown)
+void ShareDialog::install(Runner shown)
 {
     runner() = std::move(shown);
 }

@@ -29,6 +29,6 @@ class ShareDialog {
 public:
     // Shows the dialog modally and returns when it has closed.
     using Runner = std::function<void(const ShareRequest &request)>;
-    static void setRunner(Runner runner);
+    static void install(Runner runner);
     static void show(const ShareRequest &request);
 };

@@ -10,7 +10,7 @@ UploadService::Factory &factory()
 
 } // namespace
 
-void UploadService::setFactory(Factory maker)
+void UploadService::install(Factory maker)
 {
     factory() = std::move(maker);
 }

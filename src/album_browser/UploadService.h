@@ -39,7 +39,7 @@ public:
     virtual void ShareFormat(const QString &value) = 0;
 
     using Factory = std::function<std::unique_ptr<UploadService>()>;
-    static void setFactory(Factory factory);
+    static void install(Factory factory);
     // A new client (which reads its stored tokens and checks the account),
     // or nullptr when no maker is installed.
     static std::unique_ptr<UploadService> create();

@@ -10,7 +10,7 @@ WebAlbumExporter::Factory &factory()
 
 } // namespace
 
-void WebAlbumExporter::setFactory(Factory maker)
+void WebAlbumExporter::install(Factory maker)
 {
     factory() = std::move(maker);
 }

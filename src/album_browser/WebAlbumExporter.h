@@ -42,7 +42,7 @@ public:
     virtual void ExportHTMLAlbum(const QString &sAid, const QString &sPid) = 0;
 
     using Factory = std::function<std::unique_ptr<WebAlbumExporter>(WebAlbumExportHost &host)>;
-    static void setFactory(Factory factory);
+    static void install(Factory factory);
     // A new export for that host, or nullptr when no maker is installed.
     static std::unique_ptr<WebAlbumExporter> create(WebAlbumExportHost &host);
 };

@@ -18,6 +18,7 @@
 #include "platform/BrowserHost.h"
 #include "platform/TextFile.h"
 #include "platform/Twips.h"
+#include "platform/WaitGuard.h"
 #include "platform/controls/ctFrame.h"
 
 using platform::tw;
@@ -120,11 +121,19 @@ void ctlFriendAlbum::UserControlInitialize()
     }
     UCCboFriendsNotAccessed->setListIndex(0);
 
-    m_friendsSelectHtml = BuildFriendsSelectHtml();
+    // The owner list's change and the pumps below let events run, where the
+    // control may be deleted.
+    const platform::WaitGuard guard {this};
+    const QString friendsSelectHtml = BuildFriendsSelectHtml();
+    if (!guard)
+        return;
+    m_friendsSelectHtml = friendsSelectHtml;
     ApplyThemeColors();
     SetToolTips();
 
     QCoreApplication::processEvents();
+    if (!guard)
+        return;
     m_IsInitialized = true;
 
     fraNone->show();
@@ -134,6 +143,8 @@ void ctlFriendAlbum::UserControlInitialize()
         (fraNone->height() - lblPlsWait->height()) / 2 - tw(365));
     lblPlsWait->show();
     QCoreApplication::processEvents();
+    if (!guard)
+        return;
 
     byteSortOrder = 2;
     strCurrentOwner = QStringLiteral("Friends");

@@ -20,6 +20,7 @@
 #include "foundation/modMain.h"
 #include "platform/Database.h"
 #include "platform/Shell.h"
+#include "platform/WaitGuard.h"
 #include "platform/controls/ctDropMenu.h"
 #include "shell/CollageMaker.h"
 
@@ -40,15 +41,36 @@ void message(const QString &text)
 
 } // namespace
 
+namespace {
+
+AlbumActions::Roads &installedRoads()
+{
+    static AlbumActions::Roads installed;
+    return installed;
+}
+
+} // namespace
+
+void AlbumActions::install(Roads given)
+{
+    installedRoads() = std::move(given);
+}
+
+const AlbumActions::Roads &AlbumActions::roads()
+{
+    return installedRoads();
+}
+
 QDateTime AlbumActions::now()
 {
-    return Clock ? Clock() : QDateTime::currentDateTime();
+    const ClockRoad &clock = roads().Clock;
+    return clock ? clock() : QDateTime::currentDateTime();
 }
 
 void AlbumActions::showTimedNotice(const QString &text, const QString &title, int seconds)
 {
-    if (TimedNotice) {
-        TimedNotice(text, title, seconds);
+    if (const TimedNoticeRoad &notice = roads().TimedNotice) {
+        notice(text, title, seconds);
         return;
     }
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok);
@@ -181,8 +203,8 @@ void ctlFriendAlbum::viewKalido(const QString &sAid, const QString &sPid, const 
         return;
     }
     // A road installed in its place (tests) goes first; else the control's own shows.
-    if (AlbumActions::ViewKalido)
-        AlbumActions::ViewKalido(sAid, sPid, sGameFormat);
+    if (AlbumActions::roads().ViewKalido)
+        AlbumActions::roads().ViewKalido(sAid, sPid, sGameFormat);
     else
         ViewKalido(sAid, sPid, sGameFormat);
 }
@@ -210,8 +232,8 @@ void ctlFriendAlbum::ctActionsDropMenu_ItemClick(int item)
         platform::Shell::openExternalLink(HtmlDecode(strActionLink));
     } else if (text == QLatin1String("Download Album")) {
         EnableDisable(false);
-        if (AlbumActions::DownloadAlbum)
-            AlbumActions::DownloadAlbum(strActionID, QString());
+        if (AlbumActions::roads().DownloadAlbum)
+            AlbumActions::roads().DownloadAlbum(strActionID, QString());
         else
             DownloadAlbum(strActionID, QString());
     } else if (text == QLatin1String("Order Prints On Orvanto")) {
@@ -226,8 +248,8 @@ void ctlFriendAlbum::ctActionsDropMenu_ItemClick(int item)
         if (objCollageMaker)
             objCollageMaker->ParentForm(m_host);
         const bool online = lngViewType == 0 || lngViewType == 1;
-        if (online && strActionID == strOwnerFilter && AlbumActions::RequestTaggedPhotosForCollage)
-            AlbumActions::RequestTaggedPhotosForCollage(strActionID);
+        if (online && strActionID == strOwnerFilter && AlbumActions::roads().RequestTaggedPhotosForCollage)
+            AlbumActions::roads().RequestTaggedPhotosForCollage(strActionID);
         else if (online && strActionID != strOwnerFilter && objCollageMaker)
             objCollageMaker->AlbumId(strActionID);
         else
@@ -243,7 +265,10 @@ void ctlFriendAlbum::OpenAlbumForPrint(const QString &sAid)
     }
     FoundationWindows &windows = FoundationWindows::instance();
     windows.showBusyWindow(QStringLiteral("Please wait..."));
+    const platform::WaitGuard guard {this};
     QCoreApplication::processEvents();
+    if (!guard)
+        return;
     AlbumViewerWindow::instance().Unload();
 
     // Events run during the wait, so everything that could start another

@@ -22,6 +22,7 @@
 #include "platform/Fonts.h"
 #include "platform/PropertyBag.h"
 #include "platform/Twips.h"
+#include "platform/WaitGuard.h"
 #include "platform/controls/ctDropMenu.h"
 #include "platform/controls/ctFrame.h"
 #include "platform/controls/ctMeter.h"
@@ -506,9 +507,10 @@ bool ctlFriendAlbum::loadBanner()
     if (strResourcePath.isEmpty() || !QFileInfo::exists(banner))
         return false;
     WbAd->loadFile(banner);
+    const platform::WaitGuard guard {this};
     const bool complete = WbAd->waitUntilComplete(m_pageWaitMs);
     QCoreApplication::processEvents();
-    if (!complete)
+    if (!complete || !guard)
         return false;
     WbAd->setBodyStyle(QStringLiteral("borderWidth"), QStringLiteral("0"));
     WbAd->setBodyStyle(QStringLiteral("margin"), QStringLiteral("-1px 0 0 0"));

@@ -19,6 +19,7 @@
 #include "platform/Database.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
+#include "platform/WaitGuard.h"
 #include "platform/controls/ctFrame.h"
 
 namespace {
@@ -82,7 +83,10 @@ void ctlFriendAlbum::requestAlbums(const QString &owner)
 
 void ctlFriendAlbum::CallCboAlbumOwnerChange(const QString &strAlbumOwner)
 {
+    const platform::WaitGuard guard {this};
     QCoreApplication::processEvents();
+    if (!guard)
+        return;
     if (keepsListing(strOwnerFilter, friendsGridShown())) {
         writeAlbumCount(page.lngCellCount);
         if (blnThemeChanged) {
@@ -130,7 +134,10 @@ void ctlFriendAlbum::finishAnswer()
 {
     fraNone->hide();
     FoundationWindows::instance().closeBusyWindow();
+    const platform::WaitGuard guard {this};
     QCoreApplication::processEvents();
+    if (!guard)
+        return;
     EnableDisableControls(true);
     // The label, its line and "More" show as the count says.
     lblAlbumCount_Change();
@@ -210,10 +217,15 @@ void ctlFriendAlbum::lblShowNext_Click()
         return;
     }
     FoundationWindows &windows = FoundationWindows::instance();
+    const platform::WaitGuard guard {this};
     if (friendsGridShown()) {
         EnableDisableControls(false);
         windows.showBusyWindow(QStringLiteral("Busy"));
         QCoreApplication::processEvents();
+        if (!guard) {
+            windows.closeBusyWindow();
+            return;
+        }
         ctlFriends1->GenerateFriendList();
         EnableDisableControls(true);
         windows.closeBusyWindow();
@@ -222,6 +234,10 @@ void ctlFriendAlbum::lblShowNext_Click()
     EnableDisableControls(false);
     windows.showBusyWindow(QStringLiteral("Busy"));
     QCoreApplication::processEvents();
+    if (!guard) {
+        windows.closeBusyWindow();
+        return;
+    }
     lblShowNext->setEnabled(false);
     switch (nextPage()) {
     case NextPage::Online:

@@ -14,6 +14,7 @@
 #include "platform/BrowserHost.h"
 #include "platform/Database.h"
 #include "platform/Settings.h"
+#include "platform/WaitGuard.h"
 #include "platform/controls/ctFrame.h"
 
 void ctlFriendAlbum::ApplyAlbumTheme()
@@ -53,8 +54,11 @@ void ctlFriendAlbum::renderAnswer(const AlbumPage::AlbumAnswer &answer)
         if (!WriteUnicodeTextFile(file, AlbumPage::skeleton(strDataPath)))
             return;
         vwrSocialMessages->loadFile(file);
+        const platform::WaitGuard guard {this};
         vwrSocialMessages->waitUntilComplete(m_pageWaitMs);
         ShellDeleteFile(file, false);
+        if (!guard)
+            return;
     }
 
     blnRestoringOwnerList = true;

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineView>
@@ -17,6 +18,7 @@
 #include "platform/BrowserHost.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
+#include "platform/WaitGuard.h"
 #include "platform/controls/ctDropMenu.h"
 #include "platform/controls/ctFrame.h"
 
@@ -126,16 +128,23 @@ void ctlFriendAlbum::FillWebAlbumsMenu()
 bool ctlFriendAlbum::RenderFavouriteAlbums()
 {
     EnableDisableControls(false);
+    const platform::WaitGuard guard {this};
+    // Every way out, an empty or unreadable listing included, gives the controls
+    // back, unless the control itself went away during a wait.
+    const auto giveBack = qScopeGuard([this, &guard] {
+        if (guard)
+            EnableDisableControls(true);
+    });
     fraNone->hide();
     QCoreApplication::processEvents();
+    if (!guard)
+        return false;
 
     bool ok = false;
     const QList<StoredAlbumPage::StoredAlbum> albums
         = StoredAlbumPage::OpenFavouritesQuery(lngViewType, strPageKey, strSubjectFilter, byteSortOrder, &ok);
-    if (!ok) {
-        EnableDisableControls(true);
+    if (!ok)
         return false;
-    }
 
     if (strPageKey.isEmpty()) {
         page.lngCellCount = 0;
@@ -144,6 +153,8 @@ bool ctlFriendAlbum::RenderFavouriteAlbums()
         if (albums.isEmpty()) {
             vwrSocialMessages->navigate(QUrl(QStringLiteral("about:blank")));
             vwrSocialMessages->waitUntilComplete(m_pageWaitMs);
+            if (!guard)
+                return false;
             vwrSocialMessages->setBodyStyle(QStringLiteral("border-width"), QStringLiteral("0"));
             lblShowNext->setEnabled(false);
             blnMoreAvailable = false;
@@ -158,24 +169,22 @@ bool ctlFriendAlbum::RenderFavouriteAlbums()
             lblNoneMsg->show();
             lblAlbumCount->setStyleSheet(QStringLiteral("color: #3B5999;"));
             setAlbumCountCaption(QStringLiteral("Showing Albums: 0"));
-            EnableDisableControls(true);
             return false;
         }
         const QString file = strDataPath + QStringLiteral("HTMLText/a.html");
         const QString select = lngViewType == 1 ? BuildSubjectSelectHtml() : QString();
         if (!WriteUnicodeTextFile(
                 file, StoredAlbumPage::skeleton(lngViewType, strDataPath, strResourcePath, select))) {
-            EnableDisableControls(true);
             return false;
         }
         vwrSocialMessages->loadFile(file);
         // Bounded: a page that never completes gives the interface back.
         const bool loaded = vwrSocialMessages->waitUntilComplete(m_pageWaitMs);
         ShellDeleteFile(file, false);
-        if (!loaded) {
-            EnableDisableControls(true);
+        if (!guard)
             return false;
-        }
+        if (!loaded)
+            return false;
     }
 
     // Whether more follow: the next page's query, from the last album of this one.
@@ -217,6 +226,7 @@ bool ctlFriendAlbum::RenderFavouriteAlbums()
     lblAlbumCount->setStyleSheet(QStringLiteral("color: #3B5999;"));
     setAlbumCountCaption(QStringLiteral("Showing Albums: ") + QString::number(page.lngCellCount));
     QCoreApplication::processEvents();
-    EnableDisableControls(true);
+    if (!guard)
+        return false;
     return true;
 }

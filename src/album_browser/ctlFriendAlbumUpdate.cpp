@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include "album_browser/AlbumBrowserGlobals.h"
@@ -15,6 +16,7 @@
 #include "foundation/ctlUnicodeCombo.h"
 #include "foundation/frmDoNotShowMeAgaingMsg.h"
 #include "platform/BrowserHost.h"
+#include "platform/WaitGuard.h"
 #include "platform/controls/ctFrame.h"
 #include "platform/controls/ctMeter.h"
 #include "shell/AlbumBrowserControl.h"
@@ -67,7 +69,10 @@ bool ctlFriendAlbum::startAlbumUpdate()
             return false;
     }
     lngTotalAlbumCount = 0;
+    const platform::WaitGuard guard {this};
     QCoreApplication::processEvents();
+    if (!guard)
+        return false;
     pbr1->setValue(0);
 
     for (const platform::ZephButton *button : {&btnUpdate, &btnSort, &btnRefresh, &btnGo, &btnFriendsAccessGo,
@@ -90,6 +95,8 @@ bool ctlFriendAlbum::startAlbumUpdate()
     fraProgressBar->show();
     fraProgressBar->raise();
     QCoreApplication::processEvents();
+    if (!guard)
+        return false;
 
     if (m_oFacebook) {
         // A refresh whose friends step fails ends with "cancelled" only; this
@@ -155,7 +162,13 @@ void ctlFriendAlbum::m_oFacebook_AlbumUpdateCompleted()
         return;
     }
     m_albumUpdateRunning = false;
-    m_friendsSelectHtml = BuildFriendsSelectHtml();
+    // The owner list's change and the pumps below let events run, where the
+    // control may be deleted.
+    const platform::WaitGuard guard {this};
+    const QString friendsSelectHtml = BuildFriendsSelectHtml();
+    if (!guard)
+        return;
+    m_friendsSelectHtml = friendsSelectHtml;
     const bool oneOwner = !strOwnerFilter.isEmpty() && strOwnerFilter != QLatin1String("All")
         && strCurrentOwner != QLatin1String("Friends") && strCurrentOwner != QLatin1String("Pages");
     if (!oneOwner) {
@@ -170,7 +183,11 @@ void ctlFriendAlbum::m_oFacebook_AlbumUpdateCompleted()
                            "this wonderful program can do for you.\nEnjoy!"));
     }
     QCoreApplication::processEvents();
+    if (!guard)
+        return;
     CallCboAlbumOwnerChange(strOwnerFilter);
+    if (!guard)
+        return;
     UCCboFriendsNotAccessed->setListIndex(0);
     UCCboFriendsList->setListIndex(0);
     if (ctlFriends1) {
@@ -180,6 +197,8 @@ void ctlFriendAlbum::m_oFacebook_AlbumUpdateCompleted()
     blnBusy = false;
     EnableDisableControls(true);
     QCoreApplication::processEvents();
+    if (!guard)
+        return;
     EnableDisableControls(true);
     fraProgressBar->hide();
 }
@@ -198,20 +217,20 @@ void ctlFriendAlbum::btnRefresh_Click()
     if (blnBusy)
         return;
     blnBusy = true;
+    // Free again whichever way the refresh ends; an online reload's answer
+    // holds the controls itself until it is drawn.
+    const auto freeOnExit = qScopeGuard([] { blnBusy = false; });
     if (!blnSkipRefreshNotice) {
         frmDoNotShowMeAgaingMsg::setMode(1);
         ShowFormModal(frmDoNotShowMeAgaingMsg::instance());
     }
-    if (blnPromptCancel) {
-        blnBusy = false;
+    if (blnPromptCancel)
         return;
-    }
     if (friendsGridShown()) {
         UCCboFriendsNotAccessed->setListIndex(0);
         UCCboFriendsList->setListIndex(0);
         ctlFriends1->OParent(this);
         ctlFriends1->RefreshDocument();
-        blnBusy = false;
         EnableDisableControls(true);
         return;
     }
@@ -246,7 +265,6 @@ void ctlFriendAlbum::btnRefresh_Click()
         break;
     }
     btnRefresh.CheckStatus();
-    blnBusy = false;
 }
 
 void ctlFriendAlbum::btnHome_Click()
@@ -257,6 +275,7 @@ void ctlFriendAlbum::btnHome_Click()
     }
     setAlbumCountCaption(QString());
     showAlbumPage();
+    const platform::WaitGuard guard {this};
     if (strOwnerFilter != QLatin1String("Friends") && !strOwnerFilter.isEmpty()) {
         if (auto *main = dynamic_cast<AlbumBrowserHost *>(m_host.data())) {
             main->btnFilterClear_Click();
@@ -269,6 +288,8 @@ void ctlFriendAlbum::btnHome_Click()
     } else {
         CallCboAlbumOwnerChange(QStringLiteral("Friends"));
     }
+    if (!guard)
+        return;
     EnableDisableControls(true);
     lblShowNext->setEnabled(AlbumPage::leadingNumber(strLastAlbumCount) > 50);
     writeAlbumCount(page.lngCellCount);

@@ -21,6 +21,7 @@
 #include "platform/Settings.h"
 #include "platform/TextFile.h"
 #include "platform/Twips.h"
+#include "platform/WaitGuard.h"
 
 namespace {
 
@@ -180,6 +181,8 @@ bool ctlFriendsGrid::writePage(const QString &path)
 
 void ctlFriendsGrid::GenerateFriendList()
 {
+    // The page waits below let events run, where the grid may be deleted.
+    const platform::WaitGuard guard {this};
     if (!m_loadAll)
         return;
     if (m_state.tileCount == 0) {
@@ -188,8 +191,10 @@ void ctlFriendsGrid::GenerateFriendList()
         const bool written = writePage(file);
         if (written)
             wbFriends->loadFile(file);
-        const bool loaded = written && wbFriends->waitUntilComplete(m_pageWaitMs) && wbFriends->lastLoadSucceeded();
+        const bool loaded = written && wbFriends->waitUntilComplete(m_pageWaitMs) && guard && wbFriends->lastLoadSucceeded();
         ShellDeleteFile(file, false);
+        if (!guard)
+            return;
         if (!loaded) {
             // A page that never came leaves nothing to draw into: give the
             // interface back rather than wait on.
@@ -223,6 +228,8 @@ void ctlFriendsGrid::GenerateFriendList()
     const FriendsGridPage::Result result = FriendsGridPage::compose(m_state, m_rows, m_next, look, picture);
     wbFriends->runScript(AlbumPage::batchScript(result.batch));
     QCoreApplication::processEvents();
+    if (!guard)
+        return;
     wbFriends->show();
     fraNone->hide();
     if (result.empty && m_parent)

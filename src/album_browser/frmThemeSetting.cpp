@@ -19,6 +19,7 @@
 #include "platform/Fonts.h"
 #include "platform/RecordSet.h"
 #include "platform/Twips.h"
+#include "platform/WaitGuard.h"
 #include "platform/controls/ctFrame.h"
 
 using platform::tw;
@@ -415,8 +416,10 @@ void frmThemeSetting::btnYes_Click()
     OptionCache.sChessColor1 = chess1;
     OptionCache.sChessColor2 = chess2;
     blnThemeChanged = true;
+    const platform::WaitGuard guard {this};
     QCoreApplication::processEvents();
-    accept();
+    if (guard)
+        accept();
 }
 
 void frmThemeSetting::finish(bool cancel)

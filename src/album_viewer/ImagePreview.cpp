@@ -27,7 +27,7 @@ ImagePreview &ImagePreview::instance()
     return installed() ? *installed() : none;
 }
 
-void ImagePreview::setInstance(ImagePreview *preview)
+void ImagePreview::install(ImagePreview *preview)
 {
     installed() = preview;
 }

@@ -34,8 +34,8 @@ public:
     // Closes the preview when it is loaded.
     virtual void Unload() = 0;
 
-    // The implementation in force; never null (a do-nothing one before setInstance()).
+    // The implementation in force; never null (a do-nothing one before install()).
     static ImagePreview &instance();
     // Not owned; nullptr goes back to the do-nothing implementation.
-    static void setInstance(ImagePreview *preview);
+    static void install(ImagePreview *preview);
 };

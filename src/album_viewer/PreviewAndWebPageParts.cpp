@@ -12,10 +12,10 @@
 void installPreviewAndWebPageParts()
 {
     static ImagePreviewWindow preview;
-    ImagePreview::setInstance(&preview);
-    HeaderFooterDialog::setRunner([](HeaderFooterParent &parent, const HeaderFooterSettings &initial) {
+    ImagePreview::install(&preview);
+    HeaderFooterDialog::install([](HeaderFooterParent &parent, const HeaderFooterSettings &initial) {
         frmHTMLHeaderFooter::run(parent, initial);
     });
-    WebAlbumExporter::setFactory(
+    WebAlbumExporter::install(
         [](WebAlbumExportHost &host) -> std::unique_ptr<WebAlbumExporter> { return std::make_unique<WebAlbumExport>(host); });
 }

@@ -14,6 +14,7 @@
 #include "facebook/clsFacebook.h"
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
+#include "foundation/GiveBack.h"
 #include "foundation/ModalDialog.h"
 #include "foundation/ModalHold.h"
 #include "foundation/ShellHelpers.h"
@@ -94,14 +95,12 @@ WebAlbumExport::WebAlbumExport(WebAlbumExportHost &host, QObject *parent) : QObj
 
 WebAlbumExport::~WebAlbumExport() = default;
 
-void WebAlbumExport::giveBack()
-{
-    m_host.EnableDisable(true);
-}
-
 void WebAlbumExport::ExportHTMLAlbum(const QString &sAid, const QString &sPid)
 {
     Q_UNUSED(sPid);
+    // The browser comes to us disabled; until the request goes out (its
+    // answer gives it back), every way out gives it back here.
+    GiveBack giveBack([this] { m_host.EnableDisable(true); });
     clsFacebook *facebook = m_host.oFacebook();
     // Loads the stored account's token into the client; without a stored
     // account the token of the previous export stays.
@@ -115,7 +114,6 @@ void WebAlbumExport::ExportHTMLAlbum(const QString &sAid, const QString &sPid)
     if ((view != 0 && view != 1) || !facebook) {
         // Nothing to ask for in the other views: the interface comes back.
         FoundationWindows::instance().closeBusyWindow();
-        giveBack();
         return;
     }
 
@@ -139,7 +137,6 @@ void WebAlbumExport::ExportHTMLAlbum(const QString &sAid, const QString &sPid)
         QString title = strAppTitle;
         FoundationWindows::instance().funcMessageDisplay(602, 64, title, QString());
         blnAlbumLoadDone = true;
-        giveBack();
         return;
     }
 
@@ -148,9 +145,9 @@ void WebAlbumExport::ExportHTMLAlbum(const QString &sAid, const QString &sPid)
     if (!blnOnline) {
         FoundationWindows::instance().closeBusyWindow();
         FoundationWindows::instance().showInternetNotice();
-        giveBack();
         return;
     }
+    giveBack.handOver();
     XMLLoadAlbum = std::make_unique<platform::HttpRequest>();
     platform::HttpRequest *request = XMLLoadAlbum.get();
     connect(request, &platform::HttpRequest::completed, this, [this, request, sAid] {
@@ -170,6 +167,8 @@ void WebAlbumExport::XMLLoadAlbum_Response(
     Q_UNUSED(lastAction);
     Q_UNUSED(eOperation);
     Q_UNUSED(ExtraData);
+    // Every way out, a cancelled options dialog included, gives the browser back.
+    GiveBack giveBack([this] { m_host.EnableDisable(true); });
 
     // An album without photos has no page to make.
     const QList<WebAlbumPage::Photo> photos = webAlbumPhotosFromXml(Response);
@@ -178,13 +177,14 @@ void WebAlbumExport::XMLLoadAlbum_Response(
         QString title = strAppTitle;
         FoundationWindows::instance().funcMessageDisplay(602, 64, title, QString());
         blnAlbumLoadDone = true;
-        giveBack();
         return;
     }
     QCoreApplication::processEvents();
     FoundationWindows::instance().closeBusyWindow();
 
     m_host.activityHold().take();
+    // The hold lasts while the options are asked and the photos counted.
+    GiveBack release([this] { m_host.activityHold().release(); });
     m_host.setProgressTitle(QStringLiteral("Progress"));
 
     if (!askOptions())
@@ -210,7 +210,7 @@ void WebAlbumExport::XMLLoadAlbum_Response(
     // Cancel stops the pass, and the page lists only the photos counted so far.
     const qsizetype done = photoPass(photos);
     m_host.showProgressFrame(false);
-    m_host.activityHold().release();
+    release.now();
 
     // Header and footer: the remembered ones, or the album's title and our defaults.
     settleHeaderFooter();
@@ -222,10 +222,9 @@ void WebAlbumExport::XMLLoadAlbum_Response(
     if (!WriteUnicodeTextFile(QStringLiteral("ctlFriendAlbum"), path, page)) {
         // The writer has said why; nothing was written, so nothing goes on.
         resetHeaderFooter();
-        giveBack();
         return;
     }
-    finish(path);
+    finish(path, giveBack);
 }
 
 bool WebAlbumExport::askOptions()
@@ -241,16 +240,9 @@ bool WebAlbumExport::askOptions()
 
     if (m_properties.CancelShare) {
         blnProcessOn = false;
-        m_host.activityHold().release();
-        giveBack();
         return false;
     }
-    if (m_properties.SaveLocation.isEmpty()) {
-        m_host.activityHold().release();
-        giveBack();
-        return false;
-    }
-    return true;
+    return !m_properties.SaveLocation.isEmpty();
 }
 
 qsizetype WebAlbumExport::photoPass(const QList<WebAlbumPage::Photo> &photos)
@@ -353,7 +345,7 @@ WebAlbumPage::Input WebAlbumExport::pageInput(const QList<WebAlbumPage::Photo> &
     return input;
 }
 
-void WebAlbumExport::finish(const QString &path)
+void WebAlbumExport::finish(const QString &path, GiveBack &giveBack)
 {
     QString link;
     if (blnUploadToDropbox) {
@@ -382,7 +374,8 @@ void WebAlbumExport::finish(const QString &path)
     }
 
     QCoreApplication::processEvents();
-    giveBack();
+    // The browser is free again before "Done!" shows.
+    giveBack.now();
     FoundationWindows::instance().showDoneNotice();
     QCoreApplication::processEvents();
 

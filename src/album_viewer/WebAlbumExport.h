@@ -10,6 +10,7 @@
 #include "album_viewer/WebAlbumPage.h"
 #include "foundation/FBOperation.h"
 
+class GiveBack;
 class WebAlbumExportHost;
 namespace platform {
 class HttpRequest;
@@ -48,13 +49,12 @@ public:
     static constexpr int TitleTimeoutMs = 15000;
 
 private:
-    void giveBack();
     bool askOptions();
     void settleHeaderFooter();
     void resetHeaderFooter();
     qsizetype photoPass(const QList<WebAlbumPage::Photo> &photos);
     WebAlbumPage::Input pageInput(const QList<WebAlbumPage::Photo> &photos, qsizetype done);
-    void finish(const QString &path);
+    void finish(const QString &path, GiveBack &giveBack);
 
     WebAlbumExportHost &m_host;
     WebAlbumExportProperties m_properties;

@@ -49,6 +49,7 @@
 #include "platform/ShowPlayer.h"
 #include "platform/TextFile.h"
 #include "platform/Twips.h"
+#include "platform/WaitGuard.h"
 #include "platform/controls/ctCheck.h"
 #include "platform/controls/ctDropMenu.h"
 #include "platform/controls/ctFrame.h"
@@ -464,7 +465,7 @@ void frmWebSlideShow::Form_Load()
         unloadInstance();
         return;
     }
-    QPointer<frmWebSlideShow> self(this);
+    const platform::WaitGuard guard {this};
 
     CenterForm(this);
     oClsGetTags = clsFBCallback::create();
@@ -523,7 +524,7 @@ void frmWebSlideShow::Form_Load()
     }
 
     BuildThumbnailGrid();
-    if (!self)
+    if (!guard)
         return;
     FoundationWindows::instance().closeBusyWindow();
     show();
@@ -801,7 +802,7 @@ void frmWebSlideShow::WBViewer_DownloadComplete()
 
 bool frmWebSlideShow::WritePageSkeleton(bool gridVariant)
 {
-    QPointer<frmWebSlideShow> self(this);
+    const platform::WaitGuard guard {this};
     intShownCount = 0;
     hasShowNextCell = false;
     showNextCellContent.clear();
@@ -813,7 +814,7 @@ bool frmWebSlideShow::WritePageSkeleton(bool gridVariant)
         return false;
     WBViewer->loadFile(path);
     const bool complete = WBViewer->waitUntilComplete(pageWaitMs);
-    if (!self)
+    if (!guard)
         return false;
     ShellDeleteFile(path, false);
     if (!complete || !WBViewer->lastLoadSucceeded())
@@ -824,7 +825,7 @@ bool frmWebSlideShow::WritePageSkeleton(bool gridVariant)
 
 void frmWebSlideShow::BuildThumbnailGrid()
 {
-    QPointer<frmWebSlideShow> self(this);
+    const platform::WaitGuard guard {this};
     if (!WritePageSkeleton(true))
         return;
     blnThumbnailView = true;
@@ -833,7 +834,7 @@ void frmWebSlideShow::BuildThumbnailGrid()
     fraLoading->show();
     fraLoading->raise();
     pump();
-    if (!self || m_unloaded)
+    if (!guard || m_unloaded)
         return;
 
     const int photoCount = int(arrPhotos.size());
@@ -845,7 +846,7 @@ void frmWebSlideShow::BuildThumbnailGrid()
         WBViewer->runScript(ViewerPage::appendRowScript(ViewerPage::gridRowHtml(arrPhotos, row, &added)));
         intShownCount = qint16(intShownCount + added);
         pump();
-        if (!self || m_unloaded)
+        if (!guard || m_unloaded)
             return;
     }
     setPhotoCountCaption(ViewerPage::countCaption(intShownCount, photoCount));
@@ -862,7 +863,7 @@ void frmWebSlideShow::BuildThumbnailGrid()
     WBViewer->runScript(ViewerPage::appendRowScript(
         ViewerPage::dateRowHtml(UnixTimeToText(ViewerPage::albumCreated(AlbumXML)))));
     pump();
-    if (!self || m_unloaded)
+    if (!guard || m_unloaded)
         return;
     fraLoading->hide();
     saveLivePage();
@@ -870,7 +871,7 @@ void frmWebSlideShow::BuildThumbnailGrid()
 
 void frmWebSlideShow::LoadThumbnailSet(int lastRowShown)
 {
-    QPointer<frmWebSlideShow> self(this);
+    const platform::WaitGuard guard {this};
     if (!blnOnline) {
         FoundationWindows::instance().closeBusyWindow();
         FoundationWindows::instance().showInternetNotice();
@@ -907,7 +908,7 @@ void frmWebSlideShow::LoadThumbnailSet(int lastRowShown)
             pbr1->setValue(pbr1->Value() + added);
         if (!blnShowAll || sinceEventsRan.elapsed() >= ShowAllEventsEveryMs) {
             pump();
-            if (!self || m_unloaded)
+            if (!guard || m_unloaded)
                 return;
             sinceEventsRan.restart();
         }
@@ -952,9 +953,9 @@ void frmWebSlideShow::saveLivePage()
         saveLivePageLater();
         return;
     }
-    QPointer<frmWebSlideShow> self(this);
+    const platform::WaitGuard guard {this};
     const std::optional<QVariant> html = WBViewer->evaluate(ViewerPage::outerHtmlScript(), scriptWaitMs);
-    if (!self || !html)
+    if (!guard || !html)
         return;
     writeLivePage(html->toString());
 }
@@ -1207,9 +1208,9 @@ void frmWebSlideShow::FindAdjacentAlbums()
 
 void frmWebSlideShow::RefreshPage()
 {
-    QPointer<frmWebSlideShow> self(this);
+    const platform::WaitGuard guard {this};
     const std::optional<QVariant> html = WBViewer->evaluate(ViewerPage::outerHtmlScript(), scriptWaitMs);
-    if (!self || !html)
+    if (!guard || !html)
         return;
     const QString path = strResourcePath + QStringLiteral("RefreshAlbum.html");
     if (!platform::TextFile::write(path, html->toString(), platform::TextFile::Encoding::Utf8))
@@ -1292,18 +1293,18 @@ void frmWebSlideShow::btnGallery_Click()
 
 void frmWebSlideShow::ctDropMenu2_ItemClick(const QString &itemText)
 {
-    QPointer<frmWebSlideShow> self(this);
+    const platform::WaitGuard guard {this};
     FoundationWindows &windows = FoundationWindows::instance();
     if (!blnOnline)
         windows.showInternetNotice();
     SaveLocation = folderPicker(this, QStringLiteral("Select Location to Save the Collage of Photos."),
         GetSpecialFolderPath(CSIDL_DESKTOP, this));
-    if (!self || SaveLocation.isEmpty())
+    if (!guard || SaveLocation.isEmpty())
         return;
     if (!SaveLocation.endsWith(QLatin1Char('/')))
         SaveLocation += QLatin1Char('/');
     pump();
-    if (!self)
+    if (!guard)
         return;
 
     const int photoCount = int(arrPhotos.size());
@@ -1328,7 +1329,7 @@ void frmWebSlideShow::ctDropMenu2_ItemClick(const QString &itemText)
             }
             pbr1->setValue(k + 1);
             pump();
-            if (!self)
+            if (!guard)
                 return;
         }
         // The selected kind counts the photos it lists.
@@ -1342,7 +1343,7 @@ void frmWebSlideShow::ctDropMenu2_ItemClick(const QString &itemText)
         blnCancelProgress = false;
         pbr1->setValue(1);
         pump();
-        if (!self)
+        if (!guard)
             return;
         listedCount = 1;
     } else {
@@ -1360,7 +1361,7 @@ void frmWebSlideShow::ctDropMenu2_ItemClick(const QString &itemText)
     // an older list.
     written = written && CopyFile(strResourcePath + GalleryExport::PlayerStandIn, copy);
     pump();
-    if (!self)
+    if (!guard)
         return;
     if (!written) {
         windows.showCompletionNotice(1);
@@ -1368,7 +1369,7 @@ void frmWebSlideShow::ctDropMenu2_ItemClick(const QString &itemText)
     }
     windows.showDoneNotice();
     pump();
-    if (!self)
+    if (!guard)
         return;
     if (!platform::ShowPlayer::start(copy))
         windows.showCompletionNotice(1);

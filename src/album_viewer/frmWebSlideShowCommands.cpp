@@ -175,8 +175,9 @@ void frmWebSlideShow::OrderPrints()
             lblPbrCaption->setText(name.size() < 54 ? name : name.left(46) + QStringLiteral("...") + name.right(4));
             const QString path = orderFilePath(SaveLocation, url, k + 1, taken);
             // A photo that cannot be fetched whole keeps its place as a
-            // missing file: the order meets it and stops there, so nothing
-            // that is not the photo reaches the cart.
+            // missing file: the order leaves it out, orders the others and
+            // says it completed with errors, so nothing that is not the
+            // photo reaches the cart.
             const bool whole
                 = platform::DownloadToFile::download(url, path).ok && WholeAnswer::isWholePictureFile(path);
             if (whole)

@@ -45,7 +45,7 @@ FacebookParts &facebookParts()
 void installProgramParts()
 {
     installFoundationWindows();
-    FacebookClient::setFactory([]() -> FacebookClient * {
+    FacebookClient::install([]() -> FacebookClient * {
         FacebookParts &parts = facebookParts();
         parts.adapter.reset();
         parts.client = std::make_unique<clsFacebook>();
@@ -53,20 +53,22 @@ void installProgramParts()
         return parts.adapter.get();
     });
     static MainFormRoles mainForm;
-    FacebookMainForm::setInstance(&mainForm);
-    UploadService::setFactory([] { return std::make_unique<clsDropbox>(); });
-    DropboxPrompt::setRunner(&frmShareOnDropbox::run);
-    ShareDialog::setRunner(&frmShare::run);
+    FacebookMainForm::install(&mainForm);
+    UploadService::install([] { return std::make_unique<clsDropbox>(); });
+    DropboxPrompt::install(&frmShareOnDropbox::run);
+    ShareDialog::install(&frmShare::run);
     installPreviewAndWebPageParts();
-    AlbumViewerWindow::setInstance(&frmWebSlideShow::viewerWindow());
+    AlbumViewerWindow::install(&frmWebSlideShow::viewerWindow());
     installCollageParts([] { return programFacebookClient(); });
-    AlbumActions::RequestTaggedPhotosForCollage
+    AlbumActions::Roads albumRoads;
+    albumRoads.RequestTaggedPhotosForCollage
         = [](const QString &ownerId) { CollageTaggedPhotos::RequestTaggedPhotosForCollage(ownerId); };
-    AlbumBrowserControl::setFactory(
+    AlbumActions::install(std::move(albumRoads));
+    AlbumBrowserControl::install(
         [](QWidget *parent) -> AlbumBrowserControl * { return new ctlFriendAlbum(parent, &programFacebookClient); });
-    PrintOrderWindow::setRunner(&frmOrvanto::showOrder);
-    FriendsGrid::setFactory([](QWidget *parent) -> FriendsGrid * { return new ctlFriendsGrid(parent); });
-    KalidoShows::setMaker(&makeKalidoShows);
+    PrintOrderWindow::install(&frmOrvanto::showOrder);
+    FriendsGrid::install([](QWidget *parent) -> FriendsGrid * { return new ctlFriendsGrid(parent); });
+    KalidoShows::install(&makeKalidoShows);
 }
 
 clsFacebook *programFacebookClient()

@@ -25,7 +25,7 @@ AlbumViewerWindow &AlbumViewerWindow::instance()
     return *current;
 }
 
-void AlbumViewerWindow::setInstance(AlbumViewerWindow *viewer)
+void AlbumViewerWindow::install(AlbumViewerWindow *viewer)
 {
     current = viewer ? viewer : &noViewer;
 }

@@ -31,10 +31,10 @@ public:
     // buttons disable it while they switch albums).
     virtual void setEnabled(bool enabled) = 0;
 
-    // The implementation in force; never null (a do-nothing one before setInstance()).
+    // The implementation in force; never null (a do-nothing one before install()).
     static AlbumViewerWindow &instance();
     // Not owned; nullptr goes back to the do-nothing implementation.
-    static void setInstance(AlbumViewerWindow *viewer);
+    static void install(AlbumViewerWindow *viewer);
 };
 
 // Set by the viewer's previous and next buttons while they switch albums;

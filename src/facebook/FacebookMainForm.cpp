@@ -11,7 +11,7 @@ FacebookMainForm *FacebookMainForm::instance()
     return current;
 }
 
-void FacebookMainForm::setInstance(FacebookMainForm *mainForm)
+void FacebookMainForm::install(FacebookMainForm *mainForm)
 {
     current = mainForm;
 }

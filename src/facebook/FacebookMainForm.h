@@ -20,5 +20,5 @@ public:
     // The implementation in force, or nullptr before one is installed.
     static FacebookMainForm *instance();
     // Not owned; nullptr removes it.
-    static void setInstance(FacebookMainForm *mainForm);
+    static void install(FacebookMainForm *mainForm);
 };

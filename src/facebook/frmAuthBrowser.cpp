@@ -28,6 +28,7 @@
 #include "platform/Fonts.h"
 #include "platform/Settings.h"
 #include "platform/Twips.h"
+#include "platform/WaitGuard.h"
 #include "platform/WindowSystem.h"
 #include "platform/controls/ctFrame.h"
 #include "platform/controls/ctImage.h"
@@ -448,7 +449,11 @@ void frmAuthBrowser::finishSignIn()
     if (m_unloaded)
         return;
     const bool facebook = isFacebookMode();
+    // The unload waits; a window deleted meanwhile has nothing left to end.
+    const platform::WaitGuard guard {this};
     unloadSteps();
+    if (!guard)
+        return;
     done(QDialog::Accepted);
     if (facebook)
         FoundationWindows::instance().showBusyWindow(QStringLiteral("Busy"));
@@ -485,8 +490,10 @@ void frmAuthBrowser::btnClose_Click()
 
 void frmAuthBrowser::reject()
 {
+    const platform::WaitGuard guard {this};
     unloadSteps();
-    QDialog::reject();
+    if (guard)
+        QDialog::reject();
 }
 
 void frmAuthBrowser::unloadSteps()

@@ -23,6 +23,7 @@
 #include "platform/Settings.h"
 #include "platform/Shell.h"
 #include "platform/Twips.h"
+#include "platform/WaitGuard.h"
 #include "platform/controls/ctFrame.h"
 #include "platform/controls/ctMeter.h"
 
@@ -201,8 +202,13 @@ int frmPhotoUpload::exec()
 
 void frmPhotoUpload::showEvent(QShowEvent *event)
 {
-    if (!m_loaded)
+    if (!m_loaded) {
+        // The loading waits; a dialog closed meanwhile is gone.
+        const platform::WaitGuard guard {this};
         Form_Load();
+        if (!guard)
+            return;
+    }
     QDialog::showEvent(event);
 }
 
@@ -213,7 +219,13 @@ void frmPhotoUpload::Form_Load()
     uccboAlbum->UserControlInitialize();
     uctxtAlbum->UserControlInitialize();
     WBHeaderText->UserControlInitialize();
+    // Closing the dialog during the wait below deletes it.
+    const platform::WaitGuard guard {this};
     QCoreApplication::processEvents();
+    if (!guard) {
+        FoundationWindows::instance().closeBusyWindow();
+        return;
+    }
     FillAlbumList();
     uctxtAlbum->setAutoDisplayText(AlbumNamePrompt);
     uctxtAlbum->setText(AlbumNamePrompt);
@@ -289,7 +301,7 @@ void frmPhotoUpload::btnUploadtoFB_Click()
     pbrStatus->setValue(0);
     m_failures.clear();
     enableControls(false);
-    const QPointer<frmPhotoUpload> self(this);
+    const platform::WaitGuard guard {this};
     // Answers may come in between two starts; the run ends only after the last start.
     m_starting = true;
     for (const QString &photo : photos) {
@@ -299,7 +311,7 @@ void frmPhotoUpload::btnUploadtoFB_Click()
         pbrStatus->setValue(pbrStatus->Value() + 1);
         lblStatus->setText(QStringLiteral("Uploading ") + fileNameOf(photo));
         QCoreApplication::processEvents();
-        if (!self)
+        if (!guard)
             return;
         if (!m_client)
             break;
@@ -337,8 +349,10 @@ void frmPhotoUpload::finishUploads()
             QUrl(platform::Settings::value(QStringLiteral("Facebook/WebBase")) + QLatin1Char('/')));
         FoundationWindows::instance().showDoneNotice();
     }
+    const platform::WaitGuard guard {this};
     QCoreApplication::processEvents();
-    close();
+    if (guard)
+        close();
 }
 
 void frmPhotoUpload::enableControls(bool enable)

@@ -11,7 +11,7 @@ CollageSurface *CollageSurface::instance()
     return current;
 }
 
-void CollageSurface::setInstance(CollageSurface *surface)
+void CollageSurface::install(CollageSurface *surface)
 {
     current = surface;
 }

@@ -18,5 +18,5 @@ public:
     // The implementation in force, or nullptr before one is installed.
     static CollageSurface *instance();
     // Not owned; nullptr removes it.
-    static void setInstance(CollageSurface *surface);
+    static void install(CollageSurface *surface);
 };

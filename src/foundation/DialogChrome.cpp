@@ -104,6 +104,19 @@ platform::CreatedControl placeButton(QWidget *parent, const QString &objectName,
     return made;
 }
 
+platform::ZephButton placeCommandButton(QWidget *parent, const QString &objectName, const QString &caption,
+    int leftTwips, int topTwips, int widthTwips, int heightTwips, platform::ControlError &firstError)
+{
+    const platform::CreatedControl made
+        = placeButton(parent, objectName, commandButtonBag(caption), leftTwips, topTwips, widthTwips, heightTwips);
+    if (!made) {
+        if (!firstError)
+            firstError = made.error;
+        return {};
+    }
+    return platform::ZephButton(made.control);
+}
+
 void dragWindowOnPress(QWidget *window, QWidget *handle)
 {
     handle->installEventFilter(new DragOnPress(window, handle));

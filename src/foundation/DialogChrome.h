@@ -70,6 +70,12 @@ platform::PropertyBag noticeButtonBag(const QString &caption);
 platform::CreatedControl placeButton(QWidget *parent, const QString &objectName, const platform::PropertyBag &bag,
                                      int leftTwips, int topTwips, int widthTwips, int heightTwips);
 
+// A command button (commandButtonBag) placed at a twips rectangle; a window
+// that builds several keeps the first failure in firstError and carries on,
+// so it can report why it could not open once all are tried.
+platform::ZephButton placeCommandButton(QWidget *parent, const QString &objectName, const QString &caption,
+    int leftTwips, int topTwips, int widthTwips, int heightTwips, platform::ControlError &firstError);
+
 // A left-button press on handle starts dragging window (title bands and their labels).
 void dragWindowOnPress(QWidget *window, QWidget *handle);
 

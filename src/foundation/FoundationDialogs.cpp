@@ -73,5 +73,5 @@ void FoundationDialogs::showCompletionNotice(quint8 msgType)
 void installFoundationWindows()
 {
     static FoundationDialogs dialogs;
-    FoundationWindows::setInstance(&dialogs);
+    FoundationWindows::install(&dialogs);
 }

@@ -31,7 +31,7 @@ FoundationWindows &FoundationWindows::instance()
     return *current;
 }
 
-void FoundationWindows::setInstance(FoundationWindows *windows)
+void FoundationWindows::install(FoundationWindows *windows)
 {
     current = windows ? windows : &noWindows;
 }

@@ -33,8 +33,8 @@ public:
     // returns once it has closed itself.
     virtual void showCompletionNotice(quint8 msgType);
 
-    // The implementation in force; never null (a do-nothing one before setInstance()).
+    // The implementation in force; never null (a do-nothing one before install()).
     static FoundationWindows &instance();
     // Not owned; nullptr goes back to the do-nothing implementation.
-    static void setInstance(FoundationWindows *windows);
+    static void install(FoundationWindows *windows);
 };

@@ -13,7 +13,7 @@ HostWindow *HostWindow::instance()
     return current;
 }
 
-void HostWindow::setInstance(HostWindow *host)
+void HostWindow::install(HostWindow *host)
 {
     current = host;
 }

@@ -17,7 +17,7 @@ public:
     // The implementation in force, or nullptr before one is installed.
     static HostWindow *instance();
     // Not owned; nullptr removes it.
-    static void setInstance(HostWindow *host);
+    static void install(HostWindow *host);
 
     // The icon a window takes: the host's, else the application's.
     static QIcon windowIcon();

@@ -11,7 +11,7 @@ MainWindow *MainWindow::instance()
     return current;
 }
 
-void MainWindow::setInstance(MainWindow *window)
+void MainWindow::install(MainWindow *window)
 {
     current = window;
 }

@@ -12,5 +12,5 @@ public:
     // The implementation in force, or nullptr before one is installed.
     static MainWindow *instance();
     // Not owned; nullptr removes it.
-    static void setInstance(MainWindow *window);
+    static void install(MainWindow *window);
 };

@@ -1,13 +1,9 @@
 #include "foundation/WholeAnswer.h"
 
-#include <QBuffer>
-#include <QFile>
-#include <QImage>
-#include <QImageReader>
-
 #include <pugixml.hpp>
 
 #include "foundation/modJSON.h"
+#include "platform/WholePicture.h"
 
 namespace WholeAnswer {
 
@@ -134,51 +130,14 @@ bool isWholeXml(int status, const QString &text, QStringView root)
     return rootMatches(element, root);
 }
 
-namespace {
-
-bool decodesWhole(QImageReader &reader)
-{
-    if (!reader.canRead())
-        return false;
-    // A JPEG cut short still decodes, grey below the cut, with a warning the
-    // reader keeps to itself; its last bytes tell: a whole JPEG ends with the
-    // end-of-image marker.
-    QImage image;
-    if (!reader.read(&image) || image.isNull())
-        return false;
-    return true;
-}
-
-bool jpegEndsWhole(const QByteArray &bytes)
-{
-    if (!bytes.startsWith("\xFF\xD8"))
-        return true; // not a JPEG: the decoder's word stands
-    // Some writers pad after the marker; allow a little trailing slack.
-    const qsizetype tail = qMin<qsizetype>(bytes.size(), 64);
-    return bytes.right(tail).contains("\xFF\xD9");
-}
-
-} // namespace
-
 bool isWholePicture(const QByteArray &bytes)
 {
-    if (bytes.isEmpty() || !jpegEndsWhole(bytes))
-        return false;
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return false;
-    QImageReader reader(&buffer);
-    return decodesWhole(reader);
+    return WholePicture::decodes(bytes);
 }
 
 bool isWholePictureFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    return isWholePicture(bytes);
+    return WholePicture::decodesFile(path);
 }
 
 } // namespace WholeAnswer

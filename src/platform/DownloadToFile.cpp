@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
+#include <optional>
+#include <system_error>
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,12 +20,32 @@ QString notDownloadable()
     return QStringLiteral("The address cannot be downloaded.");
 }
 
-// Writes the body through a temporary file beside the target that is then
-// renamed over it: the target is whole or as it was, but the bytes are not
-// forced to the disk first.
+// Writes the body without forcing it to the disk; the target is whole or as
+// it was. A target that is not there yet is made here, and only here (a file
+// that turns up under its name meanwhile makes the open fail): the body goes
+// straight into it, which spares the file system a second name and a rename
+// for each file. A write that fails takes the file it made away again. A
+// target that is there is replaced through a file beside it that is renamed
+// over it.
 bool writeWithoutSync(const QString &targetPath, const QByteArray &body, QString *errorText)
 {
     const QFileInfo target(targetPath);
+    if (!target.exists()) {
+        QFile file(targetPath);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            const bool written = file.write(body) == body.size() && file.flush();
+            file.close();
+            if (written)
+                return true;
+            *errorText = file.errorString();
+            file.remove();
+            return false;
+        }
+        if (!QFileInfo::exists(targetPath)) {
+            *errorText = file.errorString();
+            return false;
+        }
+    }
     // A plain new file beside the target (a nameless temporary file costs
     // the file system more than the write itself).
     QFile file;
@@ -54,7 +77,8 @@ bool writeWithoutSync(const QString &targetPath, const QByteArray &body, QString
 }
 
 // The address is left out of the texts: it may carry a token in its query.
-DownloadToFile::Result conclude(const HttpRequest &request, const QString &targetPath, bool syncToDisk = true)
+DownloadToFile::Result conclude(const HttpRequest &request, const QString &targetPath, bool syncToDisk = true,
+    const DownloadToFile::BodyCheck &check = {}, std::optional<bool> verdict = {})
 {
     DownloadToFile::Result result;
     result.status = request.status();
@@ -68,6 +92,13 @@ DownloadToFile::Result conclude(const HttpRequest &request, const QString &targe
         return result;
     }
     const QByteArray body = request.responseBody();
+    // Checked from memory before anything is written: a body that fails
+    // never reaches the disk, and a whole one is not read back.
+    if (check && !(verdict ? *verdict : check(body))) {
+        result.errorText = QStringLiteral("The download is not what was asked for.");
+        result.rejected = true;
+        return result;
+    }
     if (!syncToDisk) {
         QString why;
         if (!writeWithoutSync(targetPath, body, &why)) {
@@ -112,6 +143,9 @@ void DownloadToFile::prefetch(const QString &url)
             return;
     }
     auto request = std::make_unique<HttpRequest>();
+    // Its body is checked as soon as it is here, on a thread of its own,
+    // while the downloads before it are written.
+    connect(request.get(), &HttpRequest::completed, this, [this, fetched = request.get()] { startCheck(fetched); });
     request->setTimeout(m_request->timeout());
     request->open(QStringLiteral("GET"), url, true);
     if (request->send())
@@ -126,6 +160,8 @@ void DownloadToFile::start(const QString &url, const QString &targetPath)
     const auto match = std::find_if(m_ahead.begin(), m_ahead.end(), [&url](const Ahead &a) { return a.url == url; });
     if (match != m_ahead.end()) {
         ahead = std::move(match->request);
+        for (auto dropped = m_ahead.begin(); dropped != match; ++dropped)
+            m_checks.remove(dropped->request.get());
         m_ahead.erase(m_ahead.begin(), match + 1);
     }
     stopCurrent();
@@ -166,7 +202,22 @@ void DownloadToFile::start(const QString &url, const QString &targetPath)
 void DownloadToFile::abort()
 {
     stopCurrent();
+    for (const Ahead &ahead : m_ahead)
+        m_checks.remove(ahead.request.get());
     m_ahead.clear();
+}
+
+void DownloadToFile::startCheck(const HttpRequest *request)
+{
+    if (!m_check || request->status() < 200 || request->status() > 299)
+        return;
+    try {
+        m_checks.insert(request,
+            std::async(std::launch::async, [check = m_check, body = request->responseBody()] { return check(body); })
+                .share());
+    } catch (const std::system_error &) {
+        // No thread to be had: the body is checked in its turn instead.
+    }
 }
 
 void DownloadToFile::stopCurrent()
@@ -211,7 +262,14 @@ DownloadToFile::Result DownloadToFile::result() const
 void DownloadToFile::onCompleted()
 {
     m_running = false;
-    m_result = conclude(*m_request, m_targetPath, m_syncToDisk);
+    // A fetch made ahead has had its body checked meanwhile; the rest
+    // wait for its verdict here.
+    std::optional<bool> verdict;
+    if (const auto checked = m_checks.constFind(m_request.get()); checked != m_checks.constEnd()) {
+        verdict = checked->get();
+        m_checks.erase(checked);
+    }
+    m_result = conclude(*m_request, m_targetPath, m_syncToDisk, m_check, verdict);
     emit finished(m_result.ok, m_result.errorText);
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -21,7 +24,9 @@ public:
         bool ok = false;
         int status = 0; // 0 when no HTTP answer came
         QString errorText;
+        bool rejected = false; // a 2xx whose body failed the body check
     };
+    using BodyCheck = std::function<bool(const QByteArray &body)>;
 
     explicit DownloadToFile(QObject *parent = nullptr);
     ~DownloadToFile() override;
@@ -35,9 +40,12 @@ public:
     // (one address after another over the network costs a round trip each).
     // Nothing is written until that start(); abort() lets the fetches go, as
     // does a start() of an address fetched after them. At most MaxAhead
-    // fetches run ahead; further ones are not made.
+    // fetches run ahead; further ones are not made. With a body check, each
+    // one's body is checked as soon as it is here, on a thread of its own:
+    // checking a photo costs far more than fetching it, so the fetches ahead
+    // are as many as the network manager opens connections to one server.
     void prefetch(const QString &url);
-    static constexpr int MaxAhead = 2;
+    static constexpr int MaxAhead = 6;
     // Stops a running download and any fetch ahead; finished() is not
     // emitted and the target is left alone.
     void abort();
@@ -48,6 +56,13 @@ public:
     // not at all, only faster: for many files one after another.
     void setSyncToDisk(bool sync) { m_syncToDisk = sync; }
     bool syncToDisk() const { return m_syncToDisk; }
+
+    // A test a 2xx answer's whole body must pass before anything is written
+    // (a picture that decodes, say). A body that fails writes nothing and
+    // finishes as a failure with Result::rejected set. None unless set. It
+    // runs on threads of its own for fetches made ahead, so it must be safe
+    // to run on several at once.
+    void setBodyCheck(BodyCheck check) { m_check = std::move(check); }
 
     // Time limit of the whole transfer; 0 means none. Default 60000 ms.
     void setTimeout(int milliseconds);
@@ -73,6 +88,7 @@ private:
     void follow(HttpRequest *request);
 
     void stopCurrent();
+    void startCheck(const HttpRequest *request);
 
     std::unique_ptr<HttpRequest> m_request;
     struct Ahead {
@@ -85,6 +101,10 @@ private:
     Result m_result;
     bool m_running = false;
     bool m_syncToDisk = true;
+    BodyCheck m_check;
+    // Verdicts of the body check on the fetches made ahead, reached on
+    // threads of their own; a verdict let go waits for its thread.
+    QHash<const HttpRequest *, std::shared_future<bool>> m_checks;
     quint64 m_generation = 0;
 };
 

@@ -20,7 +20,7 @@ SkypeClient::Factory &factory()
 
 } // namespace
 
-void SkypeClient::setFactory(Factory maker)
+void SkypeClient::install(Factory maker)
 {
     factory() = std::move(maker);
 }

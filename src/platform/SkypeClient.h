@@ -12,7 +12,7 @@ namespace platform {
 // The Skype client running beside the program, as far as the program uses
 // it: asking it for access, its contact list and sending a chat message.
 // This desktop has no automation interface for Skype, so the shipped client
-// finds none: Attach fails at once. Tests install a fake through setFactory.
+// finds none: Attach fails at once. Tests install a fake through install.
 class SkypeClient {
 public:
     struct Contact {
@@ -39,7 +39,7 @@ public:
 
     using Factory = std::function<std::unique_ptr<SkypeClient>()>;
     // An empty factory goes back to the shipped client.
-    static void setFactory(Factory factory);
+    static void install(Factory factory);
     static std::unique_ptr<SkypeClient> create();
 };
 

@@ -322,12 +322,22 @@ bool wantsTopmost(const QWidget *window)
     return top->windowFlags().testFlag(Qt::WindowStaysOnTopHint) || top->property(kTopmostHeld).toBool();
 }
 
-std::optional<bool> hasSkipTaskBarState(QWindow *window)
+namespace {
+
+// The X connection a window's native state is set on; none away from X.
+xcb_connection_t *xcbConnectionFor(const QWindow *window)
 {
     if (!window || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return std::nullopt;
+        return nullptr;
     auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+} // namespace
+
+std::optional<bool> hasSkipTaskBarState(QWindow *window)
+{
+    xcb_connection_t *connection = xcbConnectionFor(window);
     if (!connection)
         return std::nullopt;
     const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
@@ -344,10 +354,7 @@ std::optional<bool> hasSkipTaskBarState(QWindow *window)
 
 void setSkipTaskBar(QWindow *window)
 {
-    if (!window || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t *connection = xcbConnectionFor(window);
     if (!connection)
         return;
     // Asked once per connection: every window shown would otherwise wait for three answers.
@@ -404,10 +411,7 @@ void setSkipTaskBar(QWindow *window)
 
 void setNativeBackground(QWindow *window, const QColor &colour)
 {
-    if (!window || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t *connection = xcbConnectionFor(window);
     if (!connection)
         return;
     // A 24-bit TrueColor pixel; the program's windows use the default visual's layout.

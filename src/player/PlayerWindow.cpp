@@ -17,6 +17,8 @@
 #include <QMediaPlayer>
 #endif
 
+#include "platform/WholePicture.h"
+
 namespace {
 // The name the program's desktop entry and icon are installed under.
 const QString kDesktopName = QStringLiteral("ravo-lumora");
@@ -195,8 +197,8 @@ void PlayerWindow::loadPhoto(int index, int direction)
         if (m_failures.at(i) >= MaxPhotoTries || !isLoadableAddress(url, m_show.localPhotos))
             continue;
         if (url.startsWith(QLatin1Char('/'))) {
-            const QImage image(url);
-            if (image.isNull()) {
+            QImage image;
+            if (!WholePicture::decodesFile(url, &image)) {
                 m_failures[i] = MaxPhotoTries; // a file that does not read now will not later
                 continue;
             }
@@ -215,9 +217,11 @@ void PlayerWindow::loadPhoto(int index, int direction)
                 return;
             QImage image;
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300)
-                image.loadFromData(reply->readAll());
-            if (image.isNull()) {
+            // Half a JPEG decodes too, grey below the cut: only a whole
+            // picture is shown.
+            const bool whole = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300
+                && WholePicture::decodes(reply->readAll(), &image);
+            if (!whole) {
                 ++m_failures[i];
                 // On to the next photo; the walk passes over those that are spent.
                 m_index = i;

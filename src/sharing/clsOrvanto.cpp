@@ -255,6 +255,8 @@ bool clsOrvanto::UploadFiles(const QString &sFolderName, const QString &sFileLis
     const QStringList files = sFileList.split(QLatin1Char('\t'));
     const qsizetype count = sFileList.isEmpty() ? 0 : files.size();
     bool result = true;
+    m_filesUploaded = 0;
+    m_filesLeftOut = 0;
     for (qsizetype i = 1; i <= count; ++i) {
         pumpEvents();
         if (m_cancel && m_cancel->Cancel()) {
@@ -267,9 +269,13 @@ bool clsOrvanto::UploadFiles(const QString &sFolderName, const QString &sFileLis
         const QString path = files.at(i - 1);
         const std::optional<QByteArray> bytes = ReadFileBytes(path);
         if (!bytes) {
-            objXmlHttp.abort();
-            uploadFailed();
-            return false;
+            // A photo that did not come whole (the viewer leaves its place
+            // empty) is no reason to lose the others: it is left out, and the
+            // order tells the user it completed with errors.
+            ++m_filesLeftOut;
+            pumpEvents();
+            emit UploadFileCount(static_cast<qint16>(i));
+            continue;
         }
         const QByteArray body = uploadEnvelope(*bytes, path);
         objXmlHttp.open(QStringLiteral("POST"), setting("UploadBase") + ServicePath, false);
@@ -290,6 +296,7 @@ bool clsOrvanto::UploadFiles(const QString &sFolderName, const QString &sFileLis
             return false;
         }
         arrImageIDs.append(*imageId);
+        ++m_filesUploaded;
 
         pumpEvents();
         objXmlHttp.abort();

@@ -33,8 +33,14 @@ public:
 
     bool InitiateSession();
     bool GetUserId(QString &EmailID, QString &Password);
-    // sFolderName is not used; sFileList is a TAB-separated list of local pictures.
+    // sFolderName is not used; sFileList is a TAB-separated list of local
+    // pictures. A file that cannot be read whole (missing, empty) is left out
+    // and the others go on; a refusal by the service stops the upload with
+    // its message and returns false, as does a cancel.
     bool UploadFiles(const QString &sFolderName, const QString &sFileList);
+    // Of the last upload: the files the service took, and those left out.
+    int FilesUploaded() const { return m_filesUploaded; }
+    int FilesLeftOut() const { return m_filesLeftOut; }
     // The cart page's address with automatic login; empty when there is none.
     QString AddImagesToCart();
     bool TerminateSession();
@@ -76,6 +82,8 @@ private:
     OrvantoCancel *m_cancel = nullptr;
     int m_formTimeLimit = FormTimeLimitMs;
     int m_uploadTimeLimit = UploadTimeLimitMs;
+    int m_filesUploaded = 0;
+    int m_filesLeftOut = 0;
 };
 
 // The reading of a print-service answer, apart from the request that fetched

@@ -1,14 +1,17 @@
 #include "sharing/frmOrvanto.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QShortcut>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QWindow>
 
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
@@ -33,7 +36,10 @@ constexpr int FieldLeft = 1290;
 constexpr int FieldWidth = 3375;
 constexpr int ButtonLeft = 3615;
 constexpr qint16 CustomText = 999;
+constexpr qint16 MsgUnableToProceed = 602;
 constexpr qint16 MsgCannotReachPrintService = 603;
+// frmEditMsgAutoClose's "Activity completed, but with errors."
+constexpr quint8 CompletedWithErrors = 1;
 constexpr qint16 InformationIcon = 64;
 
 void pumpEvents(int times)
@@ -169,9 +175,25 @@ void frmOrvanto::Addfiles(const QString &tabFileList)
 
 void frmOrvanto::showOrder(const QString &tabFileList)
 {
+    // The window the order was asked from: the album viewer, the photo
+    // preview, the share dialog. The order window stands over it, so the
+    // window system hands it the focus back when the order window goes.
+    const QPointer<QWidget> owner = QApplication::activeWindow();
     frmOrvanto window;
     window.Addfiles(tabFileList);
+    if (owner && owner->windowHandle()) {
+        window.winId();
+        window.windowHandle()->setTransientParent(owner->windowHandle());
+    }
     ShowFormModal(window);
+    // Its notices come and go over it as well, and the focus may have fallen
+    // to the main window behind, which stays disabled while the viewer is
+    // open and would then hide the viewer (no task-bar entry to bring it
+    // back): the user goes on in the window the order came from.
+    if (owner && owner->isVisible()) {
+        owner->raise();
+        owner->activateWindow();
+    }
 }
 
 int frmOrvanto::exec()
@@ -187,12 +209,25 @@ void frmOrvanto::message(const QString &text)
 {
     QString title = strAppTitle;
     FoundationWindows::instance().funcMessageDisplay(CustomText, InformationIcon, title, text);
+    takeBackKeyboard();
+}
+
+void frmOrvanto::takeBackKeyboard()
+{
+    // A box closing over the window lets the window system hand the focus to
+    // any window of the program, often the main window behind; the user goes
+    // on here.
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
 }
 
 void frmOrvanto::btnOrvantoLogin_Click()
 {
     if (!blnOnline) {
         FoundationWindows::instance().showInternetNotice();
+        takeBackKeyboard();
         return;
     }
     btnOrvantoLogin.setEnabled(false);
@@ -241,12 +276,16 @@ void frmOrvanto::LoginAndOrder()
 
     bool cartOpened = false;
     if (objOrvanto->UploadFiles(QString(), m_files)) {
-        // The address comes from the service: only a web page is handed to the browser.
-        const QString cart = objOrvanto->AddImagesToCart();
-        cartOpened = !cart.isEmpty() && platform::Shell::openExternalLink(cart);
-        if (!cartOpened) {
-            QString title = strAppTitle;
-            FoundationWindows::instance().funcMessageDisplay(MsgCannotReachPrintService, InformationIcon, title, {});
+        QString title = strAppTitle;
+        if (objOrvanto->FilesUploaded() == 0 && objOrvanto->FilesLeftOut() > 0) {
+            // Not one of the photos could be sent: an empty cart is no order.
+            FoundationWindows::instance().funcMessageDisplay(MsgUnableToProceed, InformationIcon, title, {});
+        } else {
+            // The address comes from the service: only a web page is handed to the browser.
+            const QString cart = objOrvanto->AddImagesToCart();
+            cartOpened = !cart.isEmpty() && platform::Shell::openExternalLink(cart);
+            if (!cartOpened)
+                FoundationWindows::instance().funcMessageDisplay(MsgCannotReachPrintService, InformationIcon, title, {});
         }
     }
     const bool cancelled = m_cancelConfirmed && !cartOpened;
@@ -255,8 +294,11 @@ void frmOrvanto::LoginAndOrder()
     showSignIn();
     m_cancel = false;
     // "Done!" would tell the user the order went through; after a failure the
-    // service's message has already said otherwise.
-    if (cartOpened || cancelled)
+    // service's message has already said otherwise, and an order that left
+    // photos out says so.
+    if (cartOpened && objOrvanto->FilesLeftOut() > 0)
+        FoundationWindows::instance().showCompletionNotice(CompletedWithErrors);
+    else if (cartOpened || cancelled)
         FoundationWindows::instance().showDoneNotice();
     m_ordering = false;
     done(QDialog::Accepted);
@@ -267,6 +309,7 @@ void frmOrvanto::btnCancel_Click()
     frmMsgBox::SetMessage(QStringLiteral("Are you sure?"));
     frmMsgBox::ShowCancel(false);
     ShowFormModal(frmMsgBox::instance());
+    takeBackKeyboard();
     if (frmMsgBox::ReturnCode() == frmMsgBox::Yes) {
         m_cancel = true;
         m_cancelConfirmed = true;

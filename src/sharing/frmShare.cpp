@@ -24,6 +24,7 @@
 #include "platform/Shell.h"
 #include "platform/TextFile.h"
 #include "platform/Twips.h"
+#include "platform/WaitGuard.h"
 #include "platform/controls/ctFrame.h"
 #include "platform/controls/ctImage.h"
 #include "sharing/PicturePreview.h"
@@ -345,8 +346,12 @@ void frmShare::cmdOK_Click()
         return;
     }
     setBusy(true);
+    // Each wait below lets the user close the dialog, which deletes it.
+    const platform::WaitGuard guard {this};
     for (int i = 0; i < 4; ++i)
         QCoreApplication::processEvents();
+    if (!guard)
+        return;
 
     if (trimBlanks(txtStatus->Text()).size() > kMaxMessage)
         txtStatus->setText(txtStatus->Text().left(kMaxMessage));
@@ -358,9 +363,8 @@ void frmShare::cmdOK_Click()
         posted = facebook
             && facebook->ShareStatusLink(state().shareLink, message, QStringLiteral("ALL_FRIENDS"), 0, {}, {}, 0);
     } else if (holdsMoreThanBlanks(state().fileName) && facebook) {
-        QPointer<frmShare> self(this);
         posted = uploadPhoto(facebook, state().fileName, message);
-        if (!self)
+        if (!guard)
             return;
     }
     if (!posted) {
@@ -376,7 +380,8 @@ void frmShare::cmdOK_Click()
     FoundationWindows::instance().showDoneNotice();
     QCoreApplication::processEvents();
     pause(kPauseAfterDoneMs);
-    setBusy(false);
+    if (guard)
+        setBusy(false);
 }
 
 void frmShare::share(Target target)
@@ -386,7 +391,11 @@ void frmShare::share(Target target)
         return;
     }
     setBusy(true);
+    // Each wait below lets the user close the dialog, which deletes it.
+    const platform::WaitGuard guard {this};
     QCoreApplication::processEvents();
+    if (!guard)
+        return;
     strShareMessage = txtStatus->Text();
 
     QString link;
@@ -395,6 +404,8 @@ void frmShare::share(Target target)
             link = state().shareLink;
     } else {
         link = collageLink();
+        if (!guard)
+            return;
     }
 
     if (!link.isEmpty()) {
@@ -418,11 +429,14 @@ void frmShare::share(Target target)
         }
     }
 
+    if (!guard)
+        return;
     if (target != Target::Skype)
         ShellDeleteFile(strResourcePath + QStringLiteral("index.html"), false);
     fraLoading->hide();
     QCoreApplication::processEvents();
-    setBusy(false);
+    if (guard)
+        setBusy(false);
 }
 
 QString frmShare::collageLink()
@@ -434,13 +448,26 @@ QString frmShare::collageLink()
     if (!oDropbox)
         return {};
     if (strDropboxLink.isEmpty()) {
-        if (!oDropbox->IsAuthoriseUserExist() && oDropbox->CreateAccount() != 1)
+        // The sign-in and the upload wait: the dialog may be closed (deleted)
+        // meanwhile, so the service is held here until its calls return.
+        const platform::WaitGuard guard {this};
+        std::unique_ptr<UploadService> service = std::move(oDropbox);
+        if (!service->IsAuthoriseUserExist() && service->CreateAccount() != 1) {
+            if (guard)
+                oDropbox = std::move(service);
             return {};
+        }
         QCoreApplication::processEvents();
+        if (!guard)
+            return {};
         const std::optional<QString> page = platform::TextFile::read(strResourcePath + QStringLiteral("IndexCollage.html"));
         WriteUnicodeTextFile(strResourcePath + QStringLiteral("index.html"), page.value_or(QString()));
-        strDropboxLink = oDropbox->UploadFolder(
+        const QString link = service->UploadFolder(
             state().fileName + QLatin1Char('\t') + strResourcePath + QStringLiteral("index.html"));
+        if (!guard)
+            return {};
+        oDropbox = std::move(service);
+        strDropboxLink = link;
     }
     return strDropboxLink;
 }

@@ -12,6 +12,7 @@
 #include "platform/Fonts.h"
 #include "platform/SkypeClient.h"
 #include "platform/Twips.h"
+#include "platform/WaitGuard.h"
 #include "platform/controls/ctFrame.h"
 #include "platform/controls/ctImage.h"
 
@@ -124,7 +125,11 @@ void frmSkype::Form_Activate()
 {
     oSkype = platform::SkypeClient::create();
     ctlUnicodeCombo1->hide();
+    // Closing the window during the waits below deletes it.
+    const platform::WaitGuard guard {this};
     QCoreApplication::processEvents();
+    if (!guard)
+        return;
     std::optional<QList<platform::SkypeClient::Contact>> contacts;
     if (oSkype->Attach(platform::SkypeClient::AttachTimeoutMs))
         contacts = oSkype->Friends();
@@ -135,6 +140,8 @@ void frmSkype::Form_Activate()
 
     ctlUnicodeCombo1->show();
     QCoreApplication::processEvents();
+    if (!guard)
+        return;
     ctlUnicodeCombo1->setStyle(1);
     ctlUnicodeCombo1->UserControlInitialize();
     ctlUnicodeCombo1->setForeColor(0x99593B);

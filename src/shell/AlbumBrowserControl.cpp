@@ -12,7 +12,7 @@ AlbumBrowserControl::Factory &factory()
 
 } // namespace
 
-void AlbumBrowserControl::setFactory(Factory maker)
+void AlbumBrowserControl::install(Factory maker)
 {
     factory() = std::move(maker);
 }

@@ -49,7 +49,7 @@ public:
     // when it goes; the control's widget is a child of parent (or the
     // control itself).
     using Factory = std::function<AlbumBrowserControl *(QWidget *parent)>;
-    static void setFactory(Factory factory);
+    static void install(Factory factory);
     // A new control, or nullptr when no maker is installed.
     static AlbumBrowserControl *create(QWidget *parent);
     // The control the main window holds, or nullptr while the main window is

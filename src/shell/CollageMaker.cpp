@@ -10,7 +10,7 @@ CollageMaker::Factory &factory()
 
 } // namespace
 
-void CollageMaker::setFactory(Factory maker)
+void CollageMaker::install(Factory maker)
 {
     factory() = std::move(maker);
 }

@@ -36,7 +36,7 @@ public:
 
     // The maker keeps what it makes for the run.
     using Factory = std::function<CollageMaker *()>;
-    static void setFactory(Factory factory);
+    static void install(Factory factory);
     // A new collage maker, or nullptr when no maker is installed.
     static CollageMaker *create();
 };

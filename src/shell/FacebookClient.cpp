@@ -10,7 +10,7 @@ FacebookClient::Factory &factory()
 
 } // namespace
 
-void FacebookClient::setFactory(Factory maker)
+void FacebookClient::install(Factory maker)
 {
     factory() = std::move(maker);
 }

@@ -74,7 +74,7 @@ public:
     // open: the client loads the stored account when it is made. The
     // composition root installs the maker; the client made stays its own.
     using Factory = std::function<FacebookClient *()>;
-    static void setFactory(Factory factory);
+    static void install(Factory factory);
     // A new client, or nullptr when no maker is installed.
     static FacebookClient *create();
 

@@ -11,7 +11,7 @@ HostCollage *HostCollage::instance()
     return current;
 }
 
-void HostCollage::setInstance(HostCollage *collage)
+void HostCollage::install(HostCollage *collage)
 {
     current = collage;
 }

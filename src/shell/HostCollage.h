@@ -21,5 +21,5 @@ public:
     // The implementation in force, or nullptr before one is installed.
     static HostCollage *instance();
     // Not owned; nullptr removes it.
-    static void setInstance(HostCollage *collage);
+    static void install(HostCollage *collage);
 };

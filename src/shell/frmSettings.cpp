@@ -27,6 +27,7 @@
 #include "platform/Settings.h"
 #include "platform/Shell.h"
 #include "platform/Twips.h"
+#include "platform/WaitGuard.h"
 #include "platform/controls/ctCheck.h"
 #include "platform/controls/ctFrame.h"
 #include "platform/controls/ctMeter.h"
@@ -151,14 +152,7 @@ void frmSettings::reject()
 platform::ZephButton frmSettings::commandButton(
     QWidget *parent, const QString &name, const QString &caption, int left, int top, int width, int height)
 {
-    const platform::CreatedControl made = DialogChrome::placeButton(
-        parent, name, DialogChrome::commandButtonBag(caption), left, top, width, height);
-    if (!made) {
-        if (!m_loadError)
-            m_loadError = made.error;
-        return {};
-    }
-    return platform::ZephButton(made.control);
+    return DialogChrome::placeCommandButton(parent, name, caption, left, top, width, height, m_loadError);
 }
 
 platform::ctCheck *frmSettings::checkBox(
@@ -850,8 +844,10 @@ bool frmSettings::btnAction_Click()
     }
 
     hide();
+    const platform::WaitGuard guard {this};
     QCoreApplication::processEvents();
-    close();
+    if (guard)
+        close();
     return true;
 }
 
@@ -866,8 +862,12 @@ void frmSettings::btnUpdate_Click()
         m_oFacebook->objCallerForm(this);
     // The stored friends and pages are not deleted here: the client replaces
     // them once the new lists have arrived, so a failed refresh loses nothing.
+    // Closing the window during the wait deletes it.
+    const platform::WaitGuard guard {this};
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
+    if (!guard)
+        return;
 
     setCommandButtonsEnabled(false);
     pbr1->show();
@@ -891,7 +891,10 @@ void frmSettings::m_oFacebook_AlbumUpdateCompleted()
         funcMessageDisplay(CustomMessage, InformationIcon, title, RefreshFailedMessage);
         return;
     }
+    const platform::WaitGuard guard {this};
     QCoreApplication::processEvents();
+    if (!guard)
+        return;
     // A save that fails keeps the window open; it must not stay half locked.
     if (!btnAction_Click())
         setMenuEnabled(true);

@@ -233,8 +233,8 @@ void Main()
     blnAlbumLoadDone = true;
 
     static LoadingHostWindow hostWindow;
-    HostWindow::setInstance(&hostWindow);
-    MainWindow::setInstance(&frmMain::mainWindowRole());
+    HostWindow::install(&hostWindow);
+    MainWindow::install(&frmMain::mainWindowRole());
     // A first probe that answered only after its wait can turn the program
     // online from here on; the last account check belongs to a start that
     // was online when it decided on the sign-in, or it would end a start

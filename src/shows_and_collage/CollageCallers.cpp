@@ -23,7 +23,7 @@ AlbumBrowserControl *albumBrowser()
 
 } // namespace
 
-void setHooks(const Hooks &given)
+void install(const Hooks &given)
 {
     hooks() = given;
 }

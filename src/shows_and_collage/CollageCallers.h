@@ -17,7 +17,7 @@ struct Hooks {
 };
 
 // Empty members go back to the main window's.
-void setHooks(const Hooks &hooks);
+void install(const Hooks &hooks);
 
 void albumBrowserEnableDisable(bool enable);
 void albumBrowserEnableDisableControls(bool enable);

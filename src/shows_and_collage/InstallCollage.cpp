@@ -21,12 +21,12 @@ void installCollageParts(std::function<clsFacebook *()> client)
         });
     }
     surface->setFacebookSource(client);
-    frmLoadCollage::setInstance(surface);
-    HostCollage::setInstance(surface);
-    CollageSurface::setInstance(surface);
+    frmLoadCollage::install(surface);
+    HostCollage::install(surface);
+    CollageSurface::install(surface);
     clsCollageMaker::setClientSource(client);
 
-    CollageMaker::setFactory([]() -> CollageMaker * {
+    CollageMaker::install([]() -> CollageMaker * {
         static clsCollageMaker *made = nullptr;
         // A later start-up (only tests make one) replaces the maker of the one before.
         if (made) {

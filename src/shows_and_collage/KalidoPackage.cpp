@@ -15,6 +15,7 @@
 #include "facebook/frmPhotoUpload.h"
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
+#include "foundation/GiveBack.h"
 #include "foundation/ImageHelpers.h"
 #include "foundation/ModalDialog.h"
 #include "foundation/ModalHold.h"
@@ -182,25 +183,30 @@ void KalidoPackage::finishWithError()
 
 void KalidoPackage::CreateKalidoPackage(const QString &gameFormat)
 {
+    // The browser comes to us disabled; every way out gives it back and
+    // stops the progress timer.
+    GiveBack giveBack([this] {
+        m_host.EnableDisable(true);
+        m_host.DisableTimer();
+    });
     const QList<QStringList> rows = m_host.photoTable();
     if (rows.size() < KalidoShow::photosNeeded(gameFormat)) {
         message(MemoryMinimum);
-        m_host.EnableDisable(true);
-        m_host.DisableTimer();
         return;
     }
 
     const QString stem = KalidoShow::stem(gameFormat);
     const bool slideshow = KalidoShow::isSlideshow(gameFormat);
     KalidoOptions options = KalidoOptions::fromOptionCache();
-    if (!customise(options, gameFormat.isEmpty()))
+    if (!customise(options, gameFormat.isEmpty())) {
+        // The cancelled dialog gave the browser back and leaves the timer be.
+        giveBack.handOver();
         return;
+    }
 
     const QString ravo = KalidoFiles::ravoFolder();
     if (ravo.isEmpty()) {
         message(FolderMissing);
-        m_host.EnableDisable(true);
-        m_host.DisableTimer();
         return;
     }
     const QString folder = KalidoShow::outputFolder(GetSpecialFolderPath(CSIDL_DESKTOP), gameFormat, TimeStamp());
@@ -248,8 +254,6 @@ void KalidoPackage::CreateKalidoPackage(const QString &gameFormat)
     if (!playerPresent) {
         if (!QDir().mkpath(folder)) {
             message(FolderMissing);
-            m_host.EnableDisable(true);
-            m_host.DisableTimer();
             return;
         }
         copyInto(strResourcePath + stem + QStringLiteral(".exe"), folder, filesOk);
@@ -296,8 +300,8 @@ void KalidoPackage::CreateKalidoPackage(const QString &gameFormat)
         }
     }
 
-    m_host.EnableDisable(true);
-    m_host.DisableTimer();
+    // The browser is free again before the player starts or a failure is told.
+    giveBack.now();
     if (!link.isEmpty())
         return;
     if (!filesOk) {
@@ -340,20 +344,20 @@ void KalidoPackage::ctLocalDropMenu_ItemClick(const QString &itemText)
 
 void KalidoPackage::GetLocalPhotos(const QString &strGameFormat, const QString &sTSVFileList)
 {
+    // The menu disabled the browser; every way out gives it back, except
+    // where a job that gives it back itself carries on.
+    GiveBack giveBack([this] { m_host.EnableDisable(true); });
     QString answer = sTSVFileList;
     if (answer.isEmpty()) {
         QFileDialog dialog(m_host.dialogParent());
         answer = KalidoFiles::dialogAnswer(dialog, QStringLiteral("Select Photos"), false);
     }
     const QStringList chosen = KalidoFiles::splitAnswer(answer);
-    if (chosen.isEmpty()) {
-        m_host.EnableDisable(true);
+    if (chosen.isEmpty())
         return;
-    }
     const QString upper = strGameFormat.toUpper();
     if (upper == QLatin1String("MEMORY") && chosen.size() < 12) {
         message(MemoryMinimum);
-        m_host.EnableDisable(true);
         return;
     }
     QStringList photos;
@@ -363,38 +367,42 @@ void KalidoPackage::GetLocalPhotos(const QString &strGameFormat, const QString &
     }
     if (photos.isEmpty()) {
         numberedMessage(114);
-        m_host.EnableDisable(true);
         return;
     }
 
     if (upper == QLatin1String("COLLAGE")) {
         ProgramRandom::ArrayShuffle(photos);
         // The collage job gives the album browser back when it ends.
-        if (objCollageMaker)
+        if (objCollageMaker) {
+            giveBack.handOver();
             objCollageMaker->MakeCollageForLocalPhotos(photos);
-        else
-            m_host.EnableDisable(true);
+        }
     } else if (upper == QLatin1String("ORDER")) {
         PrintOrderWindow::show(photos.join(QLatin1Char('\t')));
-        m_host.EnableDisable(true);
     } else {
         ProgramRandom::ArrayShuffle(photos);
+        giveBack.handOver();
         CreateLocalKalido(photos, strGameFormat);
     }
 }
 
 void KalidoPackage::CreateLocalKalido(QStringList photos, const QString &gameFormat)
 {
+    GiveBack giveBack([this] {
+        m_host.EnableDisable(true);
+        m_host.DisableTimer();
+    });
     const QString stem = KalidoShow::stem(gameFormat);
     KalidoOptions options = KalidoOptions::fromOptionCache();
-    if (!customise(options, KalidoShow::isSlideshow(gameFormat)))
+    if (!customise(options, KalidoShow::isSlideshow(gameFormat))) {
+        // The cancelled dialog gave the browser back and leaves the timer be.
+        giveBack.handOver();
         return;
+    }
 
     const QString ravo = KalidoFiles::ravoFolder();
     if (ravo.isEmpty()) {
         message(FolderMissing);
-        m_host.EnableDisable(true);
-        m_host.DisableTimer();
         return;
     }
     m_host.setProgressCaption(KalidoShow::progressCaption(gameFormat));
@@ -416,8 +424,7 @@ void KalidoPackage::CreateLocalKalido(QStringList photos, const QString &gameFor
         m_host.setProgressValue(int(i + 1));
         QCoreApplication::processEvents();
     }
-    m_host.EnableDisable(true);
-    m_host.DisableTimer();
+    giveBack.now();
     m_host.hideProgress();
     m_host.activityHold().release();
     text += KalidoShow::tail();

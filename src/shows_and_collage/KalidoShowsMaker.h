@@ -5,5 +5,5 @@
 #include "album_browser/KalidoShows.h"
 
 // The album browser's Kalido shows made of a KalidoPackage; installed with
-// KalidoShows::setMaker.
+// KalidoShows::install.
 std::unique_ptr<KalidoShows> makeKalidoShows(KalidoHost &host);

@@ -675,6 +675,9 @@ void frmCollageAddText::okOrPrint(bool print)
 {
     WBCollage->ClearSelection();
     QCoreApplication::processEvents();
+    // Cancelled meanwhile: the user's close stands.
+    if (m_closing)
+        return;
     if (OptionCache.blnShareDropbox && !blnOnline) {
         FoundationWindows::instance().showInternetNotice();
         return;
@@ -701,6 +704,8 @@ void frmCollageAddText::ApplyCollageSettings()
     m_maker.setPhotoInCollageCount(n);
     WBCollage->setText(WBCollage->Text());
     QCoreApplication::processEvents();
+    if (m_closing)
+        return;
     blnLastCollageUpload = OptionCache.blnShareDropbox;
     m_maker.IsUploadFacebook(OptionCache.blnShareDropbox);
     m_maker.IsSetWallpaper(chkSetWallpaper->Value() == 1);

@@ -225,14 +225,7 @@ void frmKalidoSetting::Load(KalidoOptions &values, bool blnExpand)
 platform::ZephButton frmKalidoSetting::commandButton(
     QWidget *parent, const QString &name, const QString &caption, int left, int top, int width, int height)
 {
-    const platform::CreatedControl made = DialogChrome::placeButton(
-        parent, name, DialogChrome::commandButtonBag(caption), left, top, width, height);
-    if (!made) {
-        if (!m_loadError)
-            m_loadError = made.error;
-        return {};
-    }
-    return platform::ZephButton(made.control);
+    return DialogChrome::placeCommandButton(parent, name, caption, left, top, width, height, m_loadError);
 }
 
 void frmKalidoSetting::fill(const KalidoOptions &values, bool blnExpand)

@@ -60,7 +60,7 @@ frmLoadCollage *frmLoadCollage::instance()
     return current;
 }
 
-void frmLoadCollage::setInstance(frmLoadCollage *surface)
+void frmLoadCollage::install(frmLoadCollage *surface)
 {
     current = surface;
 }

@@ -106,7 +106,7 @@ public:
 
     // The implementation the program installed, or nullptr.
     static frmLoadCollage *instance();
-    static void setInstance(frmLoadCollage *surface);
+    static void install(frmLoadCollage *surface);
 
 private:
     void Timer2_Timer();

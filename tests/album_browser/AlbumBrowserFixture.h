@@ -90,7 +90,7 @@ protected:
         OptionCache.sTheme = QStringLiteral("Classic");
         windows.install();
         CountingUploadService::made = 0;
-        UploadService::setFactory([] {
+        UploadService::install([] {
             ++CountingUploadService::made;
             return std::make_unique<CountingUploadService>();
         });
@@ -105,7 +105,7 @@ protected:
         host = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         client.reset();
-        UploadService::setFactory({});
+        UploadService::install({});
         testsupport::RecordingWindows::uninstall();
         delete objConnection;
         objConnection = nullptr;

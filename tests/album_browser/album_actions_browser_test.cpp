@@ -146,22 +146,24 @@ protected:
         blnThemeChanged = false;
         blnSkipRefreshNotice = true;
         intModalDialogCount = 0;
-        AlbumActions::ViewKalido = [this](const QString &a, const QString &p, const QString &g) {
+        AlbumActions::Roads roads;
+        roads.ViewKalido = [this](const QString &a, const QString &p, const QString &g) {
             calls << QStringLiteral("ViewKalido(%1,%2,%3)").arg(a, p, g);
         };
-        AlbumActions::DownloadAlbum = [this](const QString &a, const QString &p) {
+        roads.DownloadAlbum = [this](const QString &a, const QString &p) {
             calls << QStringLiteral("DownloadAlbum(%1,%2)").arg(a, p);
         };
-        AlbumActions::RequestTaggedPhotosForCollage = [this](const QString &owner) {
+        roads.RequestTaggedPhotosForCollage = [this](const QString &owner) {
             calls << QStringLiteral("RequestTaggedPhotosForCollage(%1)").arg(owner);
         };
-        AlbumActions::TimedNotice = [this](const QString &text, const QString &, int seconds) {
+        roads.TimedNotice = [this](const QString &text, const QString &, int seconds) {
             calls << QStringLiteral("notice:%1:").arg(seconds) + text;
         };
-        AlbumActions::Clock = [] { return Now; };
+        roads.Clock = [] { return Now; };
+        AlbumActions::install(std::move(roads));
         collage = std::make_unique<RecordingCollageMaker>(calls);
         objCollageMaker = collage.get();
-        AlbumViewerWindow::setInstance(&viewer);
+        AlbumViewerWindow::install(&viewer);
         previousOpen = platform::Shell::setOpenHandler([this](const QUrl &url) {
             opened << url.toString();
             return true;
@@ -172,14 +174,10 @@ protected:
         for (const QPointer<QTimer> &timer : std::exchange(menuTimers(), {}))
             delete timer.data();
         platform::Shell::setOpenHandler(previousOpen);
-        AlbumViewerWindow::setInstance(nullptr);
+        AlbumViewerWindow::install(nullptr);
         objCollageMaker = nullptr;
-        AlbumActions::ViewKalido = {};
-        AlbumActions::DownloadAlbum = {};
-        AlbumActions::RequestTaggedPhotosForCollage = {};
-        AlbumActions::TimedNotice = {};
-        AlbumActions::Clock = {};
-        FriendsGrid::setFactory({});
+        AlbumActions::install({});
+        FriendsGrid::install({});
         AlbumBrowserTest::TearDown();
         blnEmptyListing = false;
     }
@@ -308,7 +306,9 @@ TEST_F(AlbumActionsTest, DispatcherRefusesAsTheFlagsSay)
     EXPECT_TRUE(blnBusy);
     EXPECT_FALSE(ctl.blnTaggedMode);
     // Without the show maker, or outside the online views, nothing starts and the interface comes back.
-    AlbumActions::ViewKalido = {};
+    AlbumActions::Roads withoutShows = AlbumActions::roads();
+    withoutShows.ViewKalido = {};
+    AlbumActions::install(std::move(withoutShows));
     blnBusy = false;
     ctl.odoc_onclick(QStringLiteral("albuA"));
     EXPECT_FALSE(blnBusy);
@@ -668,7 +668,7 @@ TEST_F(AlbumActionsTest, ProgressCloseStopsWithoutAskingAndReleasesOnce)
 
 TEST_F(AlbumActionsTest, RefreshGuardsViewsAndTheGrid)
 {
-    FriendsGrid::setFactory([](QWidget *parent) { return new RecordingGrid(parent); });
+    FriendsGrid::install([](QWidget *parent) { return new RecordingGrid(parent); });
     answerWith(abtest::ownerAnswer(Owner, 1, 3));
     ctlFriendAlbum &ctl = makeControl();
     ASSERT_TRUE(waitForQueries(1));
@@ -751,7 +751,7 @@ class FriendsGridTest : public AlbumActionsTest {
 protected:
     ctlFriendsGrid &grid()
     {
-        FriendsGrid::setFactory([](QWidget *parent) {
+        FriendsGrid::install([](QWidget *parent) {
             auto *made = new ctlFriendsGrid(parent);
             made->setPageWaitLimit(kLimitMs);
             return made;

@@ -3,7 +3,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QWebEngineView>
 
 #include "foundation/ctlUnicodeCombo.h"
@@ -88,6 +90,21 @@ TEST_F(AlbumBrowserTest, OnlineSetUpWaitsThenAsksForTheAlbumsOfAllFriends)
     EXPECT_TRUE(ctl.lblAlbumCount->text().startsWith(QStringLiteral("Showing Albums: ")));
     EXPECT_FALSE(QFile::exists(strDataPath + QStringLiteral("HTMLText/a.html"))) << "the skeleton is deleted";
     EXPECT_EQ(fb().fqlRequests().size(), 1);
+}
+
+// The browser deleted in the first wait of its set-up (the owner list's
+// change lets events run): nothing runs on the freed control after it.
+TEST_F(AlbumBrowserTest, DeletedWhileItsSetUpWaitsLeavesNothingBehind)
+{
+    ctlFriendAlbum &ctl = makeControl(false);
+    QPointer<ctlFriendAlbum> alive(&ctl);
+    QTimer::singleShot(0, &ctl, [this] {
+        delete control;
+        control = nullptr;
+    });
+    ctl.UserControlInitialize();
+    EXPECT_FALSE(alive);
+    EXPECT_TRUE(fb().fqlRequests().isEmpty()) << "a control that is gone asks for no albums";
 }
 
 TEST_F(AlbumBrowserTest, OfflineSetUpShowsTheNoticeAndAsksNothing)

@@ -97,10 +97,10 @@ protected:
     {
         FacebookTest::SetUp();
         notices.install();
-        AlbumViewerWindow::setInstance(&frmWebSlideShow::viewerWindow());
-        ImagePreview::setInstance(&preview);
-        FacebookMainForm::setInstance(&mainWindow);
-        MainWindow::setInstance(&mainWindow);
+        AlbumViewerWindow::install(&frmWebSlideShow::viewerWindow());
+        ImagePreview::install(&preview);
+        FacebookMainForm::install(&mainWindow);
+        MainWindow::install(&mainWindow);
         platform::ShowPlayer::setStarter([this](const QString &program, const QStringList &arguments) {
             starts << (QStringList {program} + arguments);
             return playerPresent;
@@ -120,7 +120,7 @@ protected:
         frmWebSlideShow::folderPicker = BrowseForFolder;
         frmWebSlideShow::pageWaitMs = 30000;
         platform::ShowPlayer::setStarter({});
-        ImagePreview::setInstance(nullptr);
+        ImagePreview::install(nullptr);
         FacebookTest::TearDown();
     }
 

@@ -165,12 +165,12 @@ protected:
             opened << url.toLocalFile();
             return true;
         });
-        DropboxPrompt::setRunner([this](const QString &format) {
+        DropboxPrompt::install([this](const QString &format) {
             prompts << format;
             blnUploadToDropbox = promptUpload;
             blnShareDropboxLink = promptShare;
         });
-        ShareDialog::setRunner([this](const ShareRequest &request) { shared << request.ShareLink + "|" + request.GameFormat; });
+        ShareDialog::install([this](const ShareRequest &request) { shared << request.ShareLink + "|" + request.GameFormat; });
         OptionCache.sTheme = "Classic";
         blnRememberHeaderFooter = false;
         RememberedHeaderFooter = HeaderFooterSettings();
@@ -184,8 +184,8 @@ protected:
         exporter.reset();
         client.reset();
         platform::Shell::setOpenHandler(previousOpen);
-        DropboxPrompt::setRunner({});
-        ShareDialog::setRunner({});
+        DropboxPrompt::install({});
+        ShareDialog::install({});
         testsupport::RecordingWindows::uninstall();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete objConnection;

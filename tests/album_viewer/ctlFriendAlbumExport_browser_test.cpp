@@ -44,7 +44,7 @@ protected:
     {
         AlbumBrowserTest::SetUp();
         ewindows.install();
-        WebAlbumExporter::setFactory([](WebAlbumExportHost &host) -> std::unique_ptr<WebAlbumExporter> {
+        WebAlbumExporter::install([](WebAlbumExportHost &host) -> std::unique_ptr<WebAlbumExporter> {
             return std::make_unique<WebAlbumExport>(host);
         });
         previousOpen = platform::Shell::setOpenHandler([this](const QUrl &url) {
@@ -63,10 +63,10 @@ protected:
 
     void TearDown() override
     {
-        HeaderFooterDialog::setRunner({});
+        HeaderFooterDialog::install({});
         platform::Shell::setOpenHandler(previousOpen);
         AlbumBrowserTest::TearDown();
-        WebAlbumExporter::setFactory({});
+        WebAlbumExporter::install({});
     }
 
     // The control on the albums of all friends, and one album it shows
@@ -139,7 +139,7 @@ TEST_F(ControlExportTest, CreateWebPageExportsTheClickedAlbumAndKeepsACopy)
     // The control's export members reach the export the handler then runs:
     // the header dialog's answer through HeaderFooter, then a Let.
     HeaderFooterSettings handed;
-    HeaderFooterDialog::setRunner([&handed](HeaderFooterParent &parent, const HeaderFooterSettings &initial) {
+    HeaderFooterDialog::install([&handed](HeaderFooterParent &parent, const HeaderFooterSettings &initial) {
         handed = initial;
         HeaderFooterSettings edited = initial;
         edited.StrFooterText = QStringLiteral("Made for the family");
@@ -258,7 +258,7 @@ TEST_F(ControlExportTest, ABrokenPhotoAnswerShows602AndGivesTheInterfaceBack)
 
 TEST_F(ControlExportTest, WithoutAnExportInstalledTheInterfaceComesBack)
 {
-    WebAlbumExporter::setFactory({});
+    WebAlbumExporter::install({});
     testsupport::FacebookAlbum album;
     ctlFriendAlbum &ctl = shownAlbum(1, album);
     ASSERT_FALSE(album.aid.isEmpty());

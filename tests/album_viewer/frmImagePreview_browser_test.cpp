@@ -53,7 +53,7 @@ protected:
     {
         frmImagePreview::unload();
         frmImagePreview::setPrintRunner({});
-        PrintOrderWindow::setRunner({});
+        PrintOrderWindow::install({});
         testsupport::RecordingWindows::uninstall();
     }
 
@@ -171,7 +171,7 @@ TEST_F(ImagePreviewTest, PrintMenuOfflineShowsTheNoticeAndPrintsNothing)
     int printed = 0;
     frmImagePreview::setPrintRunner([&](platform::BrowserHost &, QWidget *) { ++printed; });
     bool ordered = false;
-    PrintOrderWindow::setRunner([&](const QString &) { ordered = true; });
+    PrintOrderWindow::install([&](const QString &) { ordered = true; });
     preview.ctPrintMenu->Clear();
     preview.ctPrintMenu->AddItem(" Order Prints On Orvanto", 1);
     preview.ctPrintMenu->AddItem(" Local", 2);
@@ -235,7 +235,7 @@ TEST_F(ImagePreviewTest, OrderingAPrintHandsOnlyAWholePhotoOnAndRemovesTemp)
         preview.LoadImagePreview("h", c.url, "c");
         QString handed;
         bool existed = false;
-        PrintOrderWindow::setRunner([&](const QString &files) {
+        PrintOrderWindow::install([&](const QString &files) {
             handed = files;
             existed = QFile::exists(files);
         });

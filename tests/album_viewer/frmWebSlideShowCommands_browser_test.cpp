@@ -46,7 +46,7 @@ protected:
     {
         ViewerTest::SetUp();
         answering.install();
-        PrintOrderWindow::setRunner([this](const QString &list) {
+        PrintOrderWindow::install([this](const QString &list) {
             handedOn << list;
             const QStringList files = list.split('\t');
             for (const QString &file : files)
@@ -67,7 +67,7 @@ protected:
     void TearDown() override
     {
         platform::Shell::setOpenHandler(previousOpen);
-        PrintOrderWindow::setRunner({});
+        PrintOrderWindow::install({});
         ViewerTest::TearDown();
     }
 
@@ -306,7 +306,7 @@ TEST_F(ViewerCommandsTest, ShowNextShowAllAndViewAsThumbnails)
 TEST_F(ViewerCommandsTest, ShowNextLeavesTheKeyboardInTheViewer)
 {
     FoundationDialogs dialogs;
-    FoundationWindows::setInstance(&dialogs);
+    FoundationWindows::install(&dialogs);
     QWidget behind;
     behind.setWindowTitle(QStringLiteral("main window"));
     behind.show();

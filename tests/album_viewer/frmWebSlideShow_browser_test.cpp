@@ -314,10 +314,10 @@ TEST_F(frmWebSlideShowTest, ClosingClosesThePreviewAndGivesTheMainWindowBack)
 TEST_F(frmWebSlideShowTest, ClosingWhileThePreviewWaitsForItsPhotoLeavesNoWindow)
 {
     ImagePreviewWindow realPreview;
-    ImagePreview::setInstance(&realPreview);
+    ImagePreview::install(&realPreview);
     const auto restore = qScopeGuard([this] {
         frmImagePreview::unload();
-        ImagePreview::setInstance(&preview);
+        ImagePreview::install(&preview);
     });
     server.route("GET", "/stall/big.jpg", testsupport::FakeResponse::bytes(200, QByteArray(100, 'x'), "image/jpeg"));
     server.setFault("GET", "/stall/big.jpg", testsupport::FakeFault::delay(4000));
@@ -402,7 +402,7 @@ TEST_F(frmWebSlideShowTest, HeaderFooterStartsFromTheViewersValuesAndTakesTheDia
     EXPECT_EQ(window.StrFooterAlign, "Center");
 
     HeaderFooterSettings seen;
-    HeaderFooterDialog::setRunner([&](HeaderFooterParent &parent, const HeaderFooterSettings &initial) {
+    HeaderFooterDialog::install([&](HeaderFooterParent &parent, const HeaderFooterSettings &initial) {
         seen = initial;
         HeaderFooterSettings chosen = initial;
         chosen.StrHeaderLine1 = "Mine";
@@ -411,7 +411,7 @@ TEST_F(frmWebSlideShowTest, HeaderFooterStartsFromTheViewersValuesAndTakesTheDia
     });
     window.blnHeaderFooterCancel = true;
     window.HeaderFooter();
-    HeaderFooterDialog::setRunner({});
+    HeaderFooterDialog::install({});
     EXPECT_EQ(seen.StrHeaderLine1, "Ann's Photos - Trip");
     EXPECT_EQ(seen.lngHeaderForeColor, 0x808080);
     EXPECT_EQ(window.StrHeaderLine1, "Mine");

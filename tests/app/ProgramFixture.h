@@ -32,7 +32,7 @@ protected:
         installProgramParts();
         // The album browser brings the web engine, which these tests (run
         // under the sanitizers too) leave out; it is tried on its own.
-        AlbumBrowserControl::setFactory({});
+        AlbumBrowserControl::install({});
     }
 
     void TearDown() override
@@ -40,7 +40,7 @@ protected:
         // Answers still on their way must not reach the next test.
         shelltest::endServerTalk(server);
         shelltest::resetProgramState();
-        FacebookMainForm::setInstance(nullptr);
+        FacebookMainForm::install(nullptr);
         platform::SecretProtector::resetForTesting();
     }
 

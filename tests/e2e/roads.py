@@ -456,11 +456,17 @@ def order_prints(d):
     if d.shots:
         with open(os.path.join(d.shots, "cart-hand-off.txt"), "w") as f:
             f.write(cart + "\n")
-    d.step("close the album viewer")
+    d.step("the album viewer has the keyboard again, by itself")
     viewer = d.window(re.compile(r"^Photos - \(\d+\)$"), what="the album viewer after the order")
-    # The viewer ends up behind the main window (which stays disabled while
-    # the viewer is open); the user brings it back with the window manager.
-    ui.activate(r"^Photos - \(")
+
+    def active_title():
+        return subprocess.run(["xdotool", "getactivewindow", "getwindowname"], capture_output=True, text=True,
+                              timeout=20).stdout.strip()
+    # Neither the main window behind it (disabled while the viewer is open)
+    # nor nothing: the viewer has no task-bar entry to bring it back.
+    ui.wait_for("the album viewer as the active window",
+                lambda: re.search(r"^Photos - \(", active_title()), 10)
+    d.step("close the album viewer")
     close = d.buttons(viewer, area=(viewer.rect[2] - 40, 0, 40, 30))
     ui.click(close[-1])
     d.gone(viewer)

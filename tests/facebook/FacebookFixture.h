@@ -144,16 +144,16 @@ protected:
         ASSERT_NE(objConnection, nullptr);
         blnViewerAlbumSwitch = false;
         windows.install();
-        AlbumViewerWindow::setInstance(&viewer);
+        AlbumViewerWindow::install(&viewer);
     }
 
     void TearDown() override
     {
         client.reset();
-        FacebookMainForm::setInstance(nullptr);
-        MainWindow::setInstance(nullptr);
+        FacebookMainForm::install(nullptr);
+        MainWindow::install(nullptr);
         testsupport::RecordingWindows::uninstall();
-        AlbumViewerWindow::setInstance(nullptr);
+        AlbumViewerWindow::install(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete objConnection;
         objConnection = nullptr;

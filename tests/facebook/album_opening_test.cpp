@@ -37,8 +37,8 @@ protected:
     // What the print-order action does before it asks for an album.
     clsFacebook &clientOpeningFromTheMainWindow()
     {
-        FacebookMainForm::setInstance(&mainWindow);
-        MainWindow::setInstance(&mainWindow);
+        FacebookMainForm::install(&mainWindow);
+        MainWindow::install(&mainWindow);
         clsFacebook &client = signedInClient();
         client.objCallerForm(&mainWindow);
         blnAlbumLoadDone = false;

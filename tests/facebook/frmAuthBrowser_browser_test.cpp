@@ -24,6 +24,7 @@
 #include "foundation/HostWindow.h"
 #include "foundation/ModalDialog.h"
 #include "platform/BrowserHost.h"
+#include "platform/DefaultInstance.h"
 #include "platform/Settings.h"
 #include "support/RecordingWindows.h"
 #include "support/fake_services/FacebookService.h"
@@ -96,7 +97,7 @@ protected:
     void TearDown() override
     {
         testsupport::RecordingWindows::uninstall();
-        HostWindow::setInstance(nullptr);
+        HostWindow::install(nullptr);
     }
 
     static QString setting(const char *key) { return platform::Settings::value(QString::fromLatin1(key)); }
@@ -421,7 +422,7 @@ TEST_P(SignInWindowModes, ShowsTheBannerAndHandsBackTheCurrentPageWhenClosed)
 {
     testsupport::facebook(server).setSignInMode(FacebookSignIn::Stay);
     HostIcon host;
-    HostWindow::setInstance(&host);
+    HostWindow::install(&host);
     frmAuthBrowser &window = facebookSignIn();
     window.setIsGoogleAuth(GetParam().mode == Mode::Google);
     window.setIsDropBoxAuth(GetParam().mode == Mode::Dropbox);
@@ -581,6 +582,30 @@ TEST_F(SignInWindowTest, TheCloseButtonOnlyClosesTheWindowOutsideFacebookMode)
     window.setIsGoogleAuth(true);
     whenLoaded([](frmAuthBrowser &shown) { clickClose(shown); });
     showModal();
+
+    EXPECT_FALSE(frmAuthBrowser::isLoaded());
+    EXPECT_EQ(strAuthResult, QStringLiteral("Log In | Facebook"));
+    EXPECT_FALSE(blnAuthBrowserOpen);
+}
+
+} // namespace
+
+namespace {
+
+// The window's cancel lets events run while it unloads; a window deleted
+// then (as its owner's unload does) must not be touched again, and the
+// sign-in still hands back what the window showed.
+TEST_F(SignInWindowTest, DeletedWhileItsCancelWaitsLeavesNoWindow)
+{
+    testsupport::facebook(server).setSignInMode(FacebookSignIn::Stay);
+    frmAuthBrowser &window = facebookSignIn();
+    window.setIsGoogleAuth(true);
+    whenLoaded([](frmAuthBrowser &shown) {
+        QTimer::singleShot(0, [] { platform::DefaultInstance<frmAuthBrowser>::unload(); });
+        shown.reject();
+    });
+    showModal();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     EXPECT_FALSE(frmAuthBrowser::isLoaded());
     EXPECT_EQ(strAuthResult, QStringLiteral("Log In | Facebook"));

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -29,7 +30,16 @@ using testsupport::FacebookAccount;
 
 namespace {
 
-using UploadWindows = fbtest::RecordingWindows;
+class UploadWindows : public fbtest::RecordingWindows {
+public:
+    void showDoneNotice() override
+    {
+        RecordingWindows::showDoneNotice();
+        if (onDone)
+            onDone();
+    }
+    std::function<void()> onDone;
+};
 
 QByteArray png(const QColor &colour)
 {
@@ -318,6 +328,38 @@ TEST_F(PhotoUploadTest, PhotosThatDidNotArriveAreToldInsteadOfDone)
     EXPECT_EQ(uploadWindows.texts[0],
         "These Photos could not be uploaded to Facebook:\n\ngone.png: The file could not be read.");
     EXPECT_EQ(uploadWindows.calls.last(), "message:999:48");
+}
+
+// The dialog deleted while it lets events run: while the
+// photos start, or as "Done!" shows before the dialog closes itself. Nothing
+// runs on the freed dialog and none is left open.
+TEST_F(PhotoUploadTest, ClosingWhileAWaitRunsLeavesNoDialog)
+{
+    clsFacebook &client = signedInClient();
+    enum class When { WhilePhotosStart, AsDoneShows };
+    for (const When when : {When::WhilePhotosStart, When::AsDoneShows}) {
+        SCOPED_TRACE(int(when));
+        uploadWindows.calls.clear();
+        const auto closeLater = [] {
+            QTimer::singleShot(0, [] {
+                // Deleted outright, as its owner's unload does: a close
+                // alone defers the deletion past the waits.
+                if (frmPhotoUpload::isLoaded())
+                    delete &frmPhotoUpload::instance();
+            });
+        };
+        uploadWindows.onDone = when == When::AsDoneShows ? std::function<void()>(closeLater) : nullptr;
+        frmPhotoUpload &dialog = open(client, pick(3));
+        showAndDo(dialog, [&](frmPhotoUpload &shown) {
+            if (when == When::WhilePhotosStart)
+                closeLater();
+            clickUpload(shown);
+        });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(frmPhotoUpload::isLoaded());
+        EXPECT_EQ(uploadWindows.calls.contains("done"), when == When::AsDoneShows);
+    }
+    uploadWindows.onDone = nullptr;
 }
 
 TEST_F(PhotoUploadTest, LooksAsDesigned)

@@ -49,7 +49,7 @@ TEST_F(RefreshTest, StoresAThousandFriendsAndTwoHundredPages)
 
     clsFacebook &client = signedInClient();
     client.objCallerForm(&host);
-    FacebookMainForm::setInstance(&mainForm);
+    FacebookMainForm::install(&mainForm);
     const qint64 before = localMinutesSince1970(QDateTime::currentDateTime()) - 86400;
     client.GetFBUserDetailsNew(true);
     ASSERT_TRUE(waitForEvent("AlbumUpdateCompleted", 30000));
@@ -189,7 +189,7 @@ TEST_F(RefreshTest, StartUpModeRunsWholeBeforeItReturns)
     fb().useSmallDataSet();
     clsFacebook &client = signedInClient();
     client.objCallerForm(&host);
-    FacebookMainForm::setInstance(&mainForm);
+    FacebookMainForm::install(&mainForm);
     client.GetFBUserDetailsNew(false);
 
     EXPECT_EQ(events, QStringList({"StatusChange", "StatusChange", "AlbumUpdateCompleted"}));

@@ -42,7 +42,7 @@ protected:
     void SetUp() override { installFoundationWindows(); }
     void TearDown() override
     {
-        FoundationWindows::setInstance(nullptr);
+        FoundationWindows::install(nullptr);
         frmSck::Unload();
         frmEditMsgAutoClose::setMsgType(0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -105,7 +105,7 @@ TEST_F(FoundationDialogsTest, MessageBoxAndNoticesReachTheirWindows)
 
 TEST(FoundationWindowsDefault, ShowsNothingBeforeInstallation)
 {
-    FoundationWindows::setInstance(nullptr);
+    FoundationWindows::install(nullptr);
     ModalDriver driver;
     driver.observe();
     QString title;
@@ -142,7 +142,7 @@ TEST(HostWindowIcon, WindowsTakeTheHostsIconElseTheApplications)
     FakeHost host;
     host.m_icon = QIcon(hostPicture);
 
-    HostWindow::setInstance(&host);
+    HostWindow::install(&host);
     EXPECT_EQ(frmSck::instance().windowIcon().cacheKey(), host.m_icon.cacheKey());
     frmSck::Unload();
 
@@ -150,7 +150,7 @@ TEST(HostWindowIcon, WindowsTakeTheHostsIconElseTheApplications)
     host.m_icon = QIcon();
     EXPECT_EQ(frmSck::instance().windowIcon().cacheKey(), appIcon.cacheKey());
     frmSck::Unload();
-    HostWindow::setInstance(nullptr);
+    HostWindow::install(nullptr);
     EXPECT_EQ(frmSck::instance().windowIcon().cacheKey(), appIcon.cacheKey());
     frmSck::Unload();
     QApplication::setWindowIcon(previousAppIcon);

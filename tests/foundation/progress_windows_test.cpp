@@ -79,9 +79,9 @@ protected:
     void SetUp() override
     {
         reset();
-        HostWindow::setInstance(&host);
-        CollageSurface::setInstance(&host);
-        MainWindow::setInstance(&host);
+        HostWindow::install(&host);
+        CollageSurface::install(&host);
+        MainWindow::install(&host);
     }
 
     void TearDown() override
@@ -92,9 +92,9 @@ protected:
         frmProgress::setShowCancel(false);
         frmProgressBar::setStrParentForm(QString());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        HostWindow::setInstance(nullptr);
-        CollageSurface::setInstance(nullptr);
-        MainWindow::setInstance(nullptr);
+        HostWindow::install(nullptr);
+        CollageSurface::install(nullptr);
+        MainWindow::install(nullptr);
         reset();
     }
 
@@ -353,8 +353,8 @@ TEST_F(ProgressWindowTest, WatchdogFiresOnTheTickAfterTheConnectionDropsAndOnlyO
 
 TEST_F(ProgressWindowTest, WatchdogWithoutHostOrMainWindowStillClosesTheWindow)
 {
-    CollageSurface::setInstance(nullptr);
-    MainWindow::setInstance(nullptr);
+    CollageSurface::install(nullptr);
+    MainWindow::install(nullptr);
     frmProgressBar::instance().Show();
     frmProgressBar::setStrParentForm(QStringLiteral("MAIN"));
     frmProgressBar::instance().Timer1->setInterval(10);

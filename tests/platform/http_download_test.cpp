@@ -9,6 +9,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 using platform::DownloadToFile;
 using testsupport::contentOf;
@@ -191,6 +194,93 @@ TEST(DownloadToFile, FetchAheadIsWrittenOnlyInItsTurnAndOnlyOnce)
     ASSERT_TRUE(finished.wait(5000));
     EXPECT_EQ(server.requestCount(), 4) << "an aborted fetch ahead is not reused";
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+// The body check decides from memory before anything is written: a body that
+// fails it leaves no file, new or old, and finishes as a failure. A passing
+// body goes straight into a target that was not there, and replaces one that
+// was; either way nothing else is left beside it.
+TEST(DownloadToFile, TheBodyCheckDecidesBeforeAnythingIsWritten)
+{
+    struct Case {
+        const char *name;
+        bool passes;
+        bool targetThere;
+    };
+    for (const Case c : {Case {"passes, new target", true, false}, Case {"passes, target there", true, true},
+             Case {"fails, new target", false, false}, Case {"fails, target there", false, true}}) {
+        SCOPED_TRACE(c.name);
+        FakeServer server;
+        QTemporaryDir folder;
+        server.route("GET", "/photo.jpg", FakeResponse::bytes(200, "photo bytes", "image/jpeg"));
+        const QString target = folder.filePath(QStringLiteral("photo.jpg"));
+        if (c.targetThere) {
+            ASSERT_TRUE(writeFile(target, "old"));
+        }
+        DownloadToFile downloader;
+        downloader.setSyncToDisk(false);
+        QByteArray checked;
+        downloader.setBodyCheck([&checked, &c](const QByteArray &body) {
+            checked = body;
+            return c.passes;
+        });
+        QSignalSpy finished(&downloader, &DownloadToFile::finished);
+        downloader.start(server.url("/photo.jpg"), target);
+        ASSERT_TRUE(finished.wait(5000));
+        EXPECT_EQ(checked, "photo bytes");
+        EXPECT_EQ(downloader.result().ok, c.passes);
+        EXPECT_EQ(downloader.result().rejected, !c.passes);
+        EXPECT_EQ(downloader.result().errorText.isEmpty(), c.passes);
+        if (c.passes) {
+            EXPECT_EQ(contentOf(target), "photo bytes");
+        } else if (c.targetThere) {
+            EXPECT_EQ(contentOf(target), "old");
+        } else {
+            EXPECT_FALSE(QFile::exists(target));
+        }
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+            (c.passes || c.targetThere) ? QStringList {QStringLiteral("photo.jpg")} : QStringList {});
+    }
+}
+
+// A fetch made ahead has its body checked away from the event loop's thread
+// before its turn, once; its turn takes that verdict and writes nothing for a
+// body that failed.
+TEST(DownloadToFile, AFetchAheadIsCheckedOnceOffTheEventLoopsThread)
+{
+    FakeServer server;
+    QTemporaryDir folder;
+    server.route("GET", "/a.jpg", FakeResponse::bytes(200, "good", "image/jpeg"));
+    server.route("GET", "/b.jpg", FakeResponse::bytes(200, "bad", "image/jpeg"));
+    DownloadToFile downloader;
+    downloader.setSyncToDisk(false);
+    std::atomic<int> checksOfB = 0;
+    std::atomic<bool> bCheckedElsewhere = false;
+    QThread *const eventLoopThread = QThread::currentThread();
+    downloader.setBodyCheck([&](const QByteArray &body) {
+        if (body == "bad") {
+            // Told before it is counted: the test reads it once the count shows.
+            bCheckedElsewhere = QThread::currentThread() != eventLoopThread;
+            ++checksOfB;
+        }
+        return body == "good";
+    });
+    QSignalSpy finished(&downloader, &DownloadToFile::finished);
+    const QString b = folder.filePath(QStringLiteral("b.jpg"));
+    downloader.start(server.url("/a.jpg"), folder.filePath(QStringLiteral("a.jpg")));
+    downloader.prefetch(server.url("/b.jpg"));
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_TRUE(finished.last().at(0).toBool());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checksOfB == 1; }, 5000));
+    EXPECT_TRUE(bCheckedElsewhere);
+    EXPECT_FALSE(QFile::exists(b));
+
+    downloader.start(server.url("/b.jpg"), b);
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_FALSE(finished.last().at(0).toBool());
+    EXPECT_TRUE(downloader.result().rejected);
+    EXPECT_EQ(checksOfB, 1);
+    EXPECT_FALSE(QFile::exists(b));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
@@ -179,6 +180,40 @@ TEST(PlayerWindowTest, AHostAnswering404IsAskedABoundedNumberOfTimesPerPhoto)
         SCOPED_TRACE(name);
         EXPECT_EQ(server.requestsTo(name).size(), PlayerWindow::MaxPhotoTries);
     }
+}
+
+// Half a JPEG still decodes, grey below the cut; the player passes over it
+// as it does over any photo it cannot load.
+TEST(PlayerWindowTest, PassesOverHalfAJpegAndShowsTheWholeOne)
+{
+    QImage picture(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 4, y * 4, (x * y) % 256));
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(picture.save(&buffer, "JPG", 90));
+    }
+    ASSERT_TRUE(QImage::fromData(jpeg.left(jpeg.size() / 2)).width() == 64) << "the decoder takes the half";
+
+    testsupport::FakeServer server;
+    ASSERT_TRUE(server.isListening());
+    server.route("GET", "/photos/half.jpg", testsupport::FakeResponse::bytes(200, jpeg.left(jpeg.size() / 2), "image/jpeg"));
+    server.route("GET", "/photos/whole.jpg", testsupport::FakeResponse::bytes(200, jpeg, "image/jpeg"));
+    ShowDocument show;
+    show.photos = {{server.url("/photos/half.jpg"), "half"}, {server.url("/photos/whole.jpg"), "whole"}};
+    QTemporaryDir dir;
+    PlayerWindow window(show, dir.path());
+
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &right);
+    // What the window shows is told in its description once a photo is up.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.accessibleDescription().startsWith("photo"); }, 20000));
+    EXPECT_TRUE(window.accessibleDescription().startsWith("photo 2 of 2")) << window.accessibleDescription().toStdString();
+    EXPECT_EQ(window.currentIndex(), 1);
+    EXPECT_EQ(server.requestsTo("/photos/half.jpg").size(), 1);
 }
 
 } // namespace

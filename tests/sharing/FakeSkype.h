@@ -45,9 +45,9 @@ class FakeSkypeInstalled {
 public:
     FakeSkypeInstalled() : world(std::make_shared<SkypeWorld>())
     {
-        platform::SkypeClient::setFactory([w = world] { return std::make_unique<FakeSkype>(w); });
+        platform::SkypeClient::install([w = world] { return std::make_unique<FakeSkype>(w); });
     }
-    ~FakeSkypeInstalled() { platform::SkypeClient::setFactory(nullptr); }
+    ~FakeSkypeInstalled() { platform::SkypeClient::install(nullptr); }
     std::shared_ptr<SkypeWorld> world;
 };
 

@@ -173,6 +173,40 @@ TEST_P(UploadFailure, StopsWithItsMessageAndKeepsEarlierImages)
         QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-16\"?><Images><ImageID>IMG-1</ImageID></Images>"));
 }
 
+// A photo that did not come whole (the viewer leaves its file missing) or an
+// empty file is left out; the files around it are still sent.
+TEST_F(OrvantoClientTest, AFileThatCannotBeReadWholeIsLeftOutAndTheOthersGoOn)
+{
+    const struct {
+        const char *name;
+        std::function<void(const QString &path)> spoil;
+    } cases[] = {
+        {"missing", [](const QString &path) { QFile::remove(path); }},
+        {"empty", [](const QString &path) { testsupport::writeFile(path, {}); }},
+    };
+    ASSERT_TRUE(signIn());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype before = service().uploads().size();
+        counts.clear();
+        const QString list = photo(QStringLiteral("first.jpg")) + '\t' + photo(QStringLiteral("second.jpg")) + '\t'
+            + photo(QStringLiteral("third.jpg"));
+        c.spoil(folder() + "second.jpg");
+
+        EXPECT_TRUE(client.UploadFiles({}, list));
+
+        const QList<PrintService::Upload> uploads = service().uploads().mid(before);
+        ASSERT_EQ(uploads.size(), 2);
+        EXPECT_EQ(uploads[0].fileName, "first.jpg");
+        EXPECT_EQ(uploads[1].fileName, "third.jpg");
+        EXPECT_EQ(client.FilesUploaded(), 2);
+        EXPECT_EQ(client.FilesLeftOut(), 1);
+        EXPECT_EQ(counts, (QList<qint16> {1, 2, 3})) << "the meter still reaches its end";
+        EXPECT_EQ(statuses.last(), QStringLiteral("Uploading completed."));
+        EXPECT_TRUE(windows.calls.isEmpty()) << windows.calls.join(", ").toStdString();
+    }
+}
+
 // Each fault hits the second file; the first has gone through in an earlier call.
 void onSecond(testsupport::FakeServer &server, const FakeFault &fault)
 {
@@ -181,16 +215,6 @@ void onSecond(testsupport::FakeServer &server, const FakeFault &fault)
 
 INSTANTIATE_TEST_SUITE_P(Faults, UploadFailure,
     ::testing::Values(
-        UploadFault {"EmptyFile",
-            [](OrvantoClientTest &t, testsupport::FakeServer &, PrintService &) {
-                testsupport::writeFile(t.folder() + "second.jpg", {});
-            },
-            "message:603:64", false},
-        UploadFault {"MissingFile",
-            [](OrvantoClientTest &t, testsupport::FakeServer &, PrintService &) {
-                QFile::remove(t.folder() + "second.jpg");
-            },
-            "message:603:64", false},
         UploadFault {"RefusedFile",
             [](OrvantoClientTest &, testsupport::FakeServer &, PrintService &s) {
                 s.refuseFile(QStringLiteral("second.jpg"));

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -13,6 +15,7 @@
 #include <QUrlQuery>
 
 #include "album_browser/PrintOrderWindow.h"
+#include "foundation/FoundationDialogs.h"
 #include "foundation/ModalDialog.h"
 #include "foundation/clsToolsOptions.h"
 #include "platform/Shell.h"
@@ -274,6 +277,74 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedOrder,
             {"message:603:64"}}),
     [](const ::testing::TestParamInfo<OrderFailure> &info) { return std::string(info.param.name); });
 
+// Photos that did not come whole are missing from the list: the others are
+// ordered and the order owns up to the rest; with none left, nothing is ordered.
+TEST_F(PrintOrderTest, AnOrderMissingSomePhotosOrdersTheRestAndOneMissingAllOrdersNothing)
+{
+    const struct {
+        const char *name;
+        QList<int> missing;
+        QStringList cartIds; // empty: no cart
+        QStringList calls;
+    } cases[] = {
+        {"one of three", {2}, {"IMG-1", "IMG-2"}, {"completion:1"}},
+        {"all three", {1, 2, 3}, {}, {"message:602:64"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype cartsBefore = service().cartCalls().size();
+        windows.calls.clear();
+        opened.clear();
+        frmOrvanto window;
+        window.Addfiles(photos(3));
+        for (int k : c.missing)
+            QFile::remove(home.path() + QStringLiteral("/photos/photo%1.jpg").arg(k));
+        run(window, {[](frmOrvanto &w) { signIn(w, PrintService::demoEmail(), PrintService::demoPassword()); }});
+
+        EXPECT_EQ(closedResult, QDialog::Accepted);
+        EXPECT_EQ(windows.calls, c.calls);
+        EXPECT_EQ(window.pbrStatus->Value(), 4);
+        if (c.cartIds.isEmpty()) {
+            EXPECT_EQ(service().cartCalls().size(), cartsBefore);
+            EXPECT_TRUE(opened.isEmpty());
+        } else {
+            ASSERT_EQ(service().cartCalls().size(), cartsBefore + 1);
+            EXPECT_EQ(service().cartCalls().last().imageIds, c.cartIds);
+            EXPECT_EQ(opened, QStringList {service().cartCalls().last().autoLoginUrl});
+        }
+        EXPECT_FALSE(service().endedSessions().isEmpty());
+    }
+}
+
+// The sign-in message closes over the window: the keyboard comes back to the
+// window, not to whichever window the window system picks behind it.
+TEST_F(PrintOrderTest, AfterASignInMessageTheWindowHasTheKeyboardAgain)
+{
+    FoundationDialogs dialogs;
+    FoundationWindows::install(&dialogs);
+    frmOrvanto window;
+    window.Addfiles(photos(1));
+    testsupport::ModalDriver driver;
+    driver.onModal(
+        [](QWidget *shown) {
+            auto *box = qobject_cast<QMessageBox *>(shown);
+            ASSERT_NE(box, nullptr);
+            box->button(QMessageBox::Ok)->click();
+        },
+        QStringLiteral("QMessageBox"));
+    bool active = false;
+    run(window,
+        {[](frmOrvanto &w) { signIn(w, PrintService::demoEmail(), QStringLiteral("wrong")); },
+            [&](frmOrvanto &w) {
+                active = QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; }, 3000);
+                w.done(QDialog::Rejected);
+            }});
+    windows.install();
+
+    EXPECT_EQ(driver.handledCount(), 1);
+    EXPECT_TRUE(active);
+}
+
 TEST_F(PrintOrderTest, EmptyListSignedInWithTheAccessKeySendsAnEmptyCart)
 {
     frmOrvanto window;
@@ -336,7 +407,7 @@ TEST_F(PrintOrderTest, LinksOpenTheServicesWebSite)
 
 TEST_F(PrintOrderTest, ThePrintOrderSeamOpensThisWindow)
 {
-    PrintOrderWindow::setRunner(&frmOrvanto::showOrder);
+    PrintOrderWindow::install(&frmOrvanto::showOrder);
     testsupport::ModalDriver driver;
     QString seenFiles;
     driver.onModal(
@@ -347,7 +418,7 @@ TEST_F(PrintOrderTest, ThePrintOrderSeamOpensThisWindow)
         },
         QStringLiteral("frmOrvanto"));
     PrintOrderWindow::show(photos(1));
-    PrintOrderWindow::setRunner({});
+    PrintOrderWindow::install({});
     EXPECT_EQ(driver.seen(), QStringList {"frmOrvanto"});
 }
 

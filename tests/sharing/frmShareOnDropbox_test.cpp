@@ -24,11 +24,11 @@ protected:
     {
         strResourcePath = home.resourcePath();
         windows.install();
-        DropboxPrompt::setRunner(&frmShareOnDropbox::run);
+        DropboxPrompt::install(&frmShareOnDropbox::run);
     }
     void TearDown() override
     {
-        DropboxPrompt::setRunner(nullptr);
+        DropboxPrompt::install(nullptr);
         testsupport::RecordingWindows::uninstall();
         blnUploadToDropbox = false;
         blnShareDropboxLink = false;

@@ -40,14 +40,14 @@ protected:
     {
         DropboxTest::SetUp();
         testsupport::facebook(server).useSmallDataSet();
-        UploadService::setFactory([] { return std::make_unique<clsDropbox>(); });
-        ShareDialog::setRunner(&frmShare::run);
+        UploadService::install([] { return std::make_unique<clsDropbox>(); });
+        ShareDialog::install(&frmShare::run);
         OptionCache = {};
     }
     void TearDown() override
     {
-        ShareDialog::setRunner(nullptr);
-        UploadService::setFactory(nullptr);
+        ShareDialog::install(nullptr);
+        UploadService::install(nullptr);
         facebook.reset();
         OptionCache = {};
         frmShare::GameFormat({});
@@ -365,4 +365,58 @@ TEST_F(ShareTest, TheDisabledSkypeButtonStillShowsItsCaption)
     });
     EXPECT_TRUE(disabled);
     EXPECT_GE(contrast, 2.5);
+}
+
+// The dialog deleted while one of its waits runs: the code
+// after the wait must not touch the freed dialog, no window stays open, and
+// the user hears only what had already happened.
+TEST_F(ShareTest, ClosingWhileAWaitRunsLeavesNoWindow)
+{
+    clsFacebook *client = signedInFacebook();
+    storeAuthorisedRow();
+    struct Case {
+        const char *name;
+        ShareRequest request;
+        const char *button;
+        std::function<void()> arrange;
+        QStringList told;
+    };
+    const QList<Case> cases = {
+        {"photo upload to Facebook", {"COLLAGE", {}, collagePicture(), client, nullptr}, "cmdOK",
+            [this] { server.setFault("POST", "/me/photos", testsupport::FakeFault::delay(3000)); }, {}},
+        {"pause after Done!", {"HTML", kLink, {}, client, nullptr}, "cmdOK", [] {}, {"done"}},
+        {"Dropbox link for a tweet", {"COLLAGE", {}, collagePicture(), nullptr, nullptr}, "btnTweet",
+            [this] {
+                OptionCache.blnShareDropbox = true;
+                server.setFault("POST", "/1/fileops/create_folder", testsupport::FakeFault::delay(800));
+            },
+            {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearFaults();
+        OptionCache = {};
+        c.arrange();
+        windows.calls.clear();
+        opened.clear();
+        bool closed = false;
+        showShare(c.request, [&](frmShare &form) {
+            // Deleted outright, as its owner's unload does: a close alone
+            // defers the deletion past most of the waits.
+            QTimer::singleShot(300, &form, [&] {
+                closed = true;
+                platform::DefaultInstance<frmShare>::unload();
+            });
+            clickZeph(&form, c.button);
+            // Still there when the click came back: the deletion has yet to come.
+            if (!closed) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, 5000));
+            }
+        });
+        EXPECT_TRUE(closed);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(frmShare::isLoaded());
+        EXPECT_EQ(windows.calls, c.told) << windows.texts.join("|").toStdString();
+        EXPECT_TRUE(opened.isEmpty()) << "nothing is shared from a dialog that is gone";
+    }
 }

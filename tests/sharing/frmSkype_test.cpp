@@ -137,6 +137,31 @@ TEST_F(SkypeTest, FailedAttachClosesSilently)
     EXPECT_TRUE(windows.calls.isEmpty());
 }
 
+// The window deleted in either of the waits that fill its list: nothing
+// runs on the freed window and nothing is sent or told.
+TEST_F(SkypeTest, DeletedWhileItsListFillsLeavesNoWindow)
+{
+    for (const int wait : {1, 2}) {
+        SCOPED_TRACE(wait);
+        // Zero timers fire one event round apart: the window queues its
+        // filling behind the first, so the next ones land in its waits.
+        std::function<void(int)> deleteAfter = [&](int rounds) {
+            QTimer::singleShot(0, [&, rounds] {
+                if (rounds > 0)
+                    deleteAfter(rounds - 1);
+                else
+                    platform::DefaultInstance<frmSkype>::unload();
+            });
+        };
+        frmSkype &form = frmSkype::instance();
+        deleteAfter(wait);
+        ShowFormModal(form);
+        EXPECT_FALSE(frmSkype::isLoaded());
+        EXPECT_TRUE(skype.world->sent.isEmpty());
+        EXPECT_TRUE(windows.calls.isEmpty());
+    }
+}
+
 TEST(SkypeShipped, FindsNoSkype)
 {
     const auto client = platform::SkypeClient::create();

@@ -21,8 +21,8 @@ protected:
     {
         DropboxTest::SetUp();
         testsupport::facebook(server).useSmallDataSet();
-        DropboxPrompt::setRunner(&frmShareOnDropbox::run);
-        ShareDialog::setRunner(&frmShare::run);
+        DropboxPrompt::install(&frmShareOnDropbox::run);
+        ShareDialog::install(&frmShare::run);
         setTimeStampClock([] { return QDateTime(QDate(2013, 12, 16), QTime(10, 45, 12)); });
         platform::ShowPlayer::setStarter([this](const QString &, const QStringList &arguments) {
             starts << arguments;
@@ -37,8 +37,8 @@ protected:
     {
         platform::ShowPlayer::setStarter(nullptr);
         setTimeStampClock(nullptr);
-        DropboxPrompt::setRunner(nullptr);
-        ShareDialog::setRunner(nullptr);
+        DropboxPrompt::install(nullptr);
+        ShareDialog::install(nullptr);
         OptionCache = {};
         blnUploadToDropbox = false;
         blnShareDropboxLink = false;

@@ -1,10 +1,13 @@
 // Ordering prints from the album viewer through the print-order window, against the fake services.
 #include "album_viewer/ViewerFixture.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QWindow>
 #include <QLineEdit>
 
 #include "album_browser/PrintOrderWindow.h"
+#include "foundation/FoundationDialogs.h"
 #include "platform/Shell.h"
 #include "sharing/clsOrvanto.h"
 #include "sharing/frmOrvanto.h"
@@ -23,7 +26,7 @@ protected:
     void SetUp() override
     {
         ViewerTest::SetUp();
-        PrintOrderWindow::setRunner(&frmOrvanto::showOrder);
+        PrintOrderWindow::install(&frmOrvanto::showOrder);
         previousOpen = platform::Shell::setOpenHandler([this](const QUrl &url) {
             opened << url.toString();
             return true;
@@ -37,7 +40,7 @@ protected:
     void TearDown() override
     {
         platform::Shell::setOpenHandler(previousOpen);
-        PrintOrderWindow::setRunner({});
+        PrintOrderWindow::install({});
         ViewerTest::TearDown();
     }
 
@@ -90,7 +93,46 @@ TEST_F(ViewerPrintOrderTest, SelectedPhotosLandInTheCart)
     EXPECT_FALSE(QFileInfo::exists(strDataPath + "Temp"));
 }
 
-TEST_F(ViewerPrintOrderTest, PhotoThatDidNotComeWholeEndsTheOrderWith603)
+// The order window and its "Done!" close over the viewer: the viewer, which
+// has no task-bar entry, must come back on top with the keyboard, not the
+// disabled main window behind it.
+TEST_F(ViewerPrintOrderTest, TheViewerHasTheKeyboardAgainWhenTheOrderCloses)
+{
+    FoundationDialogs dialogs;
+    FoundationWindows::install(&dialogs);
+    QWidget behind;
+    behind.setWindowTitle(QStringLiteral("main window"));
+    behind.show();
+    behind.setEnabled(false);
+    openDirect(servedPhotos(2));
+    viewer().activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &viewer(); }, 10000));
+    viewer().arrPhotos[0][5] = "1";
+    testsupport::ModalDriver driver;
+    QWindow *transientParent = nullptr;
+    driver.onModal(
+        [&](QWidget *shown) {
+            auto *window = qobject_cast<frmOrvanto *>(shown);
+            ASSERT_NE(window, nullptr);
+            transientParent = window->windowHandle()->transientParent();
+            window->orvanto().setTimeLimit(5000);
+            window->txtEmailAddress->setText(PrintService::demoEmail());
+            window->txtPassword->setText(PrintService::demoPassword());
+            QWidget *inner = window->btnOrvantoLogin.widget()->findChild<QWidget *>("ctButton1");
+            QTest::mouseClick(inner, Qt::LeftButton, {}, QPoint(5, 5));
+        },
+        "frmOrvanto");
+    viewer().ctPrintMenu_ItemClick(" Order Prints On Orvanto");
+    notices.install();
+
+    ASSERT_EQ(testsupport::printService(server).cartCalls().size(), 1);
+    // Stacked over the viewer, so the window system gives the viewer back when it goes.
+    EXPECT_EQ(transientParent, viewer().windowHandle());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &viewer(); }, 5000))
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none");
+}
+
+TEST_F(ViewerPrintOrderTest, PhotoThatDidNotComeWholeIsLeftOutOfTheOrderWithErrorsTold)
 {
     const QByteArray whole
         = testsupport::FacebookPictures::picture(QStringLiteral("square"), "/prints/photo2.jpg");
@@ -122,11 +164,15 @@ TEST_F(ViewerPrintOrderTest, PhotoThatDidNotComeWholeEndsTheOrderWith603)
         viewer().ctPrintMenu_ItemClick(" Order Prints On Orvanto");
 
         EXPECT_EQ(driver.seen(), QStringList {"frmOrvanto"});
-        EXPECT_EQ(testsupport::printService(server).uploads().size(), uploadsBefore + 1) << "photo 1 only";
-        EXPECT_TRUE(notices.calls.contains("message:603:64"));
+        const QList<PrintService::Upload> uploads = testsupport::printService(server).uploads().mid(uploadsBefore);
+        ASSERT_EQ(uploads.size(), 2) << "photos 1 and 3";
+        EXPECT_EQ(uploads[0].fileName, "photo1.jpg");
+        EXPECT_EQ(uploads[1].fileName, "photo3.jpg");
+        EXPECT_TRUE(notices.calls.contains("completion:1")) << notices.calls.join(", ").toStdString();
         EXPECT_FALSE(notices.calls.contains("done"));
-        EXPECT_TRUE(opened.isEmpty());
-        EXPECT_EQ(testsupport::printService(server).cartCalls().size(), cartsBefore);
+        EXPECT_FALSE(notices.calls.contains("message:603:64"));
+        ASSERT_EQ(testsupport::printService(server).cartCalls().size(), cartsBefore + 1);
+        EXPECT_EQ(opened, QStringList {testsupport::printService(server).cartCalls().last().autoLoginUrl});
         EXPECT_FALSE(QFileInfo::exists(strDataPath + "Temp"));
     }
 }

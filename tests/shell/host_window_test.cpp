@@ -165,7 +165,7 @@ TEST_F(HostWindowTest, ItsLoadSetsTheColourTextsAndFillsEachPaletteThenShufflesI
         void GetLocalPhotos(QFileDialog &) override { }
         qint32 current = 3;
     } collage;
-    HostCollage::setInstance(&collage);
+    HostCollage::install(&collage);
     // Each draw picks the place itself: the shuffle then keeps the table's order.
     ProgramRandom::setSource([](qint32, qint32 highest) { return highest; });
     frmLoad::instance();
@@ -381,7 +381,7 @@ TEST_F(HostWindowTest, UseLocalPhotosHandsTheMainWindowsFileDialogToTheCollagePa
         void GetLocalPhotos(QFileDialog &dialog) override { asked = &dialog; }
         QFileDialog *asked = nullptr;
     } collage;
-    HostCollage::setInstance(&collage);
+    HostCollage::install(&collage);
     host.mnuSystrayMenu_ItemClick(2);
     EXPECT_EQ(collage.asked, main.CommonDialog1);
     collage.asked = nullptr;

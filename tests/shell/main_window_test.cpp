@@ -339,7 +339,7 @@ TEST_F(MainWindowTest, ItsLoadCachesTheOptionsAndTheFirstActivationTheUpdateProm
 TEST_F(MainWindowTest, EachActivationMakesItTheClientsCallerAndHandsTheClientToTheAlbumBrowser)
 {
     FakeAlbumBrowser *browser = nullptr;
-    AlbumBrowserControl::setFactory([&](QWidget *parent) { return browser = new FakeAlbumBrowser(parent); });
+    AlbumBrowserControl::install([&](QWidget *parent) { return browser = new FakeAlbumBrowser(parent); });
     frmMain &main = load();
     ASSERT_EQ(main.ctlFriendAlbum, browser);
     EXPECT_EQ(browser->calls, QStringList({"SetParent", "UserControlInitialize", "SetZoom"}));
@@ -369,7 +369,7 @@ TEST_F(MainWindowTest, WhileALongOperationHoldsTheInterfaceAnActivationChangesNo
 TEST_F(MainWindowTest, TheAlbumBrowserFillsTheMiddleAndTakesTheMainWindowsCommands)
 {
     FakeAlbumBrowser *browser = nullptr;
-    AlbumBrowserControl::setFactory([&](QWidget *parent) {
+    AlbumBrowserControl::install([&](QWidget *parent) {
         browser = new FakeAlbumBrowser(parent);
         browser->initialised = true;
         return browser;
@@ -402,7 +402,7 @@ class FilterClear : public MainWindowTest, public ::testing::WithParamInterface<
 TEST_P(FilterClear, ShowsAllFriendsAgainOnlyWhenAnotherOwnerIsShown)
 {
     FakeAlbumBrowser *browser = nullptr;
-    AlbumBrowserControl::setFactory([&](QWidget *parent) { return browser = new FakeAlbumBrowser(parent); });
+    AlbumBrowserControl::install([&](QWidget *parent) { return browser = new FakeAlbumBrowser(parent); });
     frmMain &main = load();
     browser->calls.clear();
     strOwnerFilter = GetParam().filter;
@@ -605,7 +605,7 @@ TEST_F(MainWindowTest, TheMainWindowRoleActsOnlyOnALoadedWindow)
 TEST_F(MainWindowTest, ExitAnsweredNoLeavesEverythingAndYesDeletesTheSevenFilesAndEnds)
 {
     FakeAlbumBrowser *browser = nullptr;
-    AlbumBrowserControl::setFactory([&](QWidget *parent) { return browser = new FakeAlbumBrowser(parent); });
+    AlbumBrowserControl::install([&](QWidget *parent) { return browser = new FakeAlbumBrowser(parent); });
     frmMain &main = load();
     const QStringList files = writeGeneratedFiles();
     QFile other(strResourcePath + "kept.html");

@@ -629,6 +629,46 @@ TEST_F(SettingsTest, WhileUpdateNowRunsNoWayOutClosesTheWindow)
     EXPECT_TRUE(closed()) << "Esc closes the window again once the refresh is over";
 }
 
+// The window unloaded (deleted) while one of its waits lets events run:
+// Update Now's first wait, the wait after a whole refresh, and the save's
+// wait before it closes. Nothing runs on the freed window and none is left.
+TEST_F(SettingsTest, UnloadingWhileAWaitRunsLeavesNoWindow)
+{
+    enum class Wait { UpdateNowStart, AfterWholeRefresh, SaveBeforeClose };
+    const auto unloadSoon = [] { QTimer::singleShot(0, [] { platform::DefaultInstance<frmSettings>::unload(); }); };
+    for (const Wait wait : {Wait::UpdateNowStart, Wait::AfterWholeRefresh, Wait::SaveBeforeClose}) {
+        SCOPED_TRACE(int(wait));
+        fb.refreshCalls.clear();
+        fb.onRefresh = nullptr;
+        frmSettings &w = open();
+        switch (wait) {
+        case Wait::UpdateNowStart:
+            unloadSoon();
+            shelltest::press(w.btnUpdate);
+            EXPECT_TRUE(fb.refreshCalls.isEmpty()) << "no refresh for a window that is gone";
+            break;
+        case Wait::AfterWholeRefresh:
+            fb.onRefresh = [&] {
+                QTimer::singleShot(0, &fb, [&] {
+                    unloadSoon();
+                    fb.completeRefresh();
+                });
+            };
+            shelltest::press(w.btnUpdate);
+            ASSERT_EQ(fb.refreshCalls.size(), 1);
+            QTRY_VERIFY(!frmSettings::isLoaded());
+            break;
+        case Wait::SaveBeforeClose:
+            unloadSoon();
+            shelltest::press(w.btnAction0);
+            break;
+        }
+        shelltest::flushDeletes();
+        EXPECT_FALSE(frmSettings::isLoaded());
+    }
+    fb.onRefresh = nullptr;
+}
+
 TEST_F(SettingsTest, ACancelledRefreshGivesTheWindowBackAndLosesNothing)
 {
     storeFriends();

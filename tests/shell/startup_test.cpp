@@ -46,7 +46,7 @@ protected:
     {
         FakeServicesTest::SetUp();
         windows.install();
-        FacebookClient::setFactory([this] { return &fb; });
+        FacebookClient::install([this] { return &fb; });
         m_previousLogHost = setErrorLogHost(&logHost);
     }
 
@@ -201,7 +201,7 @@ TEST_F(StartupTest, AFirstProbeThatAnswersAfterItsWaitDoesNotEndAStartThatSigned
     setProbeWaitLimit(200);
     // The late answer turns the program online after the sign-in step was passed over.
     bool answeredLate = false;
-    CollageMaker::setFactory([&]() -> CollageMaker * {
+    CollageMaker::install([&]() -> CollageMaker * {
         answeredLate = QTest::qWaitFor([] { return blnOnline; }, 5000);
         return nullptr;
     });
@@ -476,7 +476,7 @@ TEST_F(StartupTest, TheCollageMakerGetsItsStartValues)
         void BorderColor(qint32 v) override { values << QStringLiteral("border:%1").arg(v, 0, 16); }
         QStringList values;
     } maker;
-    CollageMaker::setFactory([&] { return &maker; });
+    CollageMaker::install([&] { return &maker; });
     blnRememberCollage = true;
     ASSERT_FALSE(runMain());
     EXPECT_EQ(objCollageMaker, &maker);

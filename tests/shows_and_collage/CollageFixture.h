@@ -98,15 +98,15 @@ protected:
         client = std::make_unique<clsFacebook>();
 
         windows.install();
-        CollageCallers::setHooks({[this](bool on) { calls << QStringLiteral("EnableDisable:%1").arg(on); },
+        CollageCallers::install({[this](bool on) { calls << QStringLiteral("EnableDisable:%1").arg(on); },
             [this](bool on) { calls << QStringLiteral("EnableDisableControls:%1").arg(on); },
             [this](bool on) { calls << QStringLiteral("mainEnabled:%1").arg(on); }});
         clsCollageMaker::setClientSource([this] { return client.get(); });
-        ShareDialog::setRunner([this](const ShareRequest &request) {
+        ShareDialog::install([this](const ShareRequest &request) {
             calls << QStringLiteral("share:") + request.GameFormat;
             shared = request;
         });
-        PrintOrderWindow::setRunner([this](const QString &files) { calls << QStringLiteral("order:") + files; });
+        PrintOrderWindow::install([this](const QString &files) { calls << QStringLiteral("order:") + files; });
         previousOpen = platform::Shell::setOpenHandler([this](const QUrl &url) {
             calls << QStringLiteral("open:") + url.toLocalFile();
             return true;
@@ -126,8 +126,8 @@ protected:
         maker = std::make_unique<clsCollageMaker>();
         maker->setSurface(surface.get());
         surface->setMaker(maker.get());
-        CollageSurface::setInstance(surface.get());
-        HostCollage::setInstance(surface.get());
+        CollageSurface::install(surface.get());
+        HostCollage::install(surface.get());
         surface->Timer2.setInterval(20);
         surface->ctCollageLoader.setTimeLimit(5000);
         surface->pbLogo = QImage(16, 16, QImage::Format_RGB32);
@@ -159,15 +159,15 @@ protected:
     {
         CollageTaggedPhotos::dropPendingRequest();
         frmProgressBar::Unload();
-        CollageSurface::setInstance(nullptr);
-        HostCollage::setInstance(nullptr);
+        CollageSurface::install(nullptr);
+        HostCollage::install(nullptr);
         maker.reset();
         surface.reset();
         client.reset();
-        CollageCallers::setHooks({});
+        CollageCallers::install({});
         clsCollageMaker::setClientSource({});
-        ShareDialog::setRunner({});
-        PrintOrderWindow::setRunner({});
+        ShareDialog::install({});
+        PrintOrderWindow::install({});
         platform::Shell::setOpenHandler(previousOpen);
         setTimeStampClock({});
         ProgramRandom::setSource({});

@@ -182,8 +182,8 @@ protected:
         platform::HttpRequest::setTimeLimitDivisorForTesting(1);
         setTimeStampClock(nullptr);
         ProgramRandom::setSource(nullptr);
-        DropboxPrompt::setRunner(nullptr);
-        ShareDialog::setRunner(nullptr);
+        DropboxPrompt::install(nullptr);
+        ShareDialog::install(nullptr);
         QLocale::setDefault(QLocale::system());
         OptionCache = OptionCacheValues();
         blnUploadToDropbox = false;

@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
+#include <QTimer>
 
 #include "CollageFixture.h"
 #include "foundation/ModalDialog.h"
@@ -32,7 +33,7 @@ protected:
         strAppTitle = QStringLiteral("Ravo Lumora");
         blnLastCollageUpload = false;
         windows.install();
-        CollageCallers::setHooks({[this](bool on) { calls << QStringLiteral("EnableDisable:%1").arg(on); },
+        CollageCallers::install({[this](bool on) { calls << QStringLiteral("EnableDisable:%1").arg(on); },
             [this](bool on) { calls << QStringLiteral("EnableDisableControls:%1").arg(on); },
             [this](bool on) { calls << QStringLiteral("mainEnabled:%1").arg(on); }});
         maker.setSurface(&surface);
@@ -45,7 +46,7 @@ protected:
     void TearDown() override
     {
         frmCollageAddText::setPickers({}, {});
-        CollageCallers::setHooks({});
+        CollageCallers::install({});
         testsupport::RecordingWindows::uninstall();
     }
 
@@ -147,6 +148,28 @@ TEST_F(CollageOptions, OkWritesTheChoicesAndCapturesTheCaption)
     EXPECT_EQ(maker.borderColor(), 0xC0C0C0);
     EXPECT_EQ(surface.pbCollageText.size(), QSize(640, 54));
     EXPECT_FALSE(blnRememberCollage);
+}
+
+// OK (or Print) lets events run twice before it accepts; a close that comes
+// in either wait is the user's cancel and stands: no collage is made.
+TEST_F(CollageOptions, ClosingWhileOkWaitsCancels)
+{
+    for (const int wait : {1, 2}) {
+        SCOPED_TRACE(wait);
+        auto w = open(5);
+        frmCollageAddText *window = w.get();
+        // A zero timer fires in the next wait; one it starts, in the wait after.
+        QTimer::singleShot(0, window, [window, wait] {
+            if (wait == 1)
+                window->close();
+            else
+                QTimer::singleShot(0, window, [window] { window->close(); });
+        });
+        w->btnOK_Click();
+        EXPECT_EQ(w->result(), QDialog::Rejected);
+        EXPECT_EQ(maker.PhotoInCollageCount(), 0);
+        EXPECT_FALSE(w->isVisible());
+    }
 }
 
 TEST_F(CollageOptions, PlaceholderCaptionIsEmptyAndPrintOrderSetsItsFlag)

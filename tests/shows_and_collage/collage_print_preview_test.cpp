@@ -26,7 +26,7 @@ protected:
             opened << url.toLocalFile();
             return true;
         });
-        PrintOrderWindow::setRunner([this](const QString &files) { ordered << files; });
+        PrintOrderWindow::install([this](const QString &files) { ordered << files; });
         // A name with characters that mean something in markup stays a plain path.
         path = home.path() + QStringLiteral("/a \"<b>&amp; Orvanto.jpg");
         write(Qt::red, 960, 720);
@@ -35,7 +35,7 @@ protected:
     void TearDown() override
     {
         platform::Shell::setOpenHandler(previousOpen);
-        PrintOrderWindow::setRunner({});
+        PrintOrderWindow::install({});
     }
 
     void write(Qt::GlobalColor colour, int width, int height)

@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         AlbumBrowserTest::SetUp();
-        KalidoShows::setMaker(&makeKalidoShows);
+        KalidoShows::install(&makeKalidoShows);
         platform::ShowPlayer::setStarter([this](const QString &, const QStringList &arguments) {
             starts << arguments;
             return true;
@@ -34,7 +34,7 @@ protected:
     void TearDown() override
     {
         platform::ShowPlayer::setStarter(nullptr);
-        KalidoShows::setMaker({});
+        KalidoShows::install({});
         AlbumBrowserTest::TearDown();
     }
 

@@ -30,7 +30,7 @@ protected:
     {
         KalidoFiles::setDialogRunner(nullptr);
         KalidoPackage::setUploadHandOff(nullptr);
-        PrintOrderWindow::setRunner(nullptr);
+        PrintOrderWindow::install(nullptr);
         kalidotest::KalidoTest::TearDown();
     }
 
@@ -207,7 +207,7 @@ TEST_F(KalidoLocalTest, UnsupportedFilesAreLeftOutOrGiveMessage114)
 TEST_F(KalidoLocalTest, PrintOrderAndCollageGetTheChosenPictures)
 {
     QString ordered;
-    PrintOrderWindow::setRunner([&](const QString &list) { ordered = list; });
+    PrintOrderWindow::install([&](const QString &list) { ordered = list; });
     package.GetLocalPhotos("order", answerOf(3, 1));
     EXPECT_EQ(ordered, pictures + "p1.png\t" + pictures + "p2.png\t" + pictures + "p3.png");
     EXPECT_EQ(host.calls, QStringList {"EnableDisable:1"});

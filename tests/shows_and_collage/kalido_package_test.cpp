@@ -261,14 +261,14 @@ TEST_F(KalidoPackageTest, DropboxSharingUploadsSharesAndDoesNotStartThePlayer)
     OptionCache.strKLDefaultMusicFile = music;
     OptionCache.strKLDefaultImageFile = theme;
     QStringList prompts;
-    DropboxPrompt::setRunner([&](const QString &kind) {
+    DropboxPrompt::install([&](const QString &kind) {
         prompts << kind;
         blnUploadToDropbox = true;
         blnShareDropboxLink = true;
         OptionCache.blnIncludeDBTheme = true;
     });
     QList<ShareRequest> shares;
-    ShareDialog::setRunner([&](const ShareRequest &request) { shares << request; });
+    ShareDialog::install([&](const ShareRequest &request) { shares << request; });
     Dropbox dropbox;
     dropbox.authorised = false;
     host.upload = &dropbox;
@@ -292,7 +292,7 @@ TEST_F(KalidoPackageTest, DropboxSharingUploadsSharesAndDoesNotStartThePlayer)
     expectGolden(home.resourcePath() + "galleryDB.xml", "db_media.xml");
 
     // The prompt's Cancel: no upload, the show starts here.
-    DropboxPrompt::setRunner([&](const QString &) {
+    DropboxPrompt::install([&](const QString &) {
         blnUploadToDropbox = false;
         blnShareDropboxLink = false;
     });
@@ -335,7 +335,7 @@ TEST_F(KalidoPackageTest, DropboxCopyWithoutMediaNamesTheMusicByItsFileName)
     OptionCache.blnShareDropbox = true;
     OptionCache.strKLDefaultMusicFile = music;
     OptionCache.strKLDefaultImageFile = home.resourcePath() + "Default Theme.jpg";
-    DropboxPrompt::setRunner([&](const QString &) {
+    DropboxPrompt::install([&](const QString &) {
         blnUploadToDropbox = true;
         blnShareDropboxLink = false;
         OptionCache.blnIncludeDBTheme = false;

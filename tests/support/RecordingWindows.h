@@ -43,8 +43,8 @@ public:
             uninstall();
     }
 
-    void install() { FoundationWindows::setInstance(this); }
-    static void uninstall() { FoundationWindows::setInstance(nullptr); }
+    void install() { FoundationWindows::install(this); }
+    static void uninstall() { FoundationWindows::install(nullptr); }
 
     void showBusyWindow(const QString &key) override { record(records.busy, key); }
     void closeBusyWindow() override { record(records.closeBusy); }
