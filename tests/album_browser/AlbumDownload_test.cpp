@@ -6,7 +6,9 @@
 #include "album_browser/WebAlbumMarkers.h"
 #include "foundation/modMain.h"
 #include "platform/Database.h"
+#include "platform/HttpRequest.h"
 #include "platform/TextFile.h"
+#include "support/ServiceFaults.h"
 #include "support/fake_services/FacebookPictures.h"
 
 using dltest::DownloadTest;
@@ -188,54 +190,63 @@ TEST_F(OnlineDownloadTest, AFileAlreadyThereIsKeptAndSameNamedPhotosEndInOneFile
     EXPECT_EQ(dwindows.calls.last(), "Done!");
 }
 
-TEST_F(OnlineDownloadTest, AFailingPhotoIsSkippedAndTheEndSaysSo)
-{
-    const QByteArray whole = photoBytes("/fbcdn/bad/b.jpg");
-    const struct {
-        const char *name;
-        FakeFault fault;
-        QByteArray body;
-    } cases[] = {
-        {"status", FakeFault::httpStatus(500, "oops"), whole},
-        {"cutOff", FakeFault::cutOff(), whole},
-        {"drop", FakeFault::drop(), whole},
-        // Answers the server gives whole, with status 200, that are no photo.
-        {"not a picture", FakeFault::none(), QByteArray("<html>Service Unavailable</html>")},
-        {"half a JPEG", FakeFault::none(), whole.left(whole.size() / 2)},
-        {"garbage", FakeFault::garbage(), whole},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        QDir(folder.path()).removeRecursively();
-        QDir().mkpath(folder.path());
-        server.clearFaults();
-        server.route("GET", "/fbcdn/bad/b.jpg", FakeResponse::bytes(200, c.body, "image/jpeg"));
-        server.setFault("GET", "/fbcdn/bad/b.jpg", c.fault);
-        answerXml(photoXml({server.url("/fbcdn/test/a.jpg"), server.url("/fbcdn/bad/b.jpg"),
-            server.url("/fbcdn/test/c.jpg")}));
-        dwindows.calls.clear();
-        ASSERT_TRUE(run(download, "100001_5"));
-        EXPECT_EQ(files(), QStringList({"a.jpg", "c.jpg"}));
-        EXPECT_EQ(dwindows.calls.last(), "completion:1");
-        EXPECT_FALSE(dwindows.calls.contains("Done!"));
-        EXPECT_EQ(download.failures(), 1);
+// Every photo fetch against every way its answer goes wrong. A photo that did
+// not come whole leaves no file; a download that saved none says 602, one that
+// saved some says it had errors; never "Done!", and the browser is given back.
+class DownloadPhotoFaults : public OnlineDownloadTest,
+                            public ::testing::WithParamInterface<testsupport::NamedFault> {
+protected:
+    void SetUp() override
+    {
+        OnlineDownloadTest::SetUp();
+        // A stalled photo ends at a second, not at the real limit.
+        platform::HttpRequest::setTimeLimitDivisorForTesting(60);
     }
-}
+    void TearDown() override
+    {
+        platform::HttpRequest::setTimeLimitDivisorForTesting(1);
+        OnlineDownloadTest::TearDown();
+    }
+    // Photos on "/fbcdn/bad/", whole pictures but for the fault on each.
+    QString faulty(const QString &tail)
+    {
+        const QString path = QStringLiteral("/fbcdn/bad/") + tail;
+        server.route("GET", path, FakeResponse::bytes(200, photoBytes(path), "image/jpeg"));
+        server.setFault("GET", path, GetParam().fault);
+        return server.url(path);
+    }
+    void expectTheBrowserBack()
+    {
+        EXPECT_TRUE(host.calls.contains("EnableDisable:1"));
+        EXPECT_FALSE(host.frameVisible);
+        EXPECT_FALSE(host.hold.held());
+        EXPECT_FALSE(dwindows.calls.contains("Done!"));
+    }
+};
 
-TEST_F(OnlineDownloadTest, ADownloadThatSavedNoPhotoSays602AndLeavesNothing)
+TEST_P(DownloadPhotoFaults, NoPhotoSavedLeavesNothingAndSays602)
 {
-    server.routePrefix("GET", QStringLiteral("/fbcdn/bad/"), [](const FakeRequest &) {
-        return FakeResponse::bytes(200, QByteArray("<html>oops</html>"), "image/jpeg");
-    });
-    answerXml(photoXml({server.url("/fbcdn/bad/a.jpg"), server.url("/fbcdn/bad/b.jpg")}));
+    answerXml(photoXml({faulty("a.jpg"), faulty("b.jpg")}));
     ASSERT_TRUE(run(download, "100001_5"));
-    EXPECT_TRUE(files().isEmpty());
+    EXPECT_TRUE(files().isEmpty()) << files().join(", ").toStdString();
     EXPECT_EQ(dwindows.calls.last(), "message:602:64");
-    EXPECT_FALSE(dwindows.calls.contains("Done!"));
     EXPECT_FALSE(dwindows.calls.contains("completion:1"));
     EXPECT_EQ(download.failures(), 2);
-    EXPECT_TRUE(host.calls.contains("EnableDisable:1"));
+    expectTheBrowserBack();
 }
+
+TEST_P(DownloadPhotoFaults, AFailingPhotoIsSkippedAndTheEndSaysSo)
+{
+    answerXml(photoXml({server.url("/fbcdn/test/a.jpg"), faulty("b.jpg"), server.url("/fbcdn/test/c.jpg")}));
+    ASSERT_TRUE(run(download, "100001_5"));
+    EXPECT_EQ(files(), QStringList({"a.jpg", "c.jpg"}));
+    EXPECT_EQ(dwindows.calls.last(), "completion:1");
+    EXPECT_EQ(download.failures(), 1);
+    expectTheBrowserBack();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, DownloadPhotoFaults, ::testing::ValuesIn(testsupport::photoFaults()),
+    [](const ::testing::TestParamInfo<testsupport::NamedFault> &info) { return std::string(info.param.name); });
 
 TEST_F(OnlineDownloadTest, AUsersOwn000SysSurvivesByteForByte)
 {

@@ -1,7 +1,7 @@
 // The share dialog against the fake Dropbox, Facebook and shortener, with a fake Skype.
 #include "DropboxFixture.h"
 #include "FakeSkype.h"
-#include "ServiceFaults.h"
+#include "support/ServiceFaults.h"
 
 #include <QDir>
 #include <QImage>
@@ -278,7 +278,7 @@ TEST_F(ShareTest, CollageOnFacebookIsDoneOnlyOnceFacebookTookThePhoto)
         {"RightsRefused", [this] { testsupport::facebook(server).refuseRights(); }, "message:602:16"},
     };
     QList<Case> all = cases;
-    for (const sharingtest::NamedFault &named : sharingtest::serviceFaults())
+    for (const testsupport::NamedFault &named : testsupport::serviceFaults())
         all.append({named.name, [this, named] { server.setFault("POST", "/me/photos", named.fault); }, "message:602:16"});
     for (const Case &c : all) {
         SCOPED_TRACE(c.name);

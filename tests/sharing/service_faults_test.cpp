@@ -2,7 +2,7 @@
 // wrong: the road fails with its own message, and nothing is stored, uploaded
 // or linked on the strength of a refused, cut or garbled answer.
 #include "DropboxFixture.h"
-#include "ServiceFaults.h"
+#include "support/ServiceFaults.h"
 
 #include <tuple>
 
@@ -12,7 +12,7 @@
 #include "support/EndProgramCatcher.h"
 
 using sharingtest::answerWith;
-using sharingtest::NamedFault;
+using testsupport::NamedFault;
 using testsupport::FakeFault;
 using testsupport::ModalDriver;
 
@@ -261,7 +261,7 @@ const Road kRoads[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Roads, ServiceFaultTest,
-    ::testing::Combine(::testing::ValuesIn(kRoads), ::testing::ValuesIn(sharingtest::serviceFaults())),
+    ::testing::Combine(::testing::ValuesIn(kRoads), ::testing::ValuesIn(testsupport::serviceFaults())),
     [](const auto &info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });

@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 
 #include "CollageFixture.h"
+#include "support/ServiceFaults.h"
+#include "support/fake_services/FacebookPictures.h"
 
 using namespace collagetest;
 
@@ -469,3 +471,50 @@ TEST_F(CollageTest, ALocalPhotoCollageStillReadsTheDisk)
     EXPECT_FALSE(windows.calls.contains(QStringLiteral("completion:1")));
     EXPECT_FALSE(windows.calls.contains(QStringLiteral("message:602:64")));
 }
+
+namespace {
+
+// A collage of an album whose every photo meets one way an answer goes
+// wrong: nothing is drawn, so nothing goes out (no wallpaper, no file on the
+// Desktop, nothing opened, shared or ordered), the user reads 602 and not
+// "Done!", and the album browser is given back.
+class CollagePhotoFaults : public CollageTest, public ::testing::WithParamInterface<testsupport::NamedFault> { };
+
+TEST_P(CollagePhotoFaults, NoPhotoDrawnMakesNoOutputAndSays602)
+{
+    // A stalled photo is given up well before the real limit.
+    surface->ctCollageLoader.setTimeLimit(600);
+    QStringList addresses;
+    for (int i = 1; i <= 4; ++i) {
+        const QString path = QStringLiteral("/faulty/%1.jpg").arg(i);
+        server.route("GET", path,
+            testsupport::FakeResponse::bytes(
+                200, testsupport::FacebookPictures::picture(QStringLiteral("normal"), path), "image/jpeg"));
+        server.setFault("GET", path, GetParam().fault);
+        addresses << server.url(path);
+    }
+    answerAlbum(server, addresses);
+    ProgramRandom::setSource([](qint32 lowest, qint32) { return lowest; });
+    choices.upload = choices.desktop = choices.wallpaper = choices.print = true;
+    maker->AlbumId(albumWith(4, 12));
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_FALSE(server.requestsTo(QStringLiteral("/faulty/1.jpg")).isEmpty());
+
+    EXPECT_TRUE(calls.filter(QRegularExpression("^(wallpaper|preview|share|open|order):")).isEmpty())
+        << calls.join(", ").toStdString();
+    EXPECT_TRUE(bitmaps.isEmpty());
+    EXPECT_TRUE(filesIn(desktop, {QStringLiteral("*")}).isEmpty());
+    EXPECT_TRUE(filesIn(strResourcePath, {QStringLiteral("*.jpg"), QStringLiteral("*.BMP")}).isEmpty());
+    EXPECT_TRUE(windows.calls.contains(QStringLiteral("message:602:64")));
+    EXPECT_FALSE(windows.calls.contains(QStringLiteral("Done!")));
+    EXPECT_FALSE(windows.calls.contains(QStringLiteral("completion:1")));
+    EXPECT_TRUE(surface->pbCollage().isEmpty());
+    EXPECT_FALSE(frmProgressBar::isLoaded());
+    EXPECT_TRUE(calls.contains(QStringLiteral("EnableDisable:1")));
+    server.clearFaults();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, CollagePhotoFaults, ::testing::ValuesIn(testsupport::photoFaults()),
+    [](const ::testing::TestParamInfo<testsupport::NamedFault> &info) { return std::string(info.param.name); });
+
+} // namespace
