@@ -12,6 +12,7 @@
 #include "sharing/clsOrvanto.h"
 #include "sharing/frmOrvanto.h"
 #include "support/ModalDriver.h"
+#include "support/ServiceFaults.h"
 #include "support/fake_services/FacebookPictures.h"
 #include "support/fake_services/PrintServiceRoutes.h"
 
@@ -136,16 +137,22 @@ TEST_F(ViewerPrintOrderTest, PhotoThatDidNotComeWholeIsLeftOutOfTheOrderWithErro
 {
     const QByteArray whole
         = testsupport::FacebookPictures::picture(QStringLiteral("square"), "/prints/photo2.jpg");
-    const struct {
-        const char *name;
+    struct Case {
+        std::string name;
         testsupport::FakeFault fault;
         QByteArray body; // what a 200 for photo 2 carries
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"refused", testsupport::FakeFault::httpStatus(404, "gone"), whole},
         // These went to the cart as photos, and the order said "Done!".
         {"a page, not a picture", testsupport::FakeFault::none(), "<html>Service Unavailable</html>"},
         {"half a JPEG", testsupport::FakeFault::none(), whole.left(whole.size() / 2)},
     };
+    // Every fault a photo fetch meets but a stall, which only its time limit ends.
+    for (const testsupport::NamedFault &named : testsupport::photoFaults()) {
+        if (std::string(named.name) != "Stall")
+            cases.push_back({named.name, named.fault, whole});
+    }
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const qsizetype uploadsBefore = testsupport::printService(server).uploads().size();
