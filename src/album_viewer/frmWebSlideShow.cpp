@@ -30,6 +30,7 @@
 #include "facebook/clsFacebook.h"
 #include "foundation/AppState.h"
 #include "foundation/DialogChrome.h"
+#include "foundation/Escape.h"
 #include "foundation/FoundationWindows.h"
 #include "foundation/HostWindow.h"
 #include "foundation/MainWindow.h"
@@ -490,7 +491,7 @@ void frmWebSlideShow::Form_Load()
     StrHeaderLine2 = QStringLiteral("This page was created using Ravo Brisvane");
     const QUrl site(platform::Settings::value(QStringLiteral("Maker/ProductSite")));
     StrFooterText = QStringLiteral("<a href=\"") + ViewerPage::attributeText(site.toString())
-        + QStringLiteral("\" target=\"_blank\">") + site.host().toHtmlEscaped() + QStringLiteral("</a>");
+        + QStringLiteral("\" target=\"_blank\">") + Escape::markupText(site.host()) + QStringLiteral("</a>");
     lngHeaderBackColor = 0xFFFFFF;
     lngFooterBackColor = 0xFFFFFF;
     lngHeaderForeColor = 0x808080;
@@ -1171,8 +1172,8 @@ void frmWebSlideShow::AddCommentRow(const QString &key, const QString &commentTe
         + ViewerPage::attributeText(oFacebook->GetFBAccountPhotoURL(authorId))
         + QStringLiteral("\" /></td><td><a class=\"comment_author\" href=\"")
         + ViewerPage::attributeText(profile.toString()) + QStringLiteral("\">")
-        + oFacebook->GetFBAccountName(authorId, false).toHtmlEscaped() + QStringLiteral("</a>")
-        + QStringLiteral(" <span class=\"comment_actual_text\">") + commentText.toHtmlEscaped()
+        + Escape::markupText(oFacebook->GetFBAccountName(authorId, false)) + QStringLiteral("</a>")
+        + QStringLiteral(" <span class=\"comment_actual_text\">") + Escape::markupText(commentText)
         + QStringLiteral("</span><div class=\"TimeStamp\">")
         + QLocale().toString(QDateTime::currentDateTime(), QStringLiteral("ddd dd MMM hh:mm"))
         + QStringLiteral("</div></td></tr>");

@@ -21,6 +21,7 @@
 #include "support/ProgramGlobals.h"
 #include "support/RecordingWindows.h"
 #include "support/Screenshots.h"
+#include "support/ServiceFaults.h"
 #include "support/fake_services/FacebookService.h"
 #include "support/fake_services/FakeServicesTest.h"
 
@@ -218,19 +219,31 @@ TEST_F(ImagePreviewTest, OrderingAPrintHandsOnlyAWholePhotoOnAndRemovesTemp)
         "GET", "/bad/page.jpg", testsupport::FakeResponse::bytes(200, "<html>error</html>", "image/jpeg"));
     server.route("GET", "/bad/half.jpg",
         testsupport::FakeResponse::bytes(200, jpeg.left(jpeg.size() / 2), "image/jpeg"));
-    const struct {
-        const char *name;
+    struct Case {
+        std::string name;
         QString url;
         bool ordered;
-    } cases[] = {
+        testsupport::FakeFault fault = testsupport::FakeFault::none();
+    };
+    std::vector<Case> cases = {
         {"photo", photoUrl(), true},
         {"missing photo", server.url("/no/such/photo.jpg"), false},
         {"hostile tail", server.url("/x/..%2F..%2Fescape.jpg"), false},
         {"a page, not a picture", server.url("/bad/page.jpg"), false},
         {"half a JPEG", server.url("/bad/half.jpg"), false},
     };
+    // Every fault a photo fetch meets but a stall, which only its time limit ends.
+    server.route("GET", "/faulty/photo.jpg", testsupport::FakeResponse::bytes(200, jpeg, "image/jpeg"));
+    for (const testsupport::NamedFault &named : testsupport::photoFaults()) {
+        if (std::string(named.name) != "Stall")
+            cases.push_back({named.name, server.url("/faulty/photo.jpg"), false, named.fault});
+    }
+    // The same address answering whole again is ordered: each case fetched afresh.
+    cases.push_back({"whole again", server.url("/faulty/photo.jpg"), true});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        server.clearFault("GET", "/faulty/photo.jpg");
+        server.setFault("GET", "/faulty/photo.jpg", c.fault);
         frmImagePreview &preview = frmImagePreview::instance();
         preview.LoadImagePreview("h", c.url, "c");
         QString handed;
