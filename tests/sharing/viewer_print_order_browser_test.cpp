@@ -45,6 +45,16 @@ protected:
         ViewerTest::TearDown();
     }
 
+    // Signs in with the demo account on the print-order window shown.
+    static void signIn(frmOrvanto *window)
+    {
+        window->orvanto().setTimeLimit(5000);
+        window->txtEmailAddress->setText(PrintService::demoEmail());
+        window->txtPassword->setText(PrintService::demoPassword());
+        QWidget *inner = window->btnOrvantoLogin.widget()->findChild<QWidget *>("ctButton1");
+        QTest::mouseClick(inner, Qt::LeftButton, {}, QPoint(5, 5));
+    }
+
     // Signs in on the print-order window once it is up.
     void signInWhenShown(testsupport::ModalDriver &driver)
     {
@@ -52,11 +62,7 @@ protected:
             [](QWidget *shown) {
                 auto *window = qobject_cast<frmOrvanto *>(shown);
                 ASSERT_NE(window, nullptr);
-                window->orvanto().setTimeLimit(5000);
-                window->txtEmailAddress->setText(PrintService::demoEmail());
-                window->txtPassword->setText(PrintService::demoPassword());
-                QWidget *inner = window->btnOrvantoLogin.widget()->findChild<QWidget *>("ctButton1");
-                QTest::mouseClick(inner, Qt::LeftButton, {}, QPoint(5, 5));
+                signIn(window);
             },
             "frmOrvanto");
     }
@@ -116,11 +122,7 @@ TEST_F(ViewerPrintOrderTest, TheViewerHasTheKeyboardAgainWhenTheOrderCloses)
             auto *window = qobject_cast<frmOrvanto *>(shown);
             ASSERT_NE(window, nullptr);
             transientParent = window->windowHandle()->transientParent();
-            window->orvanto().setTimeLimit(5000);
-            window->txtEmailAddress->setText(PrintService::demoEmail());
-            window->txtPassword->setText(PrintService::demoPassword());
-            QWidget *inner = window->btnOrvantoLogin.widget()->findChild<QWidget *>("ctButton1");
-            QTest::mouseClick(inner, Qt::LeftButton, {}, QPoint(5, 5));
+            signIn(window);
         },
         "frmOrvanto");
     viewer().ctPrintMenu_ItemClick(" Order Prints On Orvanto");

@@ -409,6 +409,23 @@ QStringList foolingAddresses(testsupport::FakeServer &server, const QString &loc
 
 } // namespace
 
+namespace {
+
+// A collage that drew no photo: no output of any kind, 602, never "Done!".
+void expectNothingMade(const QStringList &calls, bool bitmapsMade, const QString &desktop,
+    const QStringList &windowCalls)
+{
+    EXPECT_TRUE(calls.filter(QRegularExpression("^(wallpaper|preview|share|open|order):")).isEmpty())
+        << calls.join(", ").toStdString();
+    EXPECT_FALSE(bitmapsMade);
+    EXPECT_TRUE(filesIn(desktop, {QStringLiteral("*")}).isEmpty());
+    EXPECT_TRUE(filesIn(strResourcePath, {QStringLiteral("*.jpg"), QStringLiteral("*.BMP")}).isEmpty());
+    EXPECT_TRUE(windowCalls.contains(QStringLiteral("message:602:64")));
+    EXPECT_FALSE(windowCalls.contains(QStringLiteral("Done!")));
+}
+
+} // namespace
+
 TEST_F(CollageTest, ACollageWithNoPhotoDrawnMakesNoOutputAndSays602)
 {
     const QString local = localPhotos({{300, 200}}).first();
@@ -419,13 +436,7 @@ TEST_F(CollageTest, ACollageWithNoPhotoDrawnMakesNoOutputAndSays602)
     ASSERT_TRUE(waitForEnd());
 
     EXPECT_EQ(maker->objCollageList().count(), 4);
-    EXPECT_TRUE(calls.filter(QRegularExpression("^(wallpaper|preview|share|open|order):")).isEmpty())
-        << calls.join(", ").toStdString();
-    EXPECT_TRUE(bitmaps.isEmpty());
-    EXPECT_TRUE(filesIn(desktop, {QStringLiteral("*")}).isEmpty());
-    EXPECT_TRUE(filesIn(strResourcePath, {QStringLiteral("*.jpg"), QStringLiteral("*.BMP")}).isEmpty());
-    EXPECT_TRUE(windows.calls.contains(QStringLiteral("message:602:64")));
-    EXPECT_FALSE(windows.calls.contains(QStringLiteral("Done!")));
+    expectNothingMade(calls, !bitmaps.isEmpty(), desktop, windows.calls);
     EXPECT_TRUE(surface->pbCollage().isEmpty());
     EXPECT_FALSE(frmProgressBar::isLoaded());
 }
@@ -500,13 +511,7 @@ TEST_P(CollagePhotoFaults, NoPhotoDrawnMakesNoOutputAndSays602)
     ASSERT_TRUE(waitForEnd());
     EXPECT_FALSE(server.requestsTo(QStringLiteral("/faulty/1.jpg")).isEmpty());
 
-    EXPECT_TRUE(calls.filter(QRegularExpression("^(wallpaper|preview|share|open|order):")).isEmpty())
-        << calls.join(", ").toStdString();
-    EXPECT_TRUE(bitmaps.isEmpty());
-    EXPECT_TRUE(filesIn(desktop, {QStringLiteral("*")}).isEmpty());
-    EXPECT_TRUE(filesIn(strResourcePath, {QStringLiteral("*.jpg"), QStringLiteral("*.BMP")}).isEmpty());
-    EXPECT_TRUE(windows.calls.contains(QStringLiteral("message:602:64")));
-    EXPECT_FALSE(windows.calls.contains(QStringLiteral("Done!")));
+    expectNothingMade(calls, !bitmaps.isEmpty(), desktop, windows.calls);
     EXPECT_FALSE(windows.calls.contains(QStringLiteral("completion:1")));
     EXPECT_TRUE(surface->pbCollage().isEmpty());
     EXPECT_FALSE(frmProgressBar::isLoaded());
