@@ -97,37 +97,29 @@ bool rootMatches(const pugi::xml_node &element, QStringView root)
 
 } // namespace
 
-bool isWholeXml(int status, const QByteArray &text, QStringView root)
+namespace {
+
+bool parsesWithRoot(const QByteArray &bytes, pugi::xml_encoding encoding, QStringView root)
 {
-    if (!isSuccess(status) || text.isEmpty())
-        return false;
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed
-        = document.load_buffer(text.constData(), static_cast<size_t>(text.size()), pugi::parse_default, pugi::encoding_auto);
-    if (!parsed)
+    if (!document.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), pugi::parse_default, encoding))
         return false;
     const pugi::xml_node element = document.document_element();
-    if (!element)
-        return false;
-    return rootMatches(element, root);
+    return element && rootMatches(element, root);
+}
+
+} // namespace
+
+bool isWholeXml(int status, const QByteArray &text, QStringView root)
+{
+    return isSuccess(status) && !text.isEmpty() && parsesWithRoot(text, pugi::encoding_auto, root);
 }
 
 bool isWholeXml(int status, const QString &text, QStringView root)
 {
-    // The text has been decoded already; hand the parser UTF-8 and drop any
-    // declaration's encoding claim by parsing it as UTF-8 explicitly.
-    if (!isSuccess(status) || text.isEmpty())
-        return false;
-    const QByteArray utf8 = text.toUtf8();
-    pugi::xml_document document;
-    const pugi::xml_parse_result parsed
-        = document.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), pugi::parse_default, pugi::encoding_utf8);
-    if (!parsed)
-        return false;
-    const pugi::xml_node element = document.document_element();
-    if (!element)
-        return false;
-    return rootMatches(element, root);
+    // The text has been decoded already: the parser reads it as UTF-8 whatever
+    // its declaration claims.
+    return isSuccess(status) && !text.isEmpty() && parsesWithRoot(text.toUtf8(), pugi::encoding_utf8, root);
 }
 
 bool isWholePicture(const QByteArray &bytes)
