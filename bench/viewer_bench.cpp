@@ -27,6 +27,7 @@
 #include "facebook/AlbumViewerWindow.h"
 #include "facebook/clsFacebook.h"
 #include "foundation/AppState.h"
+#include "platform/BrowserEngine.h"
 #include "platform/BrowserHost.h"
 #include "platform/Database.h"
 #include "platform/SecretProtector.h"
@@ -194,7 +195,7 @@ int main(int argc, char **argv)
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    platform::prepareBrowserEngine();
     QApplication app(argc, argv);
     platform::WindowSystem::install();
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;

@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include "app/CompositionRoot.h"
+#include "platform/BrowserEngine.h"
 #include "platform/DataRoot.h"
 #include "platform/WindowSystem.h"
 #include "shell/ShellIcons.h"
@@ -13,7 +14,7 @@
 
 int main(int argc, char **argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    platform::prepareBrowserEngine();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Ravo Lumora Orvanto"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RL_PROGRAM_VERSION));

@@ -200,7 +200,9 @@ frmAuthBrowser::frmAuthBrowser()
         m_loadError = made.error;
     }
 
-    AuthBrowser = new platform::BrowserHost(this);
+    // The sign-in's cookies stay with this window and are never seen by the
+    // program's own pages.
+    AuthBrowser = new platform::BrowserHost(this, platform::BrowserHost::Profile::Own);
     AuthBrowser->setObjectName(QStringLiteral("AuthBrowser"));
     // Refresh, new window and open window have no place in a sign-in.
     AuthBrowser->setCancelledKeys({{kF5Key, false}, {kNKey, true}, {kOKey, true}});

@@ -4,6 +4,8 @@
 
 #include <QChildEvent>
 #include <QEvent>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -40,13 +42,60 @@ QString jsonArguments(const QVariantList &arguments)
         QJsonDocument(QJsonArray::fromVariantList(arguments)).toJson(QJsonDocument::Compact));
 }
 
+// The profile the program's own pages share, counted by its hosts: the
+// engine wants every page of a profile gone before the profile, so the last
+// host to go takes it along.
+QUrl blankUrl()
+{
+    return QUrl(QStringLiteral("about:blank"));
+}
+
+// The engine's own empty document belongs to no site, so a page that shows it
+// needs a renderer of its own (tens of MB and a process start) until it moves
+// to a local file. An empty local file is the same page to the user and stays
+// in the renderer of the program's pages. Empty when no file can be made.
+QUrl emptyLocalDocument()
+{
+    static const QUrl url = [] {
+        static QTemporaryDir folder;
+        if (!folder.isValid())
+            return QUrl();
+        QFile file(folder.filePath(QStringLiteral("empty.html")));
+        if (!file.open(QIODevice::WriteOnly))
+            return QUrl();
+        file.close();
+        return QUrl::fromLocalFile(file.fileName());
+    }();
+    return url;
+}
+
+QWebEngineProfile *g_sharedProfile = nullptr;
+int g_sharedProfileHosts = 0;
+
+QWebEngineProfile *takeSharedProfile()
+{
+    if (!g_sharedProfile)
+        g_sharedProfile = new QWebEngineProfile();
+    ++g_sharedProfileHosts;
+    return g_sharedProfile;
+}
+
+void giveBackSharedProfile()
+{
+    if (--g_sharedProfileHosts == 0) {
+        delete g_sharedProfile;
+        g_sharedProfile = nullptr;
+    }
+}
+
 } // namespace
 
-BrowserHost::BrowserHost(QWidget *parent) : QWidget(parent)
+BrowserHost::BrowserHost(QWidget *parent, Profile profile) : QWidget(parent)
 {
     // A profile without a storage name is off the record: cookies, cache and
-    // local storage stay in memory and go with the host.
-    m_profile = new QWebEngineProfile();
+    // local storage stay in memory.
+    m_ownsProfile = profile == Profile::Own;
+    m_profile = m_ownsProfile ? new QWebEngineProfile() : takeSharedProfile();
     m_page = new BrowserPage(m_profile);
     m_page->settings()->setDefaultTextEncoding(QStringLiteral("UTF-8"));
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
@@ -76,7 +125,7 @@ BrowserHost::BrowserHost(QWidget *parent) : QWidget(parent)
         // starts, so only the fragment move ends the wait here.
         if (m_pendingIsFragmentMove)
             m_requestPending = false;
-        emit urlChanged(url);
+        emit urlChanged(asNavigated(url));
     });
     connect(m_page, &QWebEnginePage::titleChanged, this, &BrowserHost::titleChanged);
     connect(m_page, &QWebEnginePage::newWindowRequested, this,
@@ -90,7 +139,7 @@ BrowserHost::BrowserHost(QWidget *parent) : QWidget(parent)
     connect(m_bridge, &BrowserBridge::keyPressed, this,
         [this](int keyCode, bool ctrl, bool) { emit keyDown(keyCode, ctrl); });
     connect(m_bridge, &BrowserBridge::frameLoadFinished, this,
-        [this](const QString &url, bool isMainFrame) { emit navigationComplete(QUrl(url), isMainFrame); });
+        [this](const QString &url, bool isMainFrame) { emit navigationComplete(asNavigated(QUrl(url)), isMainFrame); });
 
     pushOptions();
 }
@@ -103,12 +152,22 @@ BrowserHost::~BrowserHost()
     m_view = nullptr;
     delete m_page;
     m_page = nullptr;
-    delete m_profile;
+    if (m_ownsProfile)
+        delete m_profile;
+    else
+        giveBackSharedProfile();
     m_profile = nullptr;
 }
 
 void BrowserHost::navigate(const QUrl &url)
 {
+    if (!m_ownsProfile && url == blankUrl()) {
+        const QUrl empty = emptyLocalDocument();
+        if (!empty.isEmpty()) {
+            beginLoad(empty);
+            return;
+        }
+    }
     beginLoad(url);
 }
 
@@ -171,7 +230,15 @@ bool BrowserHost::waitUntilComplete(int timeoutMs)
 
 QUrl BrowserHost::url() const
 {
-    return m_page->url();
+    return asNavigated(m_page->url());
+}
+
+QUrl BrowserHost::asNavigated(const QUrl &shown) const
+{
+    // The empty local document stands in for about:blank and is told as such.
+    if (!m_ownsProfile && !shown.isEmpty() && shown == emptyLocalDocument())
+        return blankUrl();
+    return shown;
 }
 
 QString BrowserHost::title() const
@@ -206,7 +273,7 @@ void BrowserHost::onLoadingChanged(const QWebEngineLoadingInfo &info)
     // every page it shows.
     if (!qFuzzyCompare(m_page->zoomFactor(), m_zoomPercent / 100.0))
         m_page->setZoomFactor(m_zoomPercent / 100.0);
-    emit navigationComplete(info.url(), true);
+    emit navigationComplete(asNavigated(info.url()), true);
 }
 
 void BrowserHost::onContextMenu(const QString &value, double clientX, double clientY)

@@ -22,8 +22,11 @@ class BrowserBridge;
 class BrowserPage;
 
 // The program's embedded browser: one web view whose page lives in an
-// off-the-record profile of its own, so nothing a page stores outlives the
-// host or leaks between windows.
+// off-the-record profile, so nothing a page stores outlives the program.
+// The program's own pages share one such profile, and with it one renderer
+// process (a renderer serves one profile only, and each costs tens of MB);
+// a host given Profile::Own, the sign-in window's, keeps a profile of its own
+// so what a sign-in stores never reaches another window and goes with the host.
 //
 // Pages report to the host through a script injected into every document:
 // a click (and a context-menu request) hands over the command the clicked
@@ -52,7 +55,9 @@ public:
         friend bool operator==(const KeyChord &, const KeyChord &) = default;
     };
 
-    explicit BrowserHost(QWidget *parent = nullptr);
+    enum class Profile { Shared, Own };
+
+    explicit BrowserHost(QWidget *parent = nullptr, Profile profile = Profile::Shared);
     ~BrowserHost() override;
 
     // Navigation. Each starts a load; waitUntilComplete() waits for it.
@@ -157,8 +162,10 @@ private:
     void pushOptions();
     void runDomHelper(const QString &function, const QVariantList &arguments);
     void watchViewWidgets();
+    QUrl asNavigated(const QUrl &shown) const;
 
     QWebEngineProfile *m_profile = nullptr;
+    bool m_ownsProfile = false;
     BrowserPage *m_page = nullptr;
     QWebEngineView *m_view = nullptr;
     QWebChannel *m_channel = nullptr;

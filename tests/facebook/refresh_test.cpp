@@ -105,10 +105,11 @@ TEST_F(RefreshTest, CancelKeepsTheRowsStoredSoFarAndASecondRefreshCompletes)
     }());
     clsFacebook &client = signedInClient();
     client.objCallerForm(&host);
-    // The user clicks Cancel as soon as the meter first moves.
+    // The user clicks Cancel once the friends' meter is up. The store may be
+    // quicker than one step of the meter, so the click cannot wait for it to move.
     bool clicked = false;
     host.onReach = [&client, &clicked](platform::ctMeter &meter) {
-        if (meter.Value() > 1 && !clicked) {
+        if (meter.MaxValue() == 5000 && !clicked) {
             clicked = true;
             client.blnPBCancel(true);
         }

@@ -463,3 +463,43 @@ TEST(WindowWithABrowser, StaysOutOfTheTaskBarAfterItsNativeWindowIsMadeAnew)
     EXPECT_TRUE(platform::WindowSystem::isKeptOutOfTaskBar(&window));
     EXPECT_EQ(platform::WindowSystem::hasSkipTaskBarState(window.windowHandle()), std::optional<bool>(true));
 }
+
+// The program's own pages share one renderer process, even when one of them
+// starts from an empty document before the others load; a host with a profile
+// of its own (the sign-in) never joins them.
+TEST(BrowserHostProcesses, OwnPagesShareOneRendererAndAnOwnProfileStaysApart)
+{
+    QWidget window;
+    window.resize(900, 300);
+    auto *startsEmpty = new BrowserHost(&window);
+    auto *banner = new BrowserHost(&window);
+    auto *signIn = new BrowserHost(&window, BrowserHost::Profile::Own);
+    startsEmpty->setGeometry(0, 0, 300, 300);
+    banner->setGeometry(300, 0, 300, 300);
+    signIn->setGeometry(600, 0, 300, 300);
+
+    startsEmpty->navigate(QUrl(QStringLiteral("about:blank")));
+    ASSERT_TRUE(startsEmpty->waitUntilComplete(kLoadLimitMs));
+    EXPECT_EQ(startsEmpty->url(), QUrl(QStringLiteral("about:blank")));
+    EXPECT_EQ(startsEmpty->evaluate(QStringLiteral("document.body.innerHTML"), kSignalLimitMs),
+        QVariant(QString()));
+
+    banner->loadFile(dataFile(QStringLiteral("other.html")));
+    signIn->loadFile(dataFile(QStringLiteral("other.html")));
+    ASSERT_TRUE(banner->waitUntilComplete(kLoadLimitMs));
+    ASSERT_TRUE(signIn->waitUntilComplete(kLoadLimitMs));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const auto pid = [](BrowserHost *host) { return host->view()->page()->renderProcessPid(); };
+    const auto sameRenderer = [&] {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return pid(startsEmpty) > 0 && pid(banner) > 0 && pid(signIn) > 0; }, kSignalLimitMs));
+        EXPECT_EQ(pid(startsEmpty), pid(banner));
+        EXPECT_NE(pid(signIn), pid(banner));
+    };
+    sameRenderer();
+    startsEmpty->loadFile(dataFile(QStringLiteral("other.html")));
+    ASSERT_TRUE(startsEmpty->waitUntilComplete(kLoadLimitMs));
+    sameRenderer();
+}

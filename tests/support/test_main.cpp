@@ -1,5 +1,6 @@
 // One runner for every test: an offscreen QApplication, the web engine's
-// flags when running as root, and GoogleTest/GoogleMock.
+// flags when running as root, the engine set up as the program sets it up,
+// and GoogleTest/GoogleMock.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 
+#include "platform/BrowserEngine.h"
 #include "platform/WindowSystem.h"
 
 int main(int argc, char **argv)
@@ -19,7 +21,7 @@ int main(int argc, char **argv)
     // The desktop's own handlers must never start from a test.
     qputenv("BROWSER", "/bin/true");
 
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    platform::prepareBrowserEngine();
     ::testing::InitGoogleMock(&argc, argv);
     ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
     QApplication app(argc, argv);
