@@ -114,9 +114,14 @@ QByteArray photoOfAbout(int bytes)
     return jpeg;
 }
 
-double megabytesPerSecond(qint64 bytes, qint64 ms)
+double megabytesPerSecond(qint64 bytes, double ms)
 {
-    return ms <= 0 ? 0 : double(bytes) / (1024.0 * 1024.0) / (double(ms) / 1000.0);
+    return ms <= 0 ? 0 : double(bytes) / (1024.0 * 1024.0) / (ms / 1000.0);
+}
+
+double elapsedMs(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 } // namespace
@@ -181,7 +186,7 @@ int main(int argc, char **argv)
         timer.start();
         download.DownloadAlbum(QString::number(album));
         loop.exec();
-        const qint64 ms = timer.elapsed();
+        const double ms = elapsedMs(timer);
         oursCpu << (cpuSeconds(RUSAGE_SELF) - cpuBefore) * 1000;
         oursFiles = int(QDir(ours.path()).entryList(QDir::Files).size());
         meterMoves = host.meterMoves;
@@ -204,7 +209,7 @@ int main(int argc, char **argv)
         curl.start(QStringLiteral("curl"), arguments);
         // The fake server runs on its own thread; the GUI thread only waits.
         curl.waitForFinished(600000);
-        const qint64 ms = timer.elapsed();
+        const double ms = elapsedMs(timer);
         curlCpu << (cpuSeconds(RUSAGE_SELF) - selfBefore + cpuSeconds(RUSAGE_CHILDREN) - childrenBefore) * 1000;
         curlFiles = int(QDir(theirs.path()).entryList(QDir::Files).size());
         curlExit = curl.exitCode();

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <future>
 #include <optional>
 #include <system_error>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPromise>
 #include <QSaveFile>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace platform {
@@ -18,6 +20,19 @@ namespace {
 QString notDownloadable()
 {
     return QStringLiteral("The address cannot be downloaded.");
+}
+
+// The checks' own threads. Two cores are left to the threads that move the
+// bytes (this one and the network's), so that the checks never starve what
+// feeds them.
+QThreadPool &checkPool()
+{
+    static QThreadPool *pool = [] {
+        auto *made = new QThreadPool;
+        made->setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 2));
+        return made;
+    }();
+    return *pool;
 }
 
 // Writes the body without forcing it to the disk; the target is whole or as
@@ -143,8 +158,8 @@ void DownloadToFile::prefetch(const QString &url)
             return;
     }
     auto request = std::make_unique<HttpRequest>();
-    // Its body is checked as soon as it is here, on a thread of its own,
-    // while the downloads before it are written.
+    // Its body is checked as soon as it is here, on the thread pool, while
+    // the downloads before it are written.
     connect(request.get(), &HttpRequest::completed, this, [this, fetched = request.get()] { startCheck(fetched); });
     request->setTimeout(m_request->timeout());
     request->open(QStringLiteral("GET"), url, true);
@@ -165,6 +180,7 @@ void DownloadToFile::start(const QString &url, const QString &targetPath)
         m_ahead.erase(m_ahead.begin(), match + 1);
     }
     stopCurrent();
+    m_checks.remove(m_request.get());
     m_url = url;
     m_targetPath = targetPath;
     m_result = {};
@@ -209,14 +225,27 @@ void DownloadToFile::abort()
 
 void DownloadToFile::startCheck(const HttpRequest *request)
 {
-    if (!m_check || request->status() < 200 || request->status() > 299)
+    if (!m_check || request->status() < 200 || request->status() > 299 || m_checks.contains(request))
         return;
-    try {
-        m_checks.insert(request,
-            std::async(std::launch::async, [check = m_check, body = request->responseBody()] { return check(body); })
-                .share());
-    } catch (const std::system_error &) {
-        // No thread to be had: the body is checked in its turn instead.
+    // The task owns copies of what it needs; the watcher, which lives here,
+    // tells this object, and goes with it.
+    auto promise = std::make_shared<QPromise<bool>>();
+    auto watcher = std::make_shared<QFutureWatcher<bool>>();
+    connect(watcher.get(), &QFutureWatcherBase::finished, this, [this, request] { onChecked(request); });
+    watcher->setFuture(promise->future());
+    m_checks.insert(request, watcher);
+    promise->start();
+    checkPool().start([promise, check = m_check, body = request->responseBody()] {
+        promise->addResult(check(body));
+        promise->finish();
+    });
+}
+
+void DownloadToFile::onChecked(const HttpRequest *request)
+{
+    if (m_awaitingVerdict && request == m_request.get()) {
+        m_awaitingVerdict = false;
+        onCompleted();
     }
 }
 
@@ -225,6 +254,7 @@ void DownloadToFile::stopCurrent()
     ++m_generation;
     m_request->abort();
     m_running = false;
+    m_awaitingVerdict = false;
 }
 
 bool DownloadToFile::isRunning() const
@@ -261,14 +291,23 @@ DownloadToFile::Result DownloadToFile::result() const
 
 void DownloadToFile::onCompleted()
 {
-    m_running = false;
-    // A fetch made ahead has had its body checked meanwhile; the rest
-    // wait for its verdict here.
+    // A body to be checked is checked on the thread pool (a fetch made ahead
+    // has had its check started already); the answer is concluded when the
+    // verdict is in, and this thread's events go on meanwhile.
     std::optional<bool> verdict;
-    if (const auto checked = m_checks.constFind(m_request.get()); checked != m_checks.constEnd()) {
-        verdict = checked->get();
-        m_checks.erase(checked);
+    if (m_check && m_request->status() >= 200 && m_request->status() <= 299) {
+        startCheck(m_request.get());
+        const auto checked = m_checks.constFind(m_request.get());
+        if (checked != m_checks.constEnd()) {
+            if (!(*checked)->isFinished()) {
+                m_awaitingVerdict = true;
+                return;
+            }
+            verdict = (*checked)->result();
+            m_checks.erase(checked);
+        }
     }
+    m_running = false;
     m_result = conclude(*m_request, m_targetPath, m_syncToDisk, m_check, verdict);
     emit finished(m_result.ok, m_result.errorText);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <functional>
-#include <future>
 #include <memory>
 #include <vector>
 
+#include <QFutureWatcher>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -41,11 +41,11 @@ public:
     // Nothing is written until that start(); abort() lets the fetches go, as
     // does a start() of an address fetched after them. At most MaxAhead
     // fetches run ahead; further ones are not made. With a body check, each
-    // one's body is checked as soon as it is here, on a thread of its own:
-    // checking a photo costs far more than fetching it, so the fetches ahead
-    // are as many as the network manager opens connections to one server.
+    // one's body is checked as soon as it is here, on the shared thread pool:
+    // checking a photo costs far more than fetching it, so enough fetches run
+    // ahead to keep every core checking.
     void prefetch(const QString &url);
-    static constexpr int MaxAhead = 6;
+    static constexpr int MaxAhead = 24;
     // Stops a running download and any fetch ahead; finished() is not
     // emitted and the target is left alone.
     void abort();
@@ -60,8 +60,8 @@ public:
     // A test a 2xx answer's whole body must pass before anything is written
     // (a picture that decodes, say). A body that fails writes nothing and
     // finishes as a failure with Result::rejected set. None unless set. It
-    // runs on threads of its own for fetches made ahead, so it must be safe
-    // to run on several at once.
+    // runs on the shared thread pool, several at once, while this thread's
+    // events go on; finished() follows its verdict.
     void setBodyCheck(BodyCheck check) { m_check = std::move(check); }
 
     // Time limit of the whole transfer; 0 means none. Default 60000 ms.
@@ -89,6 +89,7 @@ private:
 
     void stopCurrent();
     void startCheck(const HttpRequest *request);
+    void onChecked(const HttpRequest *request);
 
     std::unique_ptr<HttpRequest> m_request;
     struct Ahead {
@@ -102,9 +103,11 @@ private:
     bool m_running = false;
     bool m_syncToDisk = true;
     BodyCheck m_check;
-    // Verdicts of the body check on the fetches made ahead, reached on
-    // threads of their own; a verdict let go waits for its thread.
-    QHash<const HttpRequest *, std::shared_future<bool>> m_checks;
+    // The body checks under way or done, by the request they judge. A check
+    // let go finishes on its own; nobody waits for it.
+    QHash<const HttpRequest *, std::shared_ptr<QFutureWatcher<bool>>> m_checks;
+    // The current answer is in and waits for its check's verdict.
+    bool m_awaitingVerdict = false;
     quint64 m_generation = 0;
 };
 

@@ -10,8 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
+#include <memory>
 
 using platform::DownloadToFile;
 using testsupport::contentOf;
@@ -281,6 +283,55 @@ TEST(DownloadToFile, AFetchAheadIsCheckedOnceOffTheEventLoopsThread)
     EXPECT_TRUE(downloader.result().rejected);
     EXPECT_EQ(checksOfB, 1);
     EXPECT_FALSE(QFile::exists(b));
+}
+
+// A slow check holds nothing up: the event loop runs while it judges, the
+// answer is told only after its verdict, and an abort while the verdict is
+// awaited reports nothing and writes nothing.
+TEST(DownloadToFile, TheEventLoopRunsWhileTheBodyIsChecked)
+{
+    FakeServer server;
+    QTemporaryDir folder;
+    server.route("GET", "/a.jpg", FakeResponse::bytes(200, "good", "image/jpeg"));
+    for (const bool aborted : {false, true}) {
+        SCOPED_TRACE(aborted ? "aborted while judged" : "waited for");
+        DownloadToFile downloader;
+        downloader.setSyncToDisk(false);
+        // Shared with the check, which may outlive this round when aborted.
+        auto judging = std::make_shared<std::atomic<bool>>(false);
+        auto release = std::make_shared<std::atomic<bool>>(false);
+        downloader.setBodyCheck([judging, release](const QByteArray &) {
+            *judging = true;
+            for (int i = 0; i < 600 && !*release; ++i)
+                QThread::msleep(5);
+            return true;
+        });
+        QSignalSpy finished(&downloader, &DownloadToFile::finished);
+        const QString target = folder.filePath(aborted ? QStringLiteral("b.jpg") : QStringLiteral("a.jpg"));
+        downloader.start(server.url("/a.jpg"), target);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return judging->load(); }, 5000));
+        int ticks = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+        tick.start(10);
+        QTest::qWait(150);
+        EXPECT_GE(ticks, 5) << "the event loop stood still while the body was checked";
+        EXPECT_TRUE(finished.isEmpty());
+        EXPECT_TRUE(downloader.isRunning());
+        EXPECT_FALSE(QFile::exists(target));
+        if (aborted)
+            downloader.abort();
+        *release = true;
+        if (aborted) {
+            QTest::qWait(150);
+            EXPECT_TRUE(finished.isEmpty());
+            EXPECT_FALSE(QFile::exists(target));
+        } else {
+            ASSERT_TRUE(finished.wait(5000));
+            EXPECT_TRUE(finished.last().at(0).toBool());
+            EXPECT_EQ(contentOf(target), "good");
+        }
+    }
 }
 
 } // namespace
