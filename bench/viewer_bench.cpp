@@ -195,10 +195,10 @@ int main(int argc, char **argv)
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     platform::prepareBrowserEngine();
     QApplication app(argc, argv);
     platform::WindowSystem::install();
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
 
     testsupport::TestHome home;
     strDataPath = home.dataRoot();

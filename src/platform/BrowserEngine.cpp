@@ -1,27 +1,22 @@
 #include "platform/BrowserEngine.h"
 
-#include <QCoreApplication>
-#include <QList>
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 
 namespace platform {
 
 void prepareBrowserEngine()
 {
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
-        qputenv("QT_QUICK_BACKEND", "software");
-
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    for (const QByteArray flag : {QByteArray("--process-per-site")}) {
-        if (!flags.split(' ').contains(flag)) {
-            if (!flags.isEmpty())
-                flags += ' ';
-            flags += flag;
-        }
-    }
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
-
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+
+    const QByteArray processPerSite("--process-per-site");
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.split(' ').contains(processPerSite))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.isEmpty() ? processPerSite : flags + ' ' + processPerSite);
 }
 
 } // namespace platform

@@ -21,8 +21,8 @@ int main(int argc, char **argv)
     // The desktop's own handlers must never start from a test.
     qputenv("BROWSER", "/bin/true");
 
-    platform::prepareBrowserEngine();
     ::testing::InitGoogleMock(&argc, argv);
+    platform::prepareBrowserEngine();
     ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
     QApplication app(argc, argv);
     // The program's rules for the task bar and for what stays on top.
