@@ -11,7 +11,7 @@
 // before) more than the transfer itself; TMPDIR=/dev/shm measures the
 // transfer alone. The photos are real JPEGs: the download checks that each
 // decodes whole before it is kept, which curl does not; that check is the
-// download's own floor.
+// download's own floor, and the last line gives its CPU time for one round.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -32,6 +32,7 @@
 
 #include "album_browser/AlbumDownload.h"
 #include "foundation/AppState.h"
+#include "foundation/WholeAnswer.h"
 #include "foundation/ModalHold.h"
 #include "platform/Database.h"
 #include "support/TestHome.h"
@@ -250,6 +251,14 @@ int main(int argc, char **argv)
     const auto cc = spread(curlCpu);
     std::printf("CPU per round (ms, server included): album download %.0f / %.0f / %.0f, curl %.0f / %.0f / %.0f\n",
         oc[0], oc[1], oc[2], cc[0], cc[1], cc[2]);
+    // The floor the check sets: judging the round's photos one after another
+    // on one thread, as CPU time; curl's whole round is the comparison.
+    const double checkBefore = cpuSeconds(RUSAGE_SELF);
+    int whole = 0;
+    for (int i = 0; i < Photos; ++i)
+        whole += WholeAnswer::isWholePicture(body) ? 1 : 0;
+    std::printf("whole-picture check alone: %.0f ms CPU for the round's %d photos (%d whole), on one thread\n",
+        (cpuSeconds(RUSAGE_SELF) - checkBefore) * 1000, Photos, whole);
     delete objConnection;
     objConnection = nullptr;
     return 0;
