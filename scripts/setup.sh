@@ -12,10 +12,12 @@ set -euo pipefail
 # shows' music (without the plugins it plays them silently).
 # libsqlite3-dev: the friends and pages store runs its bulk statements on the
 # connection's own SQLite handle (the same library Qt's SQLite driver uses).
+# qt6-declarative-dev: the web views are told to composite through Qt Quick's
+# software renderer.
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev ccache
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev
-  qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev
+  qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev qt6-declarative-dev
   qt6-httpserver-dev qt6-websockets-dev qt6-tools-dev
   libqt6opengl6-dev
   libpugixml-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
