@@ -267,8 +267,10 @@ void ctlFriendAlbum::OpenAlbumForPrint(const QString &sAid)
     windows.showBusyWindow(QStringLiteral("Please wait..."));
     const platform::WaitGuard guard {this};
     QCoreApplication::processEvents();
-    if (!guard)
+    if (!guard) {
+        windows.closeBusyWindow();
         return;
+    }
     AlbumViewerWindow::instance().Unload();
 
     // Events run during the wait, so everything that could start another

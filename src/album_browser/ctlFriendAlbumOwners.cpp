@@ -151,7 +151,13 @@ void ctlFriendAlbum::m_oFacebook_AlbumInfoRecieved(const QString &sXML)
     const AlbumPage::AlbumAnswer answer = readAlbumAnswer(sXML);
     const bool whole = answer.parsed;
     if (whole) {
+        // Drawing the page waits with events running.
+        const platform::WaitGuard guard {this};
         renderAnswer(answer);
+        if (!guard) {
+            FoundationWindows::instance().closeBusyWindow();
+            return;
+        }
         albumAnswerDrawn(answer.albums.size());
     }
     finishAnswer();
@@ -167,7 +173,12 @@ void ctlFriendAlbum::m_oFacebook_AlbumSearchRecieved(const QString &sXML)
     const std::optional<QString> found = filterSearchAnswer(sXML, SearchQry());
     const bool whole = found.has_value();
     if (whole) {
+        const platform::WaitGuard guard {this};
         RenderOnlineAlbums(*found);
+        if (!guard) {
+            FoundationWindows::instance().closeBusyWindow();
+            return;
+        }
         searchAnswerDrawn();
     }
     finishAnswer();
@@ -227,6 +238,10 @@ void ctlFriendAlbum::lblShowNext_Click()
             return;
         }
         ctlFriends1->GenerateFriendList();
+        if (!guard) {
+            windows.closeBusyWindow();
+            return;
+        }
         EnableDisableControls(true);
         windows.closeBusyWindow();
         return;

@@ -78,7 +78,10 @@ void ctlFriendAlbum::m_oSubjectSelectList_onkeypress()
                 if (lngViewType != 1 || blnBusy)
                     return;
                 strSubjectFilter = subject;
+                const platform::WaitGuard guard {this};
                 ShowFavouriteAlbums();
+                if (!guard)
+                    return;
                 m_restoringSubject = true;
                 vwrSocialMessages->runScript(
                     QStringLiteral("(function(){var s=document.getElementById('SubjectList');if(s)s.selectedIndex=%1;})()")

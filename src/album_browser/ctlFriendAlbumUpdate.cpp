@@ -234,6 +234,8 @@ void ctlFriendAlbum::btnRefresh_Click()
         EnableDisableControls(true);
         return;
     }
+    // The stored views load their pages in waits of their own.
+    const platform::WaitGuard guard {this};
     switch (lngViewType) {
     case 0:
         showWaiting();
@@ -264,7 +266,8 @@ void ctlFriendAlbum::btnRefresh_Click()
         // Views 3 and 5 reload nothing.
         break;
     }
-    btnRefresh.CheckStatus();
+    if (guard)
+        btnRefresh.CheckStatus();
 }
 
 void ctlFriendAlbum::btnHome_Click()

@@ -133,6 +133,9 @@ void frmSkype::Form_Activate()
     std::optional<QList<platform::SkypeClient::Contact>> contacts;
     if (oSkype->Attach(platform::SkypeClient::AttachTimeoutMs))
         contacts = oSkype->Friends();
+    // Attaching may wait for the client, with events running.
+    if (!guard)
+        return;
     if (!contacts) {
         reject();
         return;

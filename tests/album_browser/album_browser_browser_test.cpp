@@ -4,11 +4,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QWebEngineView>
 
 #include "foundation/ctlUnicodeCombo.h"
+#include "platform/BrowserHost.h"
 #include "platform/TextFile.h"
 #include "platform/Twips.h"
 #include "platform/controls/ctDropMenu.h"
@@ -105,6 +107,28 @@ TEST_F(AlbumBrowserTest, DeletedWhileItsSetUpWaitsLeavesNothingBehind)
     ctl.UserControlInitialize();
     EXPECT_FALSE(alive);
     EXPECT_TRUE(fb().fqlRequests().isEmpty()) << "a control that is gone asks for no albums";
+}
+
+// The browser deleted while the album list's page loads (that wait lets
+// events run): nothing runs on the freed control after it, and the busy
+// window it put up goes with it.
+TEST_F(AlbumBrowserTest, DeletedWhileTheAlbumPageLoadsLeavesNothingBehind)
+{
+    ctlFriendAlbum &ctl = makeControl(false);
+    QPointer<ctlFriendAlbum> alive(&ctl);
+    QObject::connect(ctl.vwrSocialMessages, &platform::BrowserHost::urlChanged, &ctl, [this](const QUrl &url) {
+        if (url.fileName() == QLatin1String("a.html"))
+            QTimer::singleShot(0, [this] {
+                delete control;
+                control = nullptr;
+            });
+    });
+    ctl.UserControlInitialize();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alive; }, kLimitMs));
+    QTest::qWait(100);
+    const qsizetype lastBusy = windows.calls.lastIndexOf(QRegularExpression(QStringLiteral("^busy:.*")));
+    if (lastBusy >= 0)
+        EXPECT_TRUE(windows.calls.mid(lastBusy).contains(QStringLiteral("closeBusy"))) << windows.calls.join(u',').toStdString();
 }
 
 TEST_F(AlbumBrowserTest, OfflineSetUpShowsTheNoticeAndAsksNothing)
