@@ -12,6 +12,7 @@
 #include "facebook/clsFacebook.h"
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
+#include "foundation/UnicodeTextFile.h"
 #include "foundation/ModalDialog.h"
 #include "foundation/ShellHelpers.h"
 #include "foundation/ShortenUrl.h"
@@ -364,9 +365,10 @@ void frmShare::cmdOK_Click()
             && facebook->ShareStatusLink(state().shareLink, message, QStringLiteral("ALL_FRIENDS"), 0, {}, {}, 0);
     } else if (holdsMoreThanBlanks(state().fileName) && facebook) {
         posted = uploadPhoto(facebook, state().fileName, message);
-        if (!guard)
-            return;
     }
+    // Both requests let events run while they wait.
+    if (!guard)
+        return;
     if (!posted) {
         fraLoading->hide();
         QString title = strAppTitle;
@@ -474,12 +476,9 @@ QString frmShare::collageLink()
 
 bool frmShare::WriteUnicodeTextFile(const QString &path, const QString &text)
 {
-    if (platform::TextFile::write(path, text, platform::TextFile::Encoding::Utf16Le))
-        return true;
-    QString title = strAppTitle;
-    FoundationWindows::instance().funcMessageDisplay(
-        999, 16, title, QStringLiteral("Cannot write file in ctlFriendAlbum - WriteUnicodeTextFile."));
-    return false;
+    // The share dialog's files are written, and their failure told, as the
+    // album browser's are.
+    return ::WriteUnicodeTextFile(QStringLiteral("ctlFriendAlbum"), path, text);
 }
 
 void frmShare::btnClip_Click()
