@@ -20,11 +20,9 @@ bool jpegEndsWhole(const QByteArray &bytes)
     return bytes.right(tail).contains("\xFF\xD9");
 }
 
-} // namespace
-
-bool decodes(const QByteArray &bytes, QImage *image)
+bool decodeAll(const QByteArray &bytes, QImage *image)
 {
-    if (bytes.isEmpty() || !jpegEndsWhole(bytes))
+    if (bytes.isEmpty())
         return false;
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
@@ -48,12 +46,32 @@ bool decodes(const QByteArray &bytes, QImage *image)
     return true;
 }
 
-bool decodesFile(const QString &path, QImage *image)
+QByteArray contentOf(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return decodes(file.readAll(), image);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+bool decodes(const QByteArray &bytes, QImage *image)
+{
+    return jpegEndsWhole(bytes) && decodeAll(bytes, image);
+}
+
+bool decodesFile(const QString &path, QImage *image)
+{
+    return decodes(contentOf(path), image);
+}
+
+bool decodesOwn(const QByteArray &bytes, QImage *image)
+{
+    return decodeAll(bytes, image);
+}
+
+bool decodesOwnFile(const QString &path, QImage *image)
+{
+    return decodeAll(contentOf(path), image);
 }
 
 } // namespace WholePicture

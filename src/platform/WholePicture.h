@@ -11,9 +11,15 @@
 // same judgement the program's web roads use (WholeAnswer forwards here).
 namespace WholePicture {
 
-// True when `bytes` decode whole; the picture is put in `image` when given.
+// True when `bytes` that came over the network decode whole; the picture is
+// put in `image` when given. A JPEG must also end with its end marker: a
+// transfer can stop short while it still looked whole.
 bool decodes(const QByteArray &bytes, QImage *image = nullptr);
-// The same for a file on disk.
+// The same for a file that was downloaded to disk.
 bool decodesFile(const QString &path, QImage *image = nullptr);
+// A file of the user's own (a local photo): the decoder's word alone. Many
+// cameras write data after a picture's end marker, which is no sign of a cut.
+bool decodesOwnFile(const QString &path, QImage *image = nullptr);
+bool decodesOwn(const QByteArray &bytes, QImage *image = nullptr);
 
 } // namespace WholePicture

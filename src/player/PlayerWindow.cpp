@@ -198,7 +198,7 @@ void PlayerWindow::loadPhoto(int index, int direction)
             continue;
         if (url.startsWith(QLatin1Char('/'))) {
             QImage image;
-            if (!WholePicture::decodesFile(url, &image)) {
+            if (!WholePicture::decodesOwnFile(url, &image)) {
                 m_failures[i] = MaxPhotoTries; // a file that does not read now will not later
                 continue;
             }

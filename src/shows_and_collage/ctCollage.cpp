@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "foundation/WholeAnswer.h"
+#include "platform/WholePicture.h"
 #include "platform/HttpRequest.h"
 #include "shows_and_collage/CollageGeometry.h"
 
@@ -117,14 +118,16 @@ void ctCollage::load(const QString &address, const QSize &decodeLimit)
                 fail();
                 return;
             }
-            decodeWhole(file.readAll());
+            decodeWhole(file.readAll(), true);
         },
         Qt::QueuedConnection);
 }
 
-void ctCollage::decodeWhole(QByteArray bytes)
+void ctCollage::decodeWhole(QByteArray bytes, bool ownFile)
 {
-    if (!WholeAnswer::isWholePicture(bytes)) {
+    // A photo of the user's own is judged by the decoder alone; one that came
+    // over the network must also have come whole.
+    if (!(ownFile ? WholePicture::decodesOwn(bytes) : WholeAnswer::isWholePicture(bytes))) {
         fail();
         return;
     }

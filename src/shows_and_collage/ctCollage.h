@@ -60,7 +60,7 @@ signals:
 private:
     void finishWeb();
     // A photo counts only when all its bytes decode as a picture.
-    void decodeWhole(QByteArray bytes);
+    void decodeWhole(QByteArray bytes, bool ownFile = false);
     void decoded(const QImage &image, const QSize &natural);
     void fail();
     static bool isWebAddress(const QString &address);

@@ -1,4 +1,5 @@
 #include "foundation/WholeAnswer.h"
+#include "platform/WholePicture.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -76,6 +77,17 @@ TEST(WholeAnswer, APictureMustDecodeWhole)
     EXPECT_FALSE(WholeAnswer::isWholePicture(png.left(png.size() / 2)));
     EXPECT_FALSE(WholeAnswer::isWholePicture("<html><body>Not found</body></html>"));
     EXPECT_FALSE(WholeAnswer::isWholePicture(QByteArray()));
+}
+
+// Many cameras write data after a JPEG's end marker (a motion clip, a maker's
+// trailer). Such a photo of the user's own is whole; the same bytes over the
+// network could be a transfer cut short and are refused.
+TEST(WholeAnswer, AnOwnPhotoMayCarryDataAfterItsEnd)
+{
+    const QByteArray withTrailer = picture("JPG") + QByteArray(4096, 'm');
+    EXPECT_TRUE(WholePicture::decodesOwn(withTrailer));
+    EXPECT_FALSE(WholeAnswer::isWholePicture(withTrailer));
+    EXPECT_FALSE(WholePicture::decodesOwn("<html><body>Not found</body></html>"));
 }
 
 } // namespace
