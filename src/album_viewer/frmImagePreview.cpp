@@ -8,7 +8,6 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -27,6 +26,7 @@
 #include "foundation/HostWindow.h"
 #include "foundation/SafeFileName.h"
 #include "foundation/ShellHelpers.h"
+#include "foundation/UnicodeTextFile.h"
 #include "foundation/WholeAnswer.h"
 #include "foundation/WindowHelpers.h"
 #include "platform/BrowserHost.h"
@@ -287,10 +287,7 @@ void frmImagePreview::SaveSession()
 
 bool frmImagePreview::WriteUnicodeTextFile(const QString &path, const QString &text)
 {
-    if (platform::TextFile::write(path, text))
-        return true;
-    QMessageBox::critical(this, strAppTitle, QStringLiteral("Cannot write file in frmImagePreview - WriteUnicodeTextFile."));
-    return false;
+    return ::WriteUnicodeTextFile(QStringLiteral("frmImagePreview"), path, text);
 }
 
 void frmImagePreview::RestoreWindowSize()

@@ -3,14 +3,15 @@
 #include <memory>
 
 #include <QChildEvent>
+#include <QDir>
 #include <QEvent>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebChannel>
@@ -42,9 +43,6 @@ QString jsonArguments(const QVariantList &arguments)
         QJsonDocument(QJsonArray::fromVariantList(arguments)).toJson(QJsonDocument::Compact));
 }
 
-// The profile the program's own pages share, counted by its hosts: the
-// engine wants every page of a profile gone before the profile, so the last
-// host to go takes it along.
 QUrl blankUrl()
 {
     return QUrl(QStringLiteral("about:blank"));
@@ -53,15 +51,19 @@ QUrl blankUrl()
 // The engine's own empty document belongs to no site, so a page that shows it
 // needs a renderer of its own (tens of MB and a process start) until it moves
 // to a local file. An empty local file is the same page to the user and stays
-// in the renderer of the program's pages. Empty when no file can be made.
+// in the renderer of the program's pages. It lives in the user's runtime
+// folder, which only the user can write (a page put there by someone else
+// would run with the pages' bridge to the program), and is emptied once a
+// run; the program ends without cleaning up, so a folder per run would pile
+// up. Empty when no file can be made.
 QUrl emptyLocalDocument()
 {
     static const QUrl url = [] {
-        static QTemporaryDir folder;
-        if (!folder.isValid())
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (folder.isEmpty())
             return QUrl();
-        QFile file(folder.filePath(QStringLiteral("empty.html")));
-        if (!file.open(QIODevice::WriteOnly))
+        QFile file(QDir(folder).filePath(QStringLiteral("ravo-lumora-empty.html")));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return QUrl();
         file.close();
         return QUrl::fromLocalFile(file.fileName());
@@ -69,6 +71,9 @@ QUrl emptyLocalDocument()
     return url;
 }
 
+// The profile the program's own pages share, counted by its hosts: the
+// engine wants every page of a profile gone before the profile, so the last
+// host to go takes it along.
 QWebEngineProfile *g_sharedProfile = nullptr;
 int g_sharedProfileHosts = 0;
 

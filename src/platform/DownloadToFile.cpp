@@ -5,8 +5,10 @@
 #include <optional>
 #include <system_error>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPromise>
 #include <QSaveFile>
 #include <QThread>
@@ -24,20 +26,21 @@ QString notDownloadable()
 
 // The checks' own threads. Two cores are left to the threads that move the
 // bytes (this one and the network's), so that the checks never starve what
-// feeds them.
+// feeds them. The pool goes with the application object, waiting for the
+// checks still running, so none outlives what it uses.
 QThreadPool &checkPool()
 {
-    static QThreadPool *pool = [] {
-        auto *made = new QThreadPool;
-        made->setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 2));
-        return made;
-    }();
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 2));
+    }
     return *pool;
 }
 
 // Writes the body without forcing it to the disk; the target is whole or as
 // it was. A target that is not there yet is made here, and only here (a file
-// that turns up under its name meanwhile makes the open fail): the body goes
+// that turns up under its name meanwhile makes the write fail): the body goes
 // straight into it, which spares the file system a second name and a rename
 // for each file. A write that fails takes the file it made away again. A
 // target that is there is replaced through a file beside it that is renamed
@@ -56,10 +59,10 @@ bool writeWithoutSync(const QString &targetPath, const QByteArray &body, QString
             file.remove();
             return false;
         }
-        if (!QFileInfo::exists(targetPath)) {
-            *errorText = file.errorString();
-            return false;
-        }
+        // Failed, or a file turned up under the name meanwhile: that file
+        // is not this download's to replace.
+        *errorText = file.errorString();
+        return false;
     }
     // A plain new file beside the target (a nameless temporary file costs
     // the file system more than the write itself).

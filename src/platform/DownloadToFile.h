@@ -41,7 +41,7 @@ public:
     // Nothing is written until that start(); abort() lets the fetches go, as
     // does a start() of an address fetched after them. At most MaxAhead
     // fetches run ahead; further ones are not made. With a body check, each
-    // one's body is checked as soon as it is here, on the shared thread pool:
+    // one's body is checked as soon as it is here, on a thread pool of its own:
     // checking a photo costs far more than fetching it, so enough fetches run
     // ahead to keep every core checking.
     void prefetch(const QString &url);
@@ -60,7 +60,7 @@ public:
     // A test a 2xx answer's whole body must pass before anything is written
     // (a picture that decodes, say). A body that fails writes nothing and
     // finishes as a failure with Result::rejected set. None unless set. It
-    // runs on the shared thread pool, several at once, while this thread's
+    // runs on that thread pool, several at once, while this thread's
     // events go on; finished() follows its verdict.
     void setBodyCheck(BodyCheck check) { m_check = std::move(check); }
 

@@ -142,9 +142,8 @@ class Session:
             if services.poll() is not None:
                 raise ui.StepFailed("start-up: the fake services ended: " + open(path).read())
             lines = open(path, encoding="utf-8", errors="replace").read().splitlines()
-            # Newer fakes end what they print with "ready"; older ones after
-            # the print service's account.
-            if "ready" in lines or any(l.startswith("Print service account") for l in lines):
+            # "ready" comes after everything the fakes print, settings included.
+            if "ready" in lines:
                 return lines
             return None
 
