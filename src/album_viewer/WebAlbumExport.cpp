@@ -13,6 +13,7 @@
 #include "album_viewer/frmShareSlideshow.h"
 #include "facebook/clsFacebook.h"
 #include "foundation/AppState.h"
+#include "foundation/WholeAnswer.h"
 #include "foundation/FoundationWindows.h"
 #include "foundation/GiveBack.h"
 #include "foundation/ModalDialog.h"
@@ -152,7 +153,7 @@ void WebAlbumExport::ExportHTMLAlbum(const QString &sAid, const QString &sPid)
     platform::HttpRequest *request = XMLLoadAlbum.get();
     connect(request, &platform::HttpRequest::completed, this, [this, request, sAid] {
         const int status = request->status();
-        const QString answer = status >= 200 && status <= 299 ? request->responseText() : QString();
+        const QString answer = WholeAnswer::isSuccess(status) ? request->responseText() : QString();
         XMLLoadAlbum_Response(answer, QStringLiteral("get"), opAlbumPhotos, sAid);
     });
     request->open(QStringLiteral("GET"), facebook->fqlAddress(fql), true);
@@ -413,7 +414,7 @@ QString WebAlbumExport::GetAlbumTitle(const QString &albumId)
         false);
     request.setRequestHeader("Content-Type", "application/x-www-form-urlencoded");
     request.setTimeout(TitleTimeoutMs);
-    if (!request.send() || request.status() < 200 || request.status() > 299)
+    if (!request.send() || !WholeAnswer::isSuccess(request.status()))
         return PhotoCollection;
 
     pugi::xml_document document;

@@ -11,6 +11,7 @@
 #include "facebook/FacebookMainForm.h"
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
+#include "foundation/WholeAnswer.h"
 #include "foundation/MainWindow.h"
 #include "platform/Database.h"
 
@@ -34,14 +35,9 @@ void showMessage602()
 }
 
 // A 2xx answer that parses whole as an FQL result list.
-bool isWholeFqlList(int status, const QString &answer)
+WholeAnswer::XmlAnswer fqlList(int status, const QString &answer)
 {
-    if (status < 200 || status >= 300 || answer.isEmpty())
-        return false;
-    pugi::xml_document document;
-    const QByteArray utf8 = answer.toUtf8();
-    return document.load_buffer(utf8.constData(), size_t(utf8.size()))
-        && QLatin1String(document.document_element().name()) == QLatin1String("fql_query_response");
+    return WholeAnswer::readXml(status, answer, u"fql_query_response");
 }
 
 } // namespace
@@ -167,13 +163,8 @@ void clsFacebook::LoadAlbumXML(const QString &answer, const QString &extraData)
 
     // Only a whole photo list opens the album: an error page, garbage or a
     // list cut short is the failed opening, not photos for the viewer.
-    const bool hasPhotos = isWholeFqlList(m_openingAnswerStatus, answer)
-        && [&answer] {
-               pugi::xml_document document;
-               const QByteArray utf8 = answer.toUtf8();
-               document.load_buffer(utf8.constData(), size_t(utf8.size()));
-               return !document.select_nodes("//photo").empty();
-           }();
+    const WholeAnswer::XmlAnswer list = fqlList(m_openingAnswerStatus, answer);
+    const bool hasPhotos = list.whole && !list.document->select_nodes("//photo").empty();
 
     if (!hasPhotos) {
         albumOpeningFailed();
@@ -217,7 +208,7 @@ void clsFacebook::XMLLoadAlbumDetails_Response(
     // No whole answer (the request failed on the way, a server error, an
     // error page, a list cut short): the viewer, loaded with the photos but
     // never shown, goes again and the interface comes back.
-    if (!isWholeFqlList(status, Response)) {
+    if (!fqlList(status, Response).whole) {
         viewer.Unload();
         albumOpeningFailed();
         return;

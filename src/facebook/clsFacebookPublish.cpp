@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "foundation/AppState.h"
+#include "foundation/WholeAnswer.h"
 #include "foundation/ShellHelpers.h"
 #include "foundation/modJSON.h"
 #include "foundation/modMain.h"
@@ -160,7 +161,7 @@ QString graphFailure(int status, const QString &answer, QString *id = nullptr)
     if (!json.isDictionary() || !diagnostics.isEmpty() || !IsWholeJson(answer))
         return QStringLiteral("Facebook's answer could not be read.");
     const QString made = json.value(u"id").toText();
-    if (!made.isEmpty() && status >= 200 && status < 300) {
+    if (!made.isEmpty() && WholeAnswer::isSuccess(status)) {
         if (id)
             *id = made;
         return QString();

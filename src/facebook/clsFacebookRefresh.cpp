@@ -18,6 +18,7 @@
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
 #include "foundation/ProgressHost.h"
+#include "foundation/WholeAnswer.h"
 #include "platform/controls/ctMeter.h"
 #include "platform/Database.h"
 
@@ -47,16 +48,12 @@ struct ProfileList {
 ProfileList readProfileList(bool friends, const QString &answer, int status)
 {
     ProfileList list;
-    pugi::xml_document document;
-    const QByteArray utf8 = answer.toUtf8();
-    list.wellFormed = !answer.isEmpty() && document.load_buffer(utf8.constData(), size_t(utf8.size()));
-    if (!list.wellFormed)
-        return list;
-    list.isList = status >= 200 && status < 300
-        && QLatin1String(document.document_element().name()) == QLatin1String("fql_query_response");
+    const WholeAnswer::XmlAnswer xml = WholeAnswer::readXml(status, answer, u"fql_query_response");
+    list.wellFormed = xml.parsed;
+    list.isList = xml.whole;
     if (!list.isList)
         return list;
-    const pugi::xpath_node_set nodes = document.select_nodes(friends ? "//user" : "//page");
+    const pugi::xpath_node_set nodes = xml.document->select_nodes(friends ? "//user" : "//page");
     const char *idElement = friends ? "uid" : "page_id";
     const QString accountType = friends ? QStringLiteral("user") : QStringLiteral("page");
     list.rows.reserve(qsizetype(nodes.size()));

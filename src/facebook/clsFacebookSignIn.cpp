@@ -15,6 +15,7 @@
 #include "facebook/frmAuthBrowser.h"
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
+#include "foundation/WholeAnswer.h"
 #include "foundation/ModalDialog.h"
 #include "foundation/ShellHelpers.h"
 #include "foundation/clsToolsOptions.h"
@@ -116,7 +117,7 @@ bool isTokenError(const pugi::xml_document &document)
 // confirmation.
 bool revocationConfirmed(int status, const QString &answer)
 {
-    if (status < 200 || status >= 300)
+    if (!WholeAnswer::isSuccess(status))
         return false;
     if (answer.trimmed() == QLatin1String("true"))
         return true;
@@ -291,14 +292,9 @@ bool clsFacebook::ValidateAccessToken()
         graphAddress(QStringLiteral("me?access_token=")) + encoded(m_strFBAccessToken));
     // The id counts only from a whole answer: a body cut off inside the id
     // would otherwise give a shorter id, and a server error's body none at all.
-    if (answer.status < 200 || answer.status >= 300)
-        return false;
-    QString diagnostics;
-    const JsonValue me = ParseJson(answer.text, &diagnostics);
-    if (!me.isDictionary() || !diagnostics.isEmpty() || !IsWholeJson(answer.text))
-        return false;
     // An answer without an id (the service's error) is no account; and the
     // id goes into the profile query, so it must be the digits of one.
+    const JsonValue me = WholeAnswer::jsonObject(answer.status, answer.text, {u"id"});
     const QString id = me.value(u"id").toText();
     if (!isUserId(id))
         return false;
@@ -321,13 +317,10 @@ bool clsFacebook::GetAuthFBProfile(const QString &uid, bool IsOwner, bool IsFrie
     const SyncAnswer answer = sendSynchronous(QStringLiteral("GET"), fqlAddress(fql));
 
     // Only a whole answer is stored as the profile.
-    if (answer.status < 200 || answer.status >= 300)
+    const WholeAnswer::XmlAnswer xml = WholeAnswer::readXml(answer.status, answer.text);
+    if (!xml.whole)
         return false;
-    const QByteArray xml = answer.text.toUtf8();
-    pugi::xml_document document;
-    if (!document.load_buffer(xml.constData(), size_t(xml.size())))
-        return false;
-    const pugi::xpath_node_set users = document.select_nodes("//user");
+    const pugi::xpath_node_set users = xml.document->select_nodes("//user");
     if (users.empty())
         return false;
     FacebookProfileRow row {uid, {}, answer.text, {}, {}, QStringLiteral("user"), IsFriend};
@@ -405,19 +398,16 @@ void clsFacebook::XMLIsAppUser_Response(
     m_permissionCheck = PermissionCheck::Unreachable;
     const auto *answered = qobject_cast<const clsFBCallback *>(sender());
     const int status = answered ? answered->status() : 0;
-    if (Response.isEmpty())
+    const WholeAnswer::XmlAnswer xml = WholeAnswer::readXml(status, Response, u"fql_query_response");
+    if (!xml.parsed)
         return;
-    const QByteArray xml = Response.toUtf8();
-    pugi::xml_document document;
-    if (!document.load_buffer(xml.constData(), size_t(xml.size())))
-        return;
-    const QLatin1String root(document.document_element().name());
-    if (root == QLatin1String("error_response")) {
+    const pugi::xml_document &document = *xml.document;
+    if (QLatin1String(document.document_element().name()) == QLatin1String("error_response")) {
         if (isTokenError(document))
             m_permissionCheck = PermissionCheck::Refused;
         return;
     }
-    if (root != QLatin1String("fql_query_response") || status < 200 || status >= 300)
+    if (!xml.whole)
         return;
 
     const std::optional<double> publishStream = rightValue(document, "//publish_stream");

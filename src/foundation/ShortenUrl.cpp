@@ -82,11 +82,10 @@ QString ShortLinkFromAnswer(int status, const QByteArray &answer)
     // Only a whole answer counts (a refusal's or a cut answer's body is none);
     // then only the element does: the service reports its own errors in a
     // document without one.
-    if (!WholeAnswer::isWholeXml(status, answer))
+    const WholeAnswer::XmlAnswer xml = WholeAnswer::readXml(status, answer);
+    if (!xml.whole)
         return {};
-    pugi::xml_document document;
-    if (!document.load_buffer(answer.constData(), size_t(answer.size())))
-        return {};
+    pugi::xml_document &document = *xml.document;
     DepthCheck depth;
     document.traverse(depth);
     if (depth.tooDeep)

@@ -99,27 +99,43 @@ bool rootMatches(const pugi::xml_node &element, QStringView root)
 
 namespace {
 
-bool parsesWithRoot(const QByteArray &bytes, pugi::xml_encoding encoding, QStringView root)
+XmlAnswer parse(int status, const QByteArray &bytes, pugi::xml_encoding encoding, QStringView root)
 {
-    pugi::xml_document document;
-    if (!document.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), pugi::parse_default, encoding))
-        return false;
-    const pugi::xml_node element = document.document_element();
-    return element && rootMatches(element, root);
+    XmlAnswer answer;
+    if (bytes.isEmpty())
+        return answer;
+    auto document = std::make_shared<pugi::xml_document>();
+    if (!document->load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), pugi::parse_default, encoding))
+        return answer;
+    const pugi::xml_node element = document->document_element();
+    answer.parsed = true;
+    answer.whole = isSuccess(status) && element && rootMatches(element, root);
+    answer.document = std::move(document);
+    return answer;
 }
 
 } // namespace
 
+XmlAnswer readXml(int status, const QByteArray &text, QStringView root)
+{
+    return parse(status, text, pugi::encoding_auto, root);
+}
+
+XmlAnswer readXml(int status, const QString &text, QStringView root)
+{
+    // The text has been decoded already: the parser reads it as UTF-8 whatever
+    // its declaration claims.
+    return parse(status, text.toUtf8(), pugi::encoding_utf8, root);
+}
+
 bool isWholeXml(int status, const QByteArray &text, QStringView root)
 {
-    return isSuccess(status) && !text.isEmpty() && parsesWithRoot(text, pugi::encoding_auto, root);
+    return isSuccess(status) && readXml(status, text, root).whole;
 }
 
 bool isWholeXml(int status, const QString &text, QStringView root)
 {
-    // The text has been decoded already: the parser reads it as UTF-8 whatever
-    // its declaration claims.
-    return isSuccess(status) && !text.isEmpty() && parsesWithRoot(text.toUtf8(), pugi::encoding_utf8, root);
+    return isSuccess(status) && readXml(status, text, root).whole;
 }
 
 bool isWholePicture(const QByteArray &bytes)

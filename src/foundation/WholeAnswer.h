@@ -1,7 +1,10 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <optional>
+
+#include <pugixml.hpp>
 
 #include <QByteArray>
 #include <QHash>
@@ -43,6 +46,17 @@ std::optional<QHash<QString, QString>> formFields(
 // matches the root's local name), after a 2xx status.
 bool isWholeXml(int status, const QByteArray &text, QStringView root = {});
 bool isWholeXml(int status, const QString &text, QStringView root = {});
+
+// An XML answer read once, for the roads that go on to read it: `parsed` when
+// the text parses without error, `whole` when, besides, it is whole as
+// isWholeXml decides. `document` holds the parse (null when nothing parsed).
+struct XmlAnswer {
+    std::shared_ptr<pugi::xml_document> document;
+    bool parsed = false;
+    bool whole = false;
+};
+XmlAnswer readXml(int status, const QByteArray &text, QStringView root = {});
+XmlAnswer readXml(int status, const QString &text, QStringView root = {});
 
 // True when the bytes decode, all of them, as a picture: a 200 with a JPEG
 // cut half-way or a page of HTML is not a photo.

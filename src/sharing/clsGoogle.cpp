@@ -47,12 +47,10 @@ const QString CannotCommunicate = QStringLiteral("Cannot communicate with Google
 // that is whole with that root.
 QString firstElementText(int status, const QByteArray &xml, QStringView root, const char *xpath)
 {
-    if (!WholeAnswer::isWholeXml(status, xml, root))
+    const WholeAnswer::XmlAnswer answer = WholeAnswer::readXml(status, xml, root);
+    if (!answer.whole)
         return {};
-    pugi::xml_document document;
-    if (!document.load_buffer(xml.constData(), size_t(xml.size())))
-        return {};
-    const pugi::xpath_node node = document.select_node(xpath);
+    const pugi::xpath_node node = answer.document->select_node(xpath);
     return node ? QString::fromUtf8(node.node().child_value()) : QString();
 }
 

@@ -14,6 +14,7 @@
 #include "facebook/clsFacebook.h"
 #include "facebook/frmPhotoUpload.h"
 #include "foundation/AppState.h"
+#include "foundation/WholeAnswer.h"
 #include "foundation/FoundationWindows.h"
 #include "foundation/GiveBack.h"
 #include "foundation/ImageHelpers.h"
@@ -129,7 +130,7 @@ void KalidoPackage::ViewKalido(const QString &sAid, const QString &sPid, const Q
             const QString &ExtraData) {
             // Only a whole 2xx answer counts; anything else is an answer without photos.
             const int status = request->responseStatus();
-            const bool whole = status >= 200 && status < 300;
+            const bool whole = WholeAnswer::isSuccess(status);
             XMLLoadKalido_Response(whole ? Response : QString(), lastAction, eOperation, ExtraData);
         });
     connect(request, &clsFBCallback::Error, this, &KalidoPackage::XMLLoadKalido_Error);

@@ -4,6 +4,8 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +67,26 @@ TEST(WholeAnswer, XmlMustParseWithItsRootAfterA2xx)
     EXPECT_FALSE(WholeAnswer::isWholeXml(200, QByteArray("not xml"), {}));
     EXPECT_TRUE(WholeAnswer::isWholeXml(200, QString::fromUtf8(whole), u"Envelope"));
     EXPECT_FALSE(WholeAnswer::isWholeXml(200, QString::fromUtf8(whole.left(30)), u"Envelope"));
+}
+
+// The roads that read the answer take the parse from here: a service's own
+// error document, or a 5xx's body, parsed but is not whole; a cut text did
+// not parse at all.
+TEST(WholeAnswer, AnXmlAnswerIsReadOnceAndToldParsedOrWhole)
+{
+    const QString list = QStringLiteral("<fql_query_response><user><uid>1</uid></user></fql_query_response>");
+    const QString refused = QStringLiteral("<error_response><error_code>190</error_code></error_response>");
+    const WholeAnswer::XmlAnswer read = WholeAnswer::readXml(200, list, u"fql_query_response");
+    EXPECT_TRUE(read.parsed && read.whole);
+    ASSERT_NE(read.document, nullptr);
+    EXPECT_EQ(read.document->select_nodes("//uid").size(), 1u);
+    for (const auto &[status, text] : {std::pair {200, refused}, std::pair {500, list}}) {
+        const WholeAnswer::XmlAnswer answer = WholeAnswer::readXml(status, text, u"fql_query_response");
+        EXPECT_TRUE(answer.parsed) << text.toStdString();
+        EXPECT_FALSE(answer.whole) << status;
+    }
+    const WholeAnswer::XmlAnswer cut = WholeAnswer::readXml(200, list.left(30), u"fql_query_response");
+    EXPECT_FALSE(cut.parsed || cut.whole);
 }
 
 TEST(WholeAnswer, APictureMustDecodeWhole)
