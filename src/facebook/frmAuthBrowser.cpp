@@ -281,22 +281,22 @@ int frmAuthBrowser::exec()
             qPrintable(m_loadError.description));
         platform::EndProgram(0);
     }
-    return QDialog::exec();
-}
-
-void frmAuthBrowser::setVisible(bool visible)
-{
-    if (visible && !m_loaded && !isVisible()) {
+    if (!m_loaded) {
+        // The page starts loading, and its surface is waited for, before the
+        // window shows; events run meanwhile, and a window closed then is
+        // gone: nothing of it may run after.
+        const platform::WaitGuard guard {this};
         Form_Load();
-        QPointer<frmAuthBrowser> self(this);
+        if (!guard)
+            return QDialog::Rejected;
         waitForPageSurface();
-        if (!self)
-            return;
+        if (!guard)
+            return QDialog::Rejected;
         // Until the page's first frame the server fills the window white, as its background is.
         create();
         platform::WindowSystem::setNativeBackground(windowHandle(), Qt::white);
     }
-    QDialog::setVisible(visible);
+    return QDialog::exec();
 }
 
 void frmAuthBrowser::waitForPageSurface()

@@ -80,7 +80,10 @@ public:
     // does not open and the program ends when it is shown.
     const platform::ControlError &loadError() const { return m_loadError; }
 
-    // Shows the window modally; a window that could not be loaded ends the program.
+    // Shows the window modally; a window that could not be loaded ends the
+    // program. The first showing loads the window and waits for the page's
+    // surface first, so that the window goes on the screen once, whole and in
+    // its place; closed during that wait, it is gone and Rejected comes back.
     int exec() override;
 
     platform::ctFrame *fraBottom = nullptr;
@@ -97,9 +100,6 @@ public slots:
     // Every close other than Esc and the Facebook close button (the window
     // manager's close, Alt+F4) unloads the window with the current address.
     void reject() override;
-    // The first showing loads the window and waits for the page's surface,
-    // so that the window goes on the screen once, whole and in its place.
-    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -197,19 +197,15 @@ int frmPhotoUpload::exec()
         delete this;
         return QDialog::Rejected;
     }
-    return QDialog::exec();
-}
-
-void frmPhotoUpload::showEvent(QShowEvent *event)
-{
     if (!m_loaded) {
-        // The loading waits; a dialog closed meanwhile is gone.
+        // The loading waits with events running, before the dialog shows: a
+        // dialog closed meanwhile is gone, and nothing of it may run after.
         const platform::WaitGuard guard {this};
         Form_Load();
         if (!guard)
-            return;
+            return QDialog::Rejected;
     }
-    QDialog::showEvent(event);
+    return QDialog::exec();
 }
 
 void frmPhotoUpload::Form_Load()

@@ -76,7 +76,6 @@ public:
     QLabel *lblStatus = nullptr;
 
 protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void Form_Load();

@@ -308,6 +308,21 @@ INSTANTIATE_TEST_SUITE_P(Pages, SignInIgnores,
         LookAlikeCase {"DropboxHome", "http://127.0.0.1:%1/home?next=%2"}),
     [](const ::testing::TestParamInfo<LookAlikeCase> &info) { return std::string(info.param.name); });
 
+// Deleted while its first showing waits for the page's surface (events run
+// before it goes on the screen): the showing ends Rejected and nothing runs
+// on the freed window.
+TEST_F(SignInWindowTest, DeletedWhileItLoadsEndsTheShowing)
+{
+    frmAuthBrowser &window = facebookSignIn();
+    QTimer::singleShot(0, [] {
+        if (frmAuthBrowser::isLoaded())
+            delete &frmAuthBrowser::instance();
+    });
+    EXPECT_EQ(ShowFormModal(window), QDialog::Rejected);
+    EXPECT_FALSE(frmAuthBrowser::isLoaded());
+    EXPECT_FALSE(blnAuthBrowserOpen) << "a later sign-in still opens";
+}
+
 TEST_F(SignInWindowTest, EndsADropboxSignInOnTheDropboxHomePage)
 {
     server.route(

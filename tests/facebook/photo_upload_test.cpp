@@ -362,6 +362,23 @@ TEST_F(PhotoUploadTest, ClosingWhileAWaitRunsLeavesNoDialog)
     uploadWindows.onDone = nullptr;
 }
 
+// Deleted while it loads (the loading lets events run before the dialog
+// shows): the showing ends Rejected, the busy window goes, and nothing runs
+// on the freed dialog.
+TEST_F(PhotoUploadTest, DeletedWhileItLoadsEndsTheShowing)
+{
+    clsFacebook &client = signedInClient();
+    frmPhotoUpload &dialog = open(client, pick(1));
+    QTimer::singleShot(0, [] {
+        if (frmPhotoUpload::isLoaded())
+            delete &frmPhotoUpload::instance();
+    });
+    EXPECT_EQ(ShowFormModal(dialog), QDialog::Rejected);
+    EXPECT_FALSE(frmPhotoUpload::isLoaded());
+    ASSERT_FALSE(uploadWindows.calls.isEmpty());
+    EXPECT_EQ(uploadWindows.calls.last(), "closeBusy");
+}
+
 TEST_F(PhotoUploadTest, LooksAsDesigned)
 {
     clsFacebook &client = signedInClient();
