@@ -308,11 +308,16 @@ QString webLink(QStringView url)
     return urlInPage(trimmed);
 }
 
+namespace {
+
+// Whether a code point may appear in an XML 1.0 document at all.
 bool isXmlChar(char32_t c)
 {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
         || (c >= 0x10000 && c <= 0x10FFFF);
 }
+
+} // namespace
 
 QString xml(QStringView text)
 {

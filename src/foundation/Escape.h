@@ -80,8 +80,6 @@ QString webLink(QStringView url);
 // allow (NUL and the other C0 controls, lone surrogates, U+FFFE, U+FFFF)
 // dropped.
 QString xml(QStringView text);
-// Whether a code point may appear in an XML 1.0 document at all.
-bool isXmlChar(char32_t c);
 
 // Colours in pages.
 

@@ -23,10 +23,9 @@ public:
     bool holds() const;
     explicit operator bool() const { return holds(); }
 
-    // Watches one more object from here on.
+private:
     void watch(QObject *object);
 
-private:
     QList<QPointer<QObject>> m_watched;
 };
 
