@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QWidget>
 
 #include "foundation/AppState.h"
@@ -37,10 +38,26 @@ bool IsModalDialogOpen()
 
 int ShowFormModal(QDialog &window)
 {
-    if (blnModalDialog)
-        return window.exec();
+    // A box closing lets the window system hand the focus to any window of
+    // the program, often the main window behind (which, disabled while the
+    // album viewer is open, would then hide the viewer, a window without a
+    // task-bar entry); the user goes on in the window they worked in.
+    const QPointer<QWidget> before = QApplication::activeWindow();
+    const auto giveBack = [&before, &window] {
+        if (before && before != &window && before->isVisible()) {
+            before->raise();
+            before->activateWindow();
+        }
+    };
+    if (blnModalDialog) {
+        const int result = window.exec();
+        giveBack();
+        return result;
+    }
     ModalLevel level;
-    return window.exec();
+    const int result = window.exec();
+    giveBack();
+    return result;
 }
 
 bool IsWebSlideShowOpen()

@@ -13,7 +13,8 @@ bool IsModalDialogOpen();
 
 // Shows the window modally and returns its exec() result. When no modal window
 // is up yet, the record is raised around the show and lowered afterwards, also
-// when the window could not be shown.
+// when the window could not be shown. Afterwards the window that was active
+// before it, if still shown, is raised and has the keyboard again.
 int ShowFormModal(QDialog &window);
 
 // Whether the album viewer window exists (shown or merely hidden).

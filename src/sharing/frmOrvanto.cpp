@@ -185,15 +185,8 @@ void frmOrvanto::showOrder(const QString &tabFileList)
         window.winId();
         window.windowHandle()->setTransientParent(owner->windowHandle());
     }
+    // Closed, it gives the keyboard back to that window (ShowFormModal).
     ShowFormModal(window);
-    // Its notices come and go over it as well, and the focus may have fallen
-    // to the main window behind, which stays disabled while the viewer is
-    // open and would then hide the viewer (no task-bar entry to bring it
-    // back): the user goes on in the window the order came from.
-    if (owner && owner->isVisible()) {
-        owner->raise();
-        owner->activateWindow();
-    }
 }
 
 int frmOrvanto::exec()
@@ -209,26 +202,13 @@ void frmOrvanto::message(const QString &text)
 {
     QString title = strAppTitle;
     FoundationWindows::instance().funcMessageDisplay(CustomText, InformationIcon, title, text);
-    takeBackKeyboard();
-}
-
-void frmOrvanto::takeBackKeyboard()
-{
-    // A box closing over the window lets the window system hand the focus to
-    // any window of the program, often the main window behind; the user goes
-    // on here.
-    if (isVisible()) {
-        raise();
-        activateWindow();
-    }
 }
 
 void frmOrvanto::btnOrvantoLogin_Click()
 {
     if (!blnOnline) {
         FoundationWindows::instance().showInternetNotice();
-        takeBackKeyboard();
-        return;
+            return;
     }
     btnOrvantoLogin.setEnabled(false);
     btnClose.setEnabled(false);
@@ -309,7 +289,6 @@ void frmOrvanto::btnCancel_Click()
     frmMsgBox::SetMessage(QStringLiteral("Are you sure?"));
     frmMsgBox::ShowCancel(false);
     ShowFormModal(frmMsgBox::instance());
-    takeBackKeyboard();
     if (frmMsgBox::ReturnCode() == frmMsgBox::Yes) {
         m_cancel = true;
         m_cancelConfirmed = true;

@@ -80,8 +80,6 @@ private:
     QLabel *linkLabel(const QString &objectName, const QString &text, int leftTwips, int topTwips);
     QLineEdit *field(const QString &objectName, int topTwips);
     void message(const QString &text);
-    // Raises and activates the window again after a box closed over it.
-    void takeBackKeyboard();
 
     std::unique_ptr<clsOrvanto> objOrvanto;
     QString m_files;
