@@ -10,7 +10,7 @@ set -euo pipefail
 # libxcb1-dev: the task-bar state of the windows is set on the X connection.
 # qt6-multimedia-dev and the GStreamer plugins: the show player plays the
 # shows' music (without the plugins it plays them silently).
-# libsqlite3-dev: the friends and pages store runs its bulk statements on the
+# libsqlite3-dev: the database layer runs its bulk statements on the
 # connection's own SQLite handle (the same library Qt's SQLite driver uses).
 # qt6-declarative-dev: the web views are told to composite through Qt Quick's
 # software renderer.

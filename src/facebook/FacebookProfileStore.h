@@ -3,13 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "platform/Database.h"
 #include "platform/DbError.h"
-
-namespace platform {
-class Database;
-}
-struct sqlite3;
-struct sqlite3_stmt;
 
 // One tblFacebook row as the client writes it.
 struct FacebookProfileRow {
@@ -26,9 +21,8 @@ struct FacebookProfileRow {
 // (added when missing) and, for an id seen for the first time, its
 // tblAccessDate row. A refresh stores thousands of rows, so the statements are
 // prepared once and rows are grouped into transactions between the caller's
-// pauses; every value is a bound parameter. The three statements run on the
-// connection's own SQLite handle: Qt's binding layer (a QVariant per value)
-// cost more than SQLite's own work on them.
+// pauses; every value is a bound parameter. The three statements are the
+// database's bulk statements (platform::Database::BulkStatement).
 class FacebookProfileStore {
 public:
     explicit FacebookProfileStore(platform::Database &database);
@@ -54,14 +48,10 @@ public:
     static qint64 newAccessMinute(const QDateTime &now);
 
 private:
-    bool run(sqlite3_stmt *statement, platform::DbError *error);
-
     platform::Database &m_database;
-    sqlite3 *m_handle = nullptr;
-    sqlite3_stmt *m_update = nullptr;
-    sqlite3_stmt *m_insert = nullptr;
-    sqlite3_stmt *m_accessDate = nullptr;
-    platform::DbError m_prepareError;
+    platform::Database::BulkStatement m_update;
+    platform::Database::BulkStatement m_insert;
+    platform::Database::BulkStatement m_accessDate;
     bool m_inGroup = false;
     qint64 m_accessMinute = 0;
 };

@@ -1,9 +1,12 @@
 #include "platform/Database.h"
 
+#include <sqlite3.h>
+
 #include <atomic>
 
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -159,14 +162,113 @@ bool Database::beginTransaction()
     return QSqlDatabase::database(m_connectionName, false).transaction();
 }
 
-bool Database::commit()
+bool Database::commit(DbError *error)
 {
-    return QSqlDatabase::database(m_connectionName, false).commit();
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (db.commit())
+        return true;
+    setError(error, toError(db.lastError(), QStringLiteral("SQLite")));
+    return false;
 }
 
 bool Database::rollback()
 {
     return QSqlDatabase::database(m_connectionName, false).rollback();
+}
+
+namespace {
+
+// The connection's SQLite handle, or null when its driver is not SQLite's.
+sqlite3 *sqliteHandle(const QString &connectionName)
+{
+    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// SQLite's message followed by what was being done, and SQLite's code, as
+// Qt's driver words the connection's other failures.
+DbError bulkError(sqlite3 *handle, int code, const char *doing)
+{
+    QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString();
+    if (!message.isEmpty())
+        message += QLatin1Char(' ');
+    message += QLatin1String(doing);
+    return toError(QSqlError(QString(), message, QSqlError::StatementError, QString::number(code)),
+        QStringLiteral("SQLite"));
+}
+
+} // namespace
+
+Database::BulkStatement::BulkStatement(Database &database, const char *sql)
+    : m_handle(sqliteHandle(database.connectionName()))
+{
+    if (!m_handle) {
+        m_prepareError = toError(
+            QSqlError(QString(), QStringLiteral("Unable to execute statement"), QSqlError::ConnectionError),
+            QStringLiteral("SQLite"));
+        return;
+    }
+    const int code = sqlite3_prepare_v3(m_handle, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr);
+    if (code != SQLITE_OK)
+        m_prepareError = bulkError(m_handle, code, "Unable to execute statement");
+}
+
+Database::BulkStatement::~BulkStatement()
+{
+    sqlite3_finalize(m_statement);
+}
+
+bool Database::BulkStatement::isReady(DbError *error) const
+{
+    if (error)
+        *error = m_prepareError;
+    return !m_prepareError.isError();
+}
+
+Database::BulkStatement &Database::BulkStatement::text(int at, const QByteArray &utf8)
+{
+    if (m_statement) {
+        m_bindCode |= sqlite3_bind_text(
+            m_statement, at, utf8.isNull() ? "" : utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+    }
+    return *this;
+}
+
+Database::BulkStatement &Database::BulkStatement::integer(int at, qint64 value)
+{
+    if (m_statement)
+        m_bindCode |= sqlite3_bind_int64(m_statement, at, value);
+    return *this;
+}
+
+bool Database::BulkStatement::run(DbError *error)
+{
+    if (!isReady(error))
+        return false;
+    if (m_bindCode != SQLITE_OK) {
+        m_bindCode = SQLITE_OK;
+        setError(error, bulkError(m_handle, sqlite3_errcode(m_handle), "Unable to bind parameters"));
+        return false;
+    }
+    int code = sqlite3_step(m_statement);
+    if (code == SQLITE_DONE || code == SQLITE_ROW) {
+        sqlite3_reset(m_statement);
+        return true;
+    }
+    // A plain SQLITE_ERROR names its cause once the statement is reset.
+    if (code == SQLITE_ERROR)
+        code = sqlite3_reset(m_statement);
+    setError(error, bulkError(m_handle, code, "Unable to fetch row"));
+    sqlite3_reset(m_statement);
+    return false;
+}
+
+int Database::BulkStatement::changes() const
+{
+    return m_handle ? sqlite3_changes(m_handle) : 0;
 }
 
 } // namespace platform
