@@ -176,6 +176,9 @@ class Driver:
         return ui.wait_for(what or f"a window saying {text!r}", probe, timeout)
 
     def choose(self, item):
+        """Picks the item in the pop-up menu a click has just opened; the
+        arrow key is pressed until a menu item has the focus, so the menu may
+        still be on its way."""
         self.app()
         self.watcher.choose_menu_item(item)
 
@@ -183,7 +186,6 @@ class Driver:
         self.step(f"open the actions menu of the album {album!r}")
         self.album_list()
         ui.click(self.find(self.main_window(), "image", album, 10, f"the album {album!r}"))
-        time.sleep(0.5)
         self.step(f"choose {item!r} in the actions menu")
         self.choose(item)
 
@@ -295,8 +297,11 @@ def sign_in_and_browse(d):
     d.step('"More" once every album is shown')
     more = d.find(main, "label", "More")
     before = len(shown)
+    # With nothing more to fetch "More" reads grey and takes no click, so
+    # the page after the click is the page to compare.
+    ui.wait_for('"More" greyed out with every album shown', lambda: not ui.enabled(more), 10)
     ui.click(more)
-    time.sleep(1.5)
+    d.album_list()
     after = cells()
     if len(after) != before:
         raise ui.StepFailed(f'"More" with every album shown changed the page from {before} to {len(after)} cells')
@@ -436,7 +441,6 @@ def order_prints(d):
     if not toolbar:
         raise ui.StepFailed("no buttons in the viewer's toolbar")
     ui.click(toolbar[0])
-    time.sleep(0.5)
     d.choose("Order Prints On Orvanto")
     d.step("sign in to Orvanto in the print-order window")
     auth = d.window("Orvanto Authentication", what="the Orvanto sign-in window")
