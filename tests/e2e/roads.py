@@ -551,6 +551,19 @@ def open_settings(d):
 
 def update_now(d):
     d.ensure_program()
+    # The sign-in stored the friends already: a refresh that does nothing
+    # would leave them as they are. So one is taken out and one renamed, and
+    # only lists fetched anew bring both back as the fake service has them.
+    d.step("make the stored friends stale: one taken out, one renamed")
+    friends = d.s.query("SELECT strFaceBookID, strFullName FROM tblFacebook WHERE AccountType = 'user' "
+                        "AND IsFriend <> 0 AND strAccessToken = '' ORDER BY strFaceBookID")
+    if len(friends) != len(FRIENDS):
+        raise ui.StepFailed(f"expected the {len(FRIENDS)} friends of the sample stored, found {friends}")
+    (gone_id, gone_name), (renamed_id, renamed_name) = friends[0], friends[1]
+    if d.s.execute("DELETE FROM tblFacebook WHERE strFaceBookID = ? AND strAccessToken = ''", (gone_id,)) != 1 \
+            or d.s.execute("UPDATE tblFacebook SET strFullName = 'Stale Name' WHERE strFaceBookID = ? "
+                           "AND strAccessToken = ''", (renamed_id,)) != 1:
+        raise ui.StepFailed("the stored friends could not be made stale")
     d.step("open the settings")
     settings = open_settings(d)
     d.step('press "Update Now"')
@@ -563,6 +576,11 @@ def update_now(d):
     owners = d.s.query("SELECT COUNT(*) FROM tblFacebook")[0][0]
     if owners != 1 + len(FRIENDS) + len(PAGES):
         raise ui.StepFailed(f"{owners} rows in the account and friends table after the update")
+    d.step("the friends as the service lists them again")
+    for fb_id, name in ((gone_id, gone_name), (renamed_id, renamed_name)):
+        stored = d.s.query("SELECT strFullName FROM tblFacebook WHERE strFaceBookID = ?", (fb_id,))
+        if stored != [(name,)]:
+            raise ui.StepFailed(f"friend {fb_id} stored as {stored} after the update, not {name!r}")
     d.album_list()
 
 

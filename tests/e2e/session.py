@@ -218,10 +218,21 @@ class Session:
         with open(self.opened_file, encoding="utf-8", errors="replace") as f:
             return [l.strip() for l in f if l.strip()]
 
-    def query(self, sql):
+    def query(self, sql, params=()):
         con = sqlite3.connect(f"file:{self.database}?mode=ro", uri=True, timeout=5)
         try:
-            return con.execute(sql).fetchall()
+            return con.execute(sql, params).fetchall()
+        finally:
+            con.close()
+
+    def execute(self, sql, params=()):
+        """Changes the program's database behind its back, as a road's
+        set-up (the program keeps its connection open; the database is in
+        WAL mode, so a second writer waits its turn)."""
+        con = sqlite3.connect(self.database, timeout=10)
+        try:
+            with con:
+                return con.execute(sql, params).rowcount
         finally:
             con.close()
 
