@@ -45,17 +45,22 @@ if [ "$(id -u)" -eq 0 ] && [ -z "${QTWEBENGINE_CHROMIUM_FLAGS:-}" ]; then
   export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox"
 fi
 
-build/tests/fake-services --small >"$home/services.log" 2>&1 &
-services_pid=$!
-base=""
-for _ in $(seq 1 100); do
-  base="$(head -n 1 "$home/services.log" 2>/dev/null || true)"
-  case "$base" in http://*) break ;; esac
-  sleep 0.05
-done
 build/src/app/ravo-lumora-setup "$root/resources" >/dev/null
 settings="$XDG_DATA_HOME/Quorvel/RavoLumora Deru - Vare/settings.ini"
-point_services_at() { sed -i -E "s#^([A-Za-z]*Base)=.*#\\1=$1#" "$settings"; }
+# The fake services point the settings at themselves before they say "ready";
+# a copy of that pointing is put back for each online start.
+build/tests/fake-services --small --settings "$settings" >"$home/services.log" 2>&1 &
+services_pid=$!
+for _ in $(seq 1 100); do
+  grep -qx ready "$home/services.log" 2>/dev/null && break
+  kill -0 "$services_pid" 2>/dev/null || { cat "$home/services.log" >&2; exit 1; }
+  sleep 0.05
+done
+grep -qx ready "$home/services.log" || { echo "startup_bench.sh: the fake services did not start" >&2; exit 1; }
+cp "$settings" "$home/settings.online.ini"
+point_online() { cp "$home/settings.online.ini" "$settings"; }
+# A port nothing listens on: the probe is refused at once.
+point_offline() { sed -i -E "s#^([A-Za-z]*Base)=.*#\\1=http://127.0.0.1:9#" "$settings"; }
 
 now_ms() { date +%s%3N; }
 
@@ -108,19 +113,13 @@ one_start_of() {
 one_start() { one_start_of --name "^$title\$" build/src/app/ravo-lumora; }
 
 # The first start signs in through the fake Facebook and stores the account.
-point_services_at "$base"
 one_start >/dev/null
 echo "account stored; timing $runs starts of each kind"
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 
 for kind in online offline; do
-  if [ "$kind" = online ]; then
-    point_services_at "$base"
-  else
-    # A port nothing listens on: the probe is refused at once.
-    point_services_at "http://127.0.0.1:9"
-  fi
+  if [ "$kind" = online ]; then point_online; else point_offline; fi
   results=()
   for _ in $(seq 1 "$runs"); do
     results+=("$(one_start)")
@@ -138,7 +137,7 @@ done
 spread() { sort -n | awk '{a[NR]=$1} END {m=(NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2; printf "%s / %s / %s", a[1], m, a[NR]}'; }
 
 # Paired with the floors, run by run, online.
-point_services_at "$base"
+point_online
 floors=(bare)
 before="${STARTUP_BENCH_BEFORE:-}"
 if [ -n "$before" ]; then

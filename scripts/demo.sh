@@ -59,12 +59,17 @@ export XDG_CACHE_HOME="$demo_home/.cache"
 # The token key goes to the demo home's key file, not to the desktop's keyring.
 unset DBUS_SESSION_BUS_ADDRESS
 
-# The fake services, until the program ends.
+build/src/app/ravo-lumora-setup "$root/resources" >/dev/null
+settings="$XDG_DATA_HOME/Quorvel/RavoLumora Deru - Vare/settings.ini"
+[ -f "$settings" ] || { echo "demo.sh: no settings.ini at $settings" >&2; exit 1; }
+
+# The fake services, until the program ends. They point the settings at
+# themselves (every service address, and the keys, client values and partner
+# values they check), then say "ready".
 services_log="$demo_home/fake-services.log"
-build/tests/fake-services $sample >"$services_log" 2>&1 &
+build/tests/fake-services $sample --settings "$settings" >"$services_log" 2>&1 &
 services_pid=$!
 trap 'kill "$services_pid" 2>/dev/null || true' EXIT
-# They print their address first and "ready" once they have said everything.
 for _ in $(seq 1 100); do
   grep -qx ready "$services_log" 2>/dev/null && break
   kill -0 "$services_pid" 2>/dev/null || { cat "$services_log" >&2; exit 1; }
@@ -75,28 +80,6 @@ base="$(head -n 1 "$services_log")"
 case "$base" in http://*) ;; *) echo "demo.sh: the fake services did not start" >&2; exit 1 ;; esac
 echo "Fake services at $base"
 sed -n '2,4p' "$services_log"
-
-build/src/app/ravo-lumora-setup "$root/resources" >/dev/null
-settings="$XDG_DATA_HOME/Quorvel/RavoLumora Deru - Vare/settings.ini"
-[ -f "$settings" ] || { echo "demo.sh: no settings.ini at $settings" >&2; exit 1; }
-# Every service address (each key ending in "Base") leads to the fake services.
-sed -i -E "s#^([A-Za-z]*Base)=.*#\\1=$base#" "$settings"
-# The keys, client values and partner values the fakes check, as they print
-# them ("setting Section/Key=value"), replace the shipped placeholders.
-set_value() {
-  awk -v section="[$1]" -v key="$2" -v value="$3" '
-    /^\[/ { inside = ($0 == section) }
-    inside && index($0, key "=") == 1 { $0 = key "=" value; found = 1 }
-    { print }
-    END { exit found ? 0 : 3 }' "$settings" >"$settings.new" \
-    || { echo "demo.sh: no $2 in [$1] of $settings" >&2; rm -f "$settings.new"; exit 1; }
-  mv "$settings.new" "$settings"
-}
-while IFS= read -r line; do
-  entry="${line#setting }"
-  name="${entry%%=*}"
-  set_value "${name%%/*}" "${name#*/}" "${entry#*=}"
-done < <(grep '^setting ' "$services_log")
 
 if [ "$(id -u)" -eq 0 ] && [ -z "${QTWEBENGINE_CHROMIUM_FLAGS:-}" ]; then
   export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox"

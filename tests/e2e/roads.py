@@ -176,6 +176,9 @@ class Driver:
         return ui.wait_for(what or f"a window saying {text!r}", probe, timeout)
 
     def choose(self, item):
+        """Picks the item in the pop-up menu a click has just opened; the
+        arrow key is pressed until a menu item has the focus, so the menu may
+        still be on its way."""
         self.app()
         self.watcher.choose_menu_item(item)
 
@@ -183,7 +186,6 @@ class Driver:
         self.step(f"open the actions menu of the album {album!r}")
         self.album_list()
         ui.click(self.find(self.main_window(), "image", album, 10, f"the album {album!r}"))
-        time.sleep(0.5)
         self.step(f"choose {item!r} in the actions menu")
         self.choose(item)
 
@@ -295,8 +297,11 @@ def sign_in_and_browse(d):
     d.step('"More" once every album is shown')
     more = d.find(main, "label", "More")
     before = len(shown)
+    # With nothing more to fetch "More" reads grey and takes no click, so
+    # the page after the click is the page to compare.
+    ui.wait_for('"More" greyed out with every album shown', lambda: not ui.enabled(more), 10)
     ui.click(more)
-    time.sleep(1.5)
+    d.album_list()
     after = cells()
     if len(after) != before:
         raise ui.StepFailed(f'"More" with every album shown changed the page from {before} to {len(after)} cells')
@@ -436,7 +441,6 @@ def order_prints(d):
     if not toolbar:
         raise ui.StepFailed("no buttons in the viewer's toolbar")
     ui.click(toolbar[0])
-    time.sleep(0.5)
     d.choose("Order Prints On Orvanto")
     d.step("sign in to Orvanto in the print-order window")
     auth = d.window("Orvanto Authentication", what="the Orvanto sign-in window")
@@ -547,6 +551,19 @@ def open_settings(d):
 
 def update_now(d):
     d.ensure_program()
+    # The sign-in stored the friends already: a refresh that does nothing
+    # would leave them as they are. So one is taken out and one renamed, and
+    # only lists fetched anew bring both back as the fake service has them.
+    d.step("make the stored friends stale: one taken out, one renamed")
+    friends = d.s.query("SELECT strFaceBookID, strFullName FROM tblFacebook WHERE AccountType = 'user' "
+                        "AND IsFriend <> 0 AND strAccessToken = '' ORDER BY strFaceBookID")
+    if len(friends) != len(FRIENDS):
+        raise ui.StepFailed(f"expected the {len(FRIENDS)} friends of the sample stored, found {friends}")
+    (gone_id, gone_name), (renamed_id, renamed_name) = friends[0], friends[1]
+    if d.s.execute("DELETE FROM tblFacebook WHERE strFaceBookID = ? AND strAccessToken = ''", (gone_id,)) != 1 \
+            or d.s.execute("UPDATE tblFacebook SET strFullName = 'Stale Name' WHERE strFaceBookID = ? "
+                           "AND strAccessToken = ''", (renamed_id,)) != 1:
+        raise ui.StepFailed("the stored friends could not be made stale")
     d.step("open the settings")
     settings = open_settings(d)
     d.step('press "Update Now"')
@@ -559,6 +576,11 @@ def update_now(d):
     owners = d.s.query("SELECT COUNT(*) FROM tblFacebook")[0][0]
     if owners != 1 + len(FRIENDS) + len(PAGES):
         raise ui.StepFailed(f"{owners} rows in the account and friends table after the update")
+    d.step("the friends as the service lists them again")
+    for fb_id, name in ((gone_id, gone_name), (renamed_id, renamed_name)):
+        stored = d.s.query("SELECT strFullName FROM tblFacebook WHERE strFaceBookID = ?", (fb_id,))
+        if stored != [(name,)]:
+            raise ui.StepFailed(f"friend {fb_id} stored as {stored} after the update, not {name!r}")
     d.album_list()
 
 

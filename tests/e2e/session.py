@@ -9,7 +9,6 @@ first on PATH here writes each one to a file the roads read.
 """
 
 import os
-import re
 import shutil
 import signal
 import sqlite3
@@ -130,26 +129,29 @@ class Session:
             ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True,
             text=True).stdout.count("window id"), 20)
 
-        self.start_services()
         self.install_data_root()
+        self.start_services()
 
     def start_services(self):
+        """The fake services, which point the data root's settings at
+        themselves before they say "ready"."""
         path = os.path.join(self.logs, "fake-services.log")
-        services = _start([os.path.join(self.stage, "fake-services"), "--small"], open(path, "ab"), self.env)
+        services = _start([os.path.join(self.stage, "fake-services"), "--small", "--settings", self.settings],
+                          open(path, "ab"), self.env)
         self.procs.append(services)
 
         def ready():
             if services.poll() is not None:
                 raise ui.StepFailed("start-up: the fake services ended: " + open(path).read())
             lines = open(path, encoding="utf-8", errors="replace").read().splitlines()
-            # "ready" comes after everything the fakes print, settings included.
+            # "ready" comes after everything the fakes print, and after the
+            # settings are written.
             if "ready" in lines:
                 return lines
             return None
 
         lines = ui.wait_for("start-up: the fake services", ready, 20)
         self.base = lines[0].strip()
-        self.fake_settings = [l[len("setting "):] for l in lines if l.startswith("setting ")]
 
     @property
     def data_root(self):
@@ -163,33 +165,16 @@ class Session:
     def desktop(self):
         return os.path.join(self.home, "Desktop")
 
+    @property
+    def settings(self):
+        return os.path.join(self.data_root, "settings.ini")
+
     def install_data_root(self):
         subprocess.run([os.path.join(self.stage, "ravo-lumora-setup"), os.path.join(self.source, "resources")],
                        env=self.env, stdout=self.log("setup.log"), stderr=subprocess.STDOUT,
                        timeout=60, check=True)
-        settings = os.path.join(self.data_root, "settings.ini")
-        text = open(settings, encoding="utf-8").read()
-        # Every service address leads to the fakes, as scripts/demo.sh does,
-        # and the values the fakes check replace the shipped placeholders.
-        text = re.sub(r"(?m)^([A-Za-z]*Base)=.*$", lambda m: f"{m.group(1)}={self.base}", text)
-        section = None
-        wanted = {}
-        for entry in self.fake_settings:
-            name, _, value = entry.partition("=")
-            sec, _, key = name.partition("/")
-            wanted[(sec, key)] = value
-        out = []
-        for line in text.splitlines():
-            m = re.match(r"^\[(.*)\]\s*$", line)
-            if m:
-                section = m.group(1)
-            else:
-                k = line.split("=", 1)[0]
-                if "=" in line and (section, k) in wanted:
-                    line = f"{k}={wanted[(section, k)]}"
-            out.append(line)
-        with open(settings, "w", encoding="utf-8") as f:
-            f.write("\n".join(out) + "\n")
+        if not os.path.isfile(self.settings):
+            raise ui.StepFailed(f"start-up: ravo-lumora-setup left no {self.settings}")
 
     # ---- the program -----------------------------------------------------
     def start_program(self):
@@ -233,10 +218,21 @@ class Session:
         with open(self.opened_file, encoding="utf-8", errors="replace") as f:
             return [l.strip() for l in f if l.strip()]
 
-    def query(self, sql):
+    def query(self, sql, params=()):
         con = sqlite3.connect(f"file:{self.database}?mode=ro", uri=True, timeout=5)
         try:
-            return con.execute(sql).fetchall()
+            return con.execute(sql, params).fetchall()
+        finally:
+            con.close()
+
+    def execute(self, sql, params=()):
+        """Changes the program's database behind its back, as a road's
+        set-up (the program keeps its connection open; the database is in
+        WAL mode, so a second writer waits its turn)."""
+        con = sqlite3.connect(self.database, timeout=10)
+        try:
+            with con:
+                return con.execute(sql, params).rowcount
         finally:
             con.close()
 

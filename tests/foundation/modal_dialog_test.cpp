@@ -14,15 +14,9 @@ namespace {
 
 class ModalDialogTest : public ::testing::Test {
 protected:
+    // Starts each test with no modal dialog counted and puts the count back
+    // after it, also when an assertion ended the test early.
     testsupport::ProgramGlobals globals;
-
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
-    static void reset()
-    {
-        blnModalDialog = false;
-        intModalDialogCount = 0;
-    }
 };
 
 TEST_F(ModalDialogTest, NestedRaisesKeepTheFlagUpUntilTheLastLowering)

@@ -78,7 +78,6 @@ protected:
 
     void SetUp() override
     {
-        reset();
         HostWindow::install(&host);
         CollageSurface::install(&host);
         MainWindow::install(&host);
@@ -95,17 +94,6 @@ protected:
         HostWindow::install(nullptr);
         CollageSurface::install(nullptr);
         MainWindow::install(nullptr);
-        reset();
-    }
-
-    static void reset()
-    {
-        blnBusy = false;
-        blnProcessOn = false;
-        blnLocalActivity = false;
-        blnOnline = true;
-        blnModalDialog = false;
-        intModalDialogCount = 0;
     }
 
     // Lets a closed window's deferred deletion run.

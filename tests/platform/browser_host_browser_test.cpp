@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPrinter>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -457,9 +458,14 @@ TEST(WindowWithABrowser, StaysOutOfTheTaskBarAfterItsNativeWindowIsMadeAnew)
     page->show();
     page->loadFile(dataFile(QStringLiteral("commands.html")));
     EXPECT_TRUE(page->waitUntilComplete(kLoadLimitMs));
-    QTest::qWait(50);
-    if (window.internalWinId() == shownWith)
-        GTEST_SKIP() << "this platform keeps the native window (offscreen): run under an X server to check";
+    // Only a web view drawn through OpenGL on a real display makes the window
+    // anew; the offscreen platform and the software scene graph (the program's
+    // default) keep the first one.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")
+        || QQuickWindow::sceneGraphBackend() == QLatin1String("software"))
+        GTEST_SKIP() << "the native window stays: run under an X server with QT_QUICK_BACKEND=opengl to check";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.internalWinId() != shownWith; }, kSignalLimitMs))
+        << "the window kept its first native window, so the rule for the new one went untested";
     EXPECT_TRUE(platform::WindowSystem::isKeptOutOfTaskBar(&window));
     EXPECT_EQ(platform::WindowSystem::hasSkipTaskBarState(window.windowHandle()), std::optional<bool>(true));
 }

@@ -62,7 +62,10 @@ inline void endServerTalk(testsupport::FakeServer &server)
     waitForPendingRequests();
 }
 
-// Puts every piece of the program's state back as a fresh process has it.
+// Unloads the program's windows and lets go of what a test installed: the
+// hosts, the clients, the database connection. The flags and options are the
+// business of the fixture's testsupport::ProgramGlobals, which puts them back
+// also after an assertion ended the test early.
 inline void resetProgramState()
 {
     frmMain::Unload();
@@ -86,15 +89,6 @@ inline void resetProgramState()
     objCollageMaker = nullptr;
     delete objConnection;
     objConnection = nullptr;
-    blnOnline = true;
-    byteConnectionChecked = 0;
-    blnBusy = false;
-    blnModalDialog = false;
-    intModalDialogCount = 0;
-    blnAlbumLoadDone = true;
-    blnPromptCancel = false;
-    strOwnerFilter.clear();
-    OptionCache = {};
 }
 
 } // namespace shelltest

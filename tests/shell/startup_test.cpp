@@ -25,6 +25,7 @@
 #include "shell/CollagePalettes.h"
 #include "support/EndProgramCatcher.h"
 #include "support/ModalDriver.h"
+#include "support/ProgramGlobals.h"
 #include "support/fake_services/FakeServicesTest.h"
 #include "support/fake_services/GraphRoutes.h"
 
@@ -42,6 +43,8 @@ public:
 
 class StartupTest : public testsupport::FakeServicesTest {
 protected:
+    testsupport::ProgramGlobals globals;
+
     void SetUp() override
     {
         FakeServicesTest::SetUp();
