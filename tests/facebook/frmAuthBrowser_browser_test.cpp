@@ -522,6 +522,10 @@ TEST_F(SignInWindowTest, RefreshNewAndOpenKeysNeverReachThePage)
         QWidget *input = window.AuthBrowser->view()->focusProxy();
         window.AuthBrowser->focusDocument();
         QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(20, 20));
+        // Keys sent before the page has the focus would be lost on a busy machine.
+        QTest::qWaitFor([&] {
+            return window.AuthBrowser->evaluate(QStringLiteral("document.hasFocus()"), 1000).value_or(false).toBool();
+        }, 10000);
         QTest::keyClick(input, Qt::Key_F5);
         QTest::keyClick(input, Qt::Key_N, Qt::ControlModifier);
         QTest::keyClick(input, Qt::Key_O, Qt::ControlModifier);
