@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <filesystem>
+#include <system_error>
+
 #include "facebook/clsFacebook.h"
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
@@ -275,8 +278,15 @@ void AlbumDownload::photoFinished(bool success)
         if (success) {
             QString path = m_currentTarget;
             const QString earlier = m_pathOfName.value(m_currentName);
-            if (!earlier.isEmpty() && QFile::remove(earlier) && QFile::rename(m_currentTarget, earlier))
-                path = earlier;
+            // One rename over the earlier namesake: should it fail, both files
+            // stay where they are and both stay listed as written.
+            std::error_code failed;
+            if (!earlier.isEmpty()) {
+                std::filesystem::rename(QFile::encodeName(m_currentTarget).constData(),
+                    QFile::encodeName(earlier).constData(), failed);
+                if (!failed)
+                    path = earlier;
+            }
             if (!m_written.contains(path))
                 m_written << path;
             m_pathOfName.insert(m_currentName, path);
