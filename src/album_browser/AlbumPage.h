@@ -66,21 +66,6 @@ struct CellLook {
     bool classicClosing() const;
 };
 
-// The page's escapes and colours are the escaping module's; these names
-// stay for the control's own markup (its owner list, the export's colours).
-inline QString textEscape(const QString &value)
-{
-    return Escape::markupText(value);
-}
-inline QString attributeEscape(const QString &value)
-{
-    return Escape::attribute(value);
-}
-inline QString hexColour(const QString &colour)
-{
-    return Escape::colourHex(colour);
-}
-
 QString taggedCellHtml(const CellLook &look, const QString &colour, const QString &ownerId,
     const QString &ownerName, const QString &ownerPicture);
 QString albumCellHtml(const CellLook &look, const QString &colour, const AlbumEntry &album,

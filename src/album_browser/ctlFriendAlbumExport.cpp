@@ -10,6 +10,7 @@
 #include "album_browser/UploadService.h"
 #include "album_browser/WebAlbumExportHost.h"
 #include "album_browser/WebAlbumExporter.h"
+#include "foundation/Escape.h"
 #include "platform/controls/ctFrame.h"
 #include "platform/controls/ctMeter.h"
 
@@ -30,7 +31,7 @@ public:
         // The exported page writes these into bgcolor attributes as they come.
         QStringList colours;
         for (const QString &colour : c.page.strPalette)
-            colours << AlbumPage::hexColour(colour);
+            colours << Escape::colourHex(colour);
         return colours;
     }
 

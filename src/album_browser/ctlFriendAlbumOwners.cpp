@@ -11,6 +11,7 @@
 #include "album_browser/FriendsGrid.h"
 #include "facebook/clsFacebook.h"
 #include "foundation/AppState.h"
+#include "foundation/Escape.h"
 #include "foundation/FoundationWindows.h"
 #include "foundation/clsToolsOptions.h"
 #include "foundation/ctlUnicodeCombo.h"
@@ -418,8 +419,8 @@ QString ctlFriendAlbum::BuildFriendsSelectHtml()
     const auto add = [&](const QString &text, const QString &cargo) {
         const int index = UCCboFriendsList->AddItem(text);
         UCCboFriendsList->setListCargo(index, cargo);
-        select += QStringLiteral("<option value=\"") + AlbumPage::attributeEscape(cargo)
-            + QStringLiteral("\">") + AlbumPage::textEscape(text) + QStringLiteral("</option>");
+        select += QStringLiteral("<option value=\"") + Escape::attribute(cargo)
+            + QStringLiteral("\">") + Escape::markupText(text) + QStringLiteral("</option>");
         return index;
     };
     add(QStringLiteral(" --All Friends--"), QStringLiteral("Friends"));

@@ -131,11 +131,6 @@ QString EscapeMarkup(const QString &text)
     return Escape::entities(text, true);
 }
 
-QString attributeText(const QString &text)
-{
-    return Escape::attribute(text);
-}
-
 namespace {
 
 const QString ScriptOpening = QStringLiteral("    <script type=\"text/javascript\">");

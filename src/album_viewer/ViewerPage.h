@@ -46,9 +46,6 @@ double albumCreated(const QString &albumXml);
 // "&", "<", ">", blanks, the double quote and the apostrophe as entities
 // (Escape::entities, U+2122 left as it is).
 QString EscapeMarkup(const QString &text);
-// A text made safe inside a double- or single-quoted attribute value
-// (Escape::attribute).
-QString attributeText(const QString &text);
 
 // The page file loaded once per grid: dataPath is the data root ("/" separated).
 QString skeletonText(const QString &dataPath, bool gridVariant);

@@ -73,10 +73,5 @@ QString compose(const Input &input);
 // as `quoteEntity` ("&quot;" or "&#39;") and apostrophes as "&#39;".
 // Addresses go in through Escape::urlInPage and Escape::webLink.
 QString textAsMarkup(const QString &text, const QString &quoteEntity = QStringLiteral("&quot;"));
-// Text for an attribute value, as the preview page writes it.
-inline QString attribute(const QString &text)
-{
-    return Escape::attribute(text);
-}
 
 } // namespace WebAlbumPage

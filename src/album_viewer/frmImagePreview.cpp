@@ -22,6 +22,7 @@
 #include "album_viewer/WebAlbumPage.h"
 #include "foundation/AppState.h"
 #include "foundation/DialogChrome.h"
+#include "foundation/Escape.h"
 #include "foundation/FoundationWindows.h"
 #include "foundation/HostWindow.h"
 #include "foundation/SafeFileName.h"
@@ -236,7 +237,7 @@ QString frmImagePreview::PreviewPage(
     sheet.replace(QLatin1Char('\\'), QLatin1Char('/'));
     sheet += QStringLiteral("Resources/LiveBase.css");
     const QString sheetUrl = QUrl::fromLocalFile(sheet).toString(QUrl::FullyEncoded);
-    return QStringLiteral("<html><head><link href=\"") + WebAlbumPage::attribute(sheetUrl)
+    return QStringLiteral("<html><head><link href=\"") + Escape::attribute(sheetUrl)
         + QStringLiteral("\" rel=\"stylesheet\" type=\"text/css\"></head><body><form>"
                          "<table id=\"MainTableCont\" width=\"99%\" class=\"style1\" style=\"margin-left:5px\" "
                          "cellspacing=\"0\"><tbody>"
@@ -245,7 +246,7 @@ QString frmImagePreview::PreviewPage(
         + WebAlbumPage::textAsMarkup(heading)
         + QStringLiteral("</span></td></tr>"
                          "<tr id=\"Photo_1\" class=\"MainTr\" valign=\"top\"><td><img src=\"")
-        + WebAlbumPage::attribute(imageUrl) + QStringLiteral("\" /> <div class=\"ZephTextNormal\">")
+        + Escape::attribute(imageUrl) + QStringLiteral("\" /> <div class=\"ZephTextNormal\">")
         + WebAlbumPage::textAsMarkup(caption)
         + QStringLiteral(" </div></td></tr></tbody></table></form><br/></body></html>\n");
 }

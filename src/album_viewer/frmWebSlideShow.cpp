@@ -490,7 +490,7 @@ void frmWebSlideShow::Form_Load()
     StrHeaderLine1 = strPageHeaderTitle;
     StrHeaderLine2 = QStringLiteral("This page was created using Ravo Brisvane");
     const QUrl site(platform::Settings::value(QStringLiteral("Maker/ProductSite")));
-    StrFooterText = QStringLiteral("<a href=\"") + ViewerPage::attributeText(site.toString())
+    StrFooterText = QStringLiteral("<a href=\"") + Escape::attribute(site.toString())
         + QStringLiteral("\" target=\"_blank\">") + Escape::markupText(site.host()) + QStringLiteral("</a>");
     lngHeaderBackColor = 0xFFFFFF;
     lngFooterBackColor = 0xFFFFFF;
@@ -1169,9 +1169,9 @@ void frmWebSlideShow::AddCommentRow(const QString &key, const QString &commentTe
     const QString row
         = QStringLiteral("<tr class=\"commentItem\" style=\"display:inline\"><td width=\"45px\">"
                          "<img height=\"40px\" width=\"40px\" alt=\"\" src=\"")
-        + ViewerPage::attributeText(oFacebook->GetFBAccountPhotoURL(authorId))
+        + Escape::attribute(oFacebook->GetFBAccountPhotoURL(authorId))
         + QStringLiteral("\" /></td><td><a class=\"comment_author\" href=\"")
-        + ViewerPage::attributeText(profile.toString()) + QStringLiteral("\">")
+        + Escape::attribute(profile.toString()) + QStringLiteral("\">")
         + Escape::markupText(oFacebook->GetFBAccountName(authorId, false)) + QStringLiteral("</a>")
         + QStringLiteral(" <span class=\"comment_actual_text\">") + Escape::markupText(commentText)
         + QStringLiteral("</span><div class=\"TimeStamp\">")
