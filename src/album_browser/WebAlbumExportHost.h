@@ -32,8 +32,9 @@ public:
     // The control's widget: the owner of the export's dialogs.
     virtual QWidget *widget() = 0;
 
-    // Loads the album page's photo palette: its 14 colours ("#RRGGBB"), the
-    // chess-board pair alternating when that option is on.
+    // Loads the album page's photo palette: its 14 colours as the album page
+    // holds them (any CSS colour, rgb() included), the chess-board pair
+    // alternating when that option is on.
     virtual QStringList ApplyAlbumTheme() = 0;
 
     // The control's Dropbox client (oUploadService); null when none could be made.

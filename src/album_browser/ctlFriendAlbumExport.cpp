@@ -10,7 +10,6 @@
 #include "album_browser/UploadService.h"
 #include "album_browser/WebAlbumExportHost.h"
 #include "album_browser/WebAlbumExporter.h"
-#include "foundation/Escape.h"
 #include "platform/controls/ctFrame.h"
 #include "platform/controls/ctMeter.h"
 
@@ -28,11 +27,9 @@ public:
     QStringList ApplyAlbumTheme() override
     {
         c.ApplyAlbumTheme();
-        // The exported page writes these into bgcolor attributes as they come.
-        QStringList colours;
-        for (const QString &colour : c.page.strPalette)
-            colours << Escape::colourHex(colour);
-        return colours;
+        // The exported page turns each into a bgcolor value as it writes it.
+        const AlbumPage::Palette &palette = c.page.strPalette;
+        return QStringList(palette.begin(), palette.end());
     }
 
     UploadService *oUploadService() override { return c.uploadService(); }
