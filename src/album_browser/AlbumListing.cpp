@@ -72,11 +72,6 @@ bool AlbumListing::fullPage(const QString &lastAlbumCount)
     return AlbumPage::leadingNumber(lastAlbumCount) > 50;
 }
 
-AlbumPage::AlbumAnswer AlbumListing::readAlbumAnswer(const QString &sXML)
-{
-    return AlbumPage::parseAlbumAnswer(sXML);
-}
-
 void AlbumListing::albumAnswerDrawn(qsizetype count)
 {
     strLastAlbumCount = QString::number(count);

@@ -81,9 +81,6 @@ public:
     // A comma list pages by this many rows.
     static constexpr qint32 OwnerListStep = 4999;
 
-    // An album-list answer as the page draws it; parsed false when it did not
-    // come whole (empty, cut short, an error page).
-    static AlbumPage::AlbumAnswer readAlbumAnswer(const QString &sXML);
     // A whole answer of count albums was drawn.
     void albumAnswerDrawn(qsizetype count);
     // The comma-list search answer with only the albums whose name and

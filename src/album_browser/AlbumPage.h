@@ -41,6 +41,8 @@ struct AlbumAnswer {
     QList<AlbumEntry> albums;
 };
 
+// An album-list answer as the page draws it; parsed false when it did not
+// come whole (empty, cut short, an error page).
 AlbumAnswer parseAlbumAnswer(const QString &xml);
 
 // The page file's text: the style sheet under dataPath, the hidden input

@@ -149,7 +149,7 @@ void ctlFriendAlbum::m_oFacebook_AlbumInfoRecieved(const QString &sXML)
     tmrCheckQuery->stop();
     // An answer that did not come whole (empty, cut short, an error page)
     // changes nothing on the page; the user is told the list could not be had.
-    const AlbumPage::AlbumAnswer answer = readAlbumAnswer(sXML);
+    const AlbumPage::AlbumAnswer answer = AlbumPage::parseAlbumAnswer(sXML);
     const bool whole = answer.parsed;
     if (whole) {
         // Drawing the page waits with events running.

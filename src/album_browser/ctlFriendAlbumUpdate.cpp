@@ -170,7 +170,7 @@ void ctlFriendAlbum::m_oFacebook_AlbumUpdateCompleted()
         return;
     m_friendsSelectHtml = friendsSelectHtml;
     const bool oneOwner = !strOwnerFilter.isEmpty() && strOwnerFilter != QLatin1String("All")
-        && strCurrentOwner != QLatin1String("Friends") && strCurrentOwner != QLatin1String("Pages");
+        && !isAllListing(strCurrentOwner);
     if (!oneOwner) {
         lngOwnerListIndex = 0;
         strOwnerFilter = QStringLiteral("Friends");
@@ -243,14 +243,9 @@ void ctlFriendAlbum::btnRefresh_Click()
         if (m_oFacebook)
             m_oFacebook->OffSet(0);
         EnableDisableControls(false);
-        if (strOwnerFilter.isEmpty() || strCurrentOwner == QLatin1String("Friends")) {
+        if (strOwnerFilter.isEmpty() || strCurrentOwner == QLatin1String("Friends"))
             lngOwnerListIndex = 0;
-            requestAlbums(QStringLiteral("Friends"));
-        } else if (strCurrentOwner == QLatin1String("Pages")) {
-            requestAlbums(QStringLiteral("Pages"));
-        } else {
-            requestAlbums(strCurrentOwner);
-        }
+        requestAlbums(ownerToRequest(strOwnerFilter));
         // The answer's events draw the listing and give the control back.
         break;
     case 1:
@@ -294,6 +289,6 @@ void ctlFriendAlbum::btnHome_Click()
     if (!guard)
         return;
     EnableDisableControls(true);
-    lblShowNext->setEnabled(AlbumPage::leadingNumber(strLastAlbumCount) > 50);
+    lblShowNext->setEnabled(fullPage(strLastAlbumCount));
     writeAlbumCount(page.lngCellCount);
 }

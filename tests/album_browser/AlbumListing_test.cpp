@@ -88,7 +88,7 @@ TEST(AlbumListing, AWholeAnswerSetsTheCountAndOnlyAFullOneOffersMore)
         AlbumListing listing;
         listing.strLastAlbumCount = QStringLiteral("51");
         listing.blnMoreAvailable = true;
-        const AlbumPage::AlbumAnswer answer = AlbumListing::readAlbumAnswer(c.answer);
+        const AlbumPage::AlbumAnswer answer = AlbumPage::parseAlbumAnswer(c.answer);
         ASSERT_EQ(answer.parsed, c.parsed);
         if (!answer.parsed)
             continue; // the control draws nothing and keeps the paging as it was
@@ -111,7 +111,7 @@ TEST(AlbumListing, TheSearchKeepsAlbumsWhoseNameAndDescriptionBothHoldTheText)
             QStringLiteral("3"), {}, {}, QStringLiteral("beach far away")));
     const std::optional<QString> kept = AlbumListing::filterSearchAnswer(answer, QStringLiteral("beach"));
     ASSERT_TRUE(kept.has_value());
-    const AlbumPage::AlbumAnswer read = AlbumListing::readAlbumAnswer(*kept);
+    const AlbumPage::AlbumAnswer read = AlbumPage::parseAlbumAnswer(*kept);
     ASSERT_TRUE(read.parsed);
     ASSERT_EQ(read.albums.size(), 1);
     EXPECT_EQ(read.albums.constFirst().aid, QStringLiteral("1_1"));
