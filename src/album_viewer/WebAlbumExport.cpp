@@ -24,6 +24,7 @@
 #include "foundation/modMain.h"
 #include "platform/HttpRequest.h"
 #include "platform/Settings.h"
+#include "platform/WaitGuard.h"
 
 namespace {
 
@@ -108,8 +109,16 @@ void WebAlbumExport::ExportHTMLAlbum(const QString &sAid, const QString &sPid)
     if (facebook)
         facebook->GetAuthFBUserInfoFromDB();
 
+    // The control owns this export: deleted during a pump, it takes the
+    // export and everything there was to give back with it.
+    const platform::WaitGuard guard {this, m_host.widget()};
     FoundationWindows::instance().showBusyWindow(QStringLiteral("Busy"));
     QCoreApplication::processEvents();
+    if (!guard) {
+        giveBack.handOver();
+        FoundationWindows::instance().closeBusyWindow();
+        return;
+    }
 
     const qint32 view = m_host.lngViewType();
     if ((view != 0 && view != 1) || !facebook) {
@@ -180,15 +189,30 @@ void WebAlbumExport::XMLLoadAlbum_Response(
         blnAlbumLoadDone = true;
         return;
     }
+    // The control owns this export: deleted during a wait, it takes the
+    // export and everything there was to give back with it.
+    const platform::WaitGuard guard {this, m_host.widget()};
     QCoreApplication::processEvents();
     FoundationWindows::instance().closeBusyWindow();
+    if (!guard) {
+        giveBack.handOver();
+        return;
+    }
 
     m_host.activityHold().take();
     // The hold lasts while the options are asked and the photos counted.
     GiveBack release([this] { m_host.activityHold().release(); });
+    const auto lost = [&] {
+        if (guard)
+            return false;
+        release.handOver();
+        giveBack.handOver();
+        return true;
+    };
     m_host.setProgressTitle(QStringLiteral("Progress"));
 
-    if (!askOptions())
+    const bool chosen = askOptions();
+    if (lost() || !chosen)
         return;
     const QString path = m_properties.SaveLocation;
 
@@ -207,9 +231,13 @@ void WebAlbumExport::XMLLoadAlbum_Response(
     m_host.showProgressFrame(true);
     m_host.setProgressRange(0, int(photos.size() - 1));
     QCoreApplication::processEvents();
+    if (lost())
+        return;
 
     // Cancel stops the pass, and the page lists only the photos counted so far.
     const qsizetype done = photoPass(photos);
+    if (lost())
+        return;
     m_host.showProgressFrame(false);
     release.now();
 
@@ -235,9 +263,12 @@ bool WebAlbumExport::askOptions()
     m_properties.IncludeUserProfile = !row.eof() && row.boolean(QStringLiteral("blnIncludeProfileExport"));
     m_properties.IncludeCaption = !row.eof() && row.boolean(QStringLiteral("blnIncludeCaptionExport"));
 
+    const platform::WaitGuard guard {this, m_host.widget()};
     SetModalDialogOpen(true);
     frmShareSlideshow::run(*this, m_host.widget());
     SetModalDialogOpen(false);
+    if (!guard)
+        return false;
 
     if (m_properties.CancelShare) {
         blnProcessOn = false;
@@ -248,6 +279,8 @@ bool WebAlbumExport::askOptions()
 
 qsizetype WebAlbumExport::photoPass(const QList<WebAlbumPage::Photo> &photos)
 {
+    // The caller asks its own guard once the pass returns.
+    const platform::WaitGuard guard {this, m_host.widget()};
     qsizetype done = 0;
     for (qsizetype k = 0; k < photos.size(); ++k) {
         ++done;
@@ -255,6 +288,8 @@ qsizetype WebAlbumExport::photoPass(const QList<WebAlbumPage::Photo> &photos)
             break;
         m_host.setProgressValue(int(qMin(done, photos.size() - 1)));
         QCoreApplication::processEvents();
+        if (!guard)
+            break;
     }
     return done;
 }
@@ -348,6 +383,14 @@ WebAlbumPage::Input WebAlbumExport::pageInput(const QList<WebAlbumPage::Photo> &
 
 void WebAlbumExport::finish(const QString &path, GiveBack &giveBack)
 {
+    // Every pump below may delete the control and this export with it.
+    const platform::WaitGuard guard {this, m_host.widget()};
+    const auto lost = [&] {
+        if (guard)
+            return false;
+        giveBack.handOver();
+        return true;
+    };
     QString link;
     if (blnUploadToDropbox) {
         if (UploadService *dropbox = m_host.oUploadService()) {
@@ -355,11 +398,17 @@ void WebAlbumExport::finish(const QString &path, GiveBack &giveBack)
                 = connect(dropbox, &UploadService::StatusChange, this, &WebAlbumExport::oUploadService_StatusChange);
             if (dropbox->IsAuthoriseUserExist()) {
                 QCoreApplication::processEvents();
+                if (lost())
+                    return;
                 link = dropbox->UploadFile(path);
             } else if (dropbox->CreateAccount() == 1) {
                 QCoreApplication::processEvents();
+                if (lost())
+                    return;
                 link = dropbox->UploadFile(path);
             }
+            if (lost())
+                return;
             disconnect(status);
         }
         m_host.hideDropboxStatus();
@@ -371,14 +420,20 @@ void WebAlbumExport::finish(const QString &path, GiveBack &giveBack)
             request.Parent = m_host.widget();
             ShareDialog::show(request);
             QCoreApplication::processEvents();
+            if (lost())
+                return;
         }
     }
 
     QCoreApplication::processEvents();
+    if (lost())
+        return;
     // The browser is free again before "Done!" shows.
     giveBack.now();
     FoundationWindows::instance().showDoneNotice();
     QCoreApplication::processEvents();
+    if (!guard)
+        return;
 
     if (link.isEmpty())
         ShellOpenFile(path);

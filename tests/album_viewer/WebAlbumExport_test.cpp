@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include "WebAlbumReadBack.h"
@@ -97,6 +100,8 @@ public:
     bool takeCancelRequest() override
     {
         ++photosSeen;
+        if (onPhoto)
+            onPhoto();
         if (cancelAt > 0 && photosSeen == cancelAt) {
             // The frame's Cancel releases the export's hold, as the control's does.
             hold.release();
@@ -133,6 +138,7 @@ public:
     FakeDropbox *dropbox = nullptr;
     int cancelAt = 0;
     int photosSeen = 0;
+    std::function<void()> onPhoto;
     QStringList calls;
 };
 
@@ -282,6 +288,28 @@ TEST_F(WebAlbumExportTest, AlbumPageIsWrittenOpenedAndReadsBack)
     EXPECT_FALSE(host.hold.held());
     // The page of an album whose owner is not stored is titled by the album's name.
     EXPECT_TRUE(writtenPage().contains("&#39;s Photos - " + WebAlbumPage::textAsMarkup(album.name, "&#39;")));
+}
+
+// The control owns the export: closed while the photos are counted, it takes
+// the export with it, which then neither writes nor opens a page.
+TEST_F(WebAlbumExportTest, DeletedWhileCountingThePhotosStopsQuietly)
+{
+    const auto album = albumWithPhotos(3);
+    answerOptions(true);
+    host.actionId = album.aid;
+    host.actionLink = "https://www.facebook.com/album.php?aid=" + album.aid;
+    host.onPhoto = [this] { QTimer::singleShot(0, &host.control, [this] { exporter.reset(); }); };
+    exporter = std::make_unique<WebAlbumExport>(host);
+    exporter->ExportHTMLAlbum(album.aid, QString());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !exporter; }, 20000)) << host.calls.join(",").toStdString();
+
+    EXPECT_EQ(host.photosSeen, 1);
+    EXPECT_TRUE(writtenPage().isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_FALSE(windows.calls.contains("done"));
+    EXPECT_FALSE(host.calls.contains("EnableDisable:1")) << "nothing is handed to a control that is gone";
+    // The control's hold went with it; the fake host outlives it.
+    host.hold.release();
 }
 
 TEST_F(WebAlbumExportTest, TaggedCellAsksForTheOwnersTaggedPhotosNewestFirst)
