@@ -985,9 +985,8 @@ void frmWebSlideShow::writeLivePage(const QString &html)
 
 void frmWebSlideShow::finishShowAll()
 {
-    if (!m_showAllRunning)
+    if (!blnShowAll)
         return;
-    m_showAllRunning = false;
     EnableDisableControls(true);
     blnShowAll = false;
 }

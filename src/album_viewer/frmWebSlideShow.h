@@ -267,7 +267,6 @@ private:
     FBCallbackHolder oClsGetTags;
     bool m_unloaded = false;
     bool m_loaded = false;
-    bool m_showAllRunning = false;
     int m_liveSavesPending = 0;
     int m_showAllNumber = 0;
 };

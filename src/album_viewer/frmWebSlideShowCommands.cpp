@@ -278,7 +278,6 @@ void frmWebSlideShow::lblShowAll_Click()
 {
     QPointer<frmWebSlideShow> self(this);
     blnShowAll = true;
-    m_showAllRunning = true;
     EnableDisableControls(false);
     BuildThumbnailGrid();
     if (!self || m_unloaded)
@@ -294,7 +293,7 @@ void frmWebSlideShow::lblShowAll_Click()
     // a waited-for save would have (the page then stays unsaved).
     const int number = ++m_showAllNumber;
     QTimer::singleShot(scriptWaitMs, this, [this, number] {
-        if (number != m_showAllNumber || !m_showAllRunning)
+        if (number != m_showAllNumber || !blnShowAll)
             return;
         m_liveSavesPending = 0;
         finishShowAll();
