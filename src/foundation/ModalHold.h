@@ -5,11 +5,11 @@
 // activity's own end or the progress frame's Cancel, releases it, and the
 // other release does nothing. So the record's count ends where it began
 // however the activity ends, also when Cancel comes for an activity that
-// never took a hold.
+// never took a hold, or when its owner goes while the hold is taken.
 class ModalHold {
 public:
     ModalHold() = default;
-    ~ModalHold() = default;
+    ~ModalHold() { release(); }
     ModalHold(const ModalHold &) = delete;
     ModalHold &operator=(const ModalHold &) = delete;
 

@@ -14,6 +14,7 @@ class QScreen;
 #include "platform/RecordSet.h"
 #include "platform/ZephButton.h"
 #include "shell/AlbumBrowserControl.h"
+#include "shell/AlbumBrowserHost.h"
 
 class QFileDialog;
 
