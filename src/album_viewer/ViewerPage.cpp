@@ -40,7 +40,7 @@ QString lineBreaksAsBr(QString text)
 
 QString literal(const QString &text)
 {
-    return platform::BrowserHost::jsLiteral(text);
+    return Escape::scriptString(text);
 }
 
 const QString HoverSpan = QStringLiteral(
@@ -419,7 +419,7 @@ QString selectAllScript(bool ticked)
 QString removeElementScript(const QString &id)
 {
     return QStringLiteral("(function(){var e=document.getElementById(")
-        + platform::BrowserHost::jsLiteral(id)
+        + Escape::scriptString(id)
         + QStringLiteral(");if(e&&e.parentNode)e.parentNode.removeChild(e);})()");
 }
 

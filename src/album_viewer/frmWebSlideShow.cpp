@@ -1076,7 +1076,7 @@ void frmWebSlideShow::odoc_onclick(const QString &hidden1Value)
             QStringLiteral("inline"));
         WBViewer->runScript(
             QStringLiteral("(function(id){var e=document.getElementById(id);if(e)e.focus();})(")
-            + platform::BrowserHost::jsLiteral(QStringLiteral("NewComment") + command.key)
+            + Escape::scriptString(QStringLiteral("NewComment") + command.key)
             + QLatin1Char(')'));
         return;
     }
@@ -1183,8 +1183,8 @@ void frmWebSlideShow::AddCommentRow(const QString &key, const QString &commentTe
                        "var b0=t.tBodies.length?t.tBodies[0]:t;[a,b].forEach(function(h){"
                        "var p=document.createElement('template');p.innerHTML=h;"
                        "if(p.content.firstElementChild)b0.appendChild(p.content.firstElementChild);});})(")
-        + platform::BrowserHost::jsLiteral(QStringLiteral("PostComment_") + key) + QLatin1Char(',')
-        + platform::BrowserHost::jsLiteral(row) + QLatin1Char(',') + platform::BrowserHost::jsLiteral(spacer)
+        + Escape::scriptString(QStringLiteral("PostComment_") + key) + QLatin1Char(',')
+        + Escape::scriptString(row) + QLatin1Char(',') + Escape::scriptString(spacer)
         + QLatin1Char(')'));
 }
 

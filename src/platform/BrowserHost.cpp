@@ -431,12 +431,6 @@ std::optional<QVariant> BrowserHost::evaluate(const QString &script, int timeout
     return outcome->value;
 }
 
-QString BrowserHost::jsLiteral(const QString &text)
-{
-    const QString array = jsonArguments({text});
-    return array.mid(1, array.size() - 2);
-}
-
 void BrowserHost::setZoom(int percent)
 {
     m_zoomPercent = qBound(25, percent, 500);

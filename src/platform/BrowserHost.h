@@ -109,8 +109,6 @@ public:
     // timeoutMs. Empty on time-out; an undefined result is an invalid
     // QVariant. For the few places that must read the page.
     std::optional<QVariant> evaluate(const QString &script, int timeoutMs = 5000);
-    // A string as a JavaScript literal, for putting outside text into a script.
-    static QString jsLiteral(const QString &text);
 
     // Zoom in percent (100 is natural size); kept across navigations.
     void setZoom(int percent);

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QWebEngineView>
 
+#include "foundation/Escape.h"
 #include "album_browser/AlbumActions.h"
 #include "album_browser/ctlFriendsGrid.h"
 #include "facebook/AlbumViewerWindow.h"
@@ -239,7 +240,7 @@ protected:
             menus.clear();
             const QVariantList box = read(QStringLiteral("(function(){var e=document.querySelector(%1);e.scrollIntoView();"
                                                          "var r=e.getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()")
-                                              .arg(platform::BrowserHost::jsLiteral(selector)))
+                                              .arg(Escape::scriptString(selector)))
                                          .toList();
             const QPoint at(int(box.value(0).toDouble()), int(box.value(1).toDouble()));
             QTest::mouseClick(input, button, Qt::NoModifier, at);
@@ -835,7 +836,7 @@ TEST_F(FriendsGridTest, ATileHandsItsStoredIdBackAndOfflineOnlyTellsSo)
                                      ->evaluate(QStringLiteral("(function(){var e=document.getElementById(%1)"
                                                                ".querySelector('img');var r=e.getBoundingClientRect();"
                                                                "return [r.left+r.width/2,r.top+r.height/2];})()")
-                                                    .arg(platform::BrowserHost::jsLiteral(QStringLiteral("AlbumCell") + id)))
+                                                    .arg(Escape::scriptString(QStringLiteral("AlbumCell") + id)))
                                      .value_or(QVariant())
                                      .toList();
         const int before = clicks.count();

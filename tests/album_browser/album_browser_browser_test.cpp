@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWebEngineView>
 
+#include "foundation/Escape.h"
 #include "foundation/ctlUnicodeCombo.h"
 #include "platform/BrowserHost.h"
 #include "platform/TextFile.h"
@@ -417,7 +418,7 @@ TEST_F(AlbumBrowserTest, CellsDeliverTheirCommandsUnchanged)
         const QVariantList box = read(
             QStringLiteral("(function(){var e=document.querySelector(%1);e.scrollIntoView();"
                            "var r=e.getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()")
-                .arg(platform::BrowserHost::jsLiteral(selector)))
+                .arg(Escape::scriptString(selector)))
                                      .toList();
         const double zoom = ctl.vwrSocialMessages->zoom() / 100.0;
         const QPoint at(int(box.value(0).toDouble() * zoom), int(box.value(1).toDouble() * zoom));

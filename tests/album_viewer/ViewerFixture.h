@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QWebEngineView>
 
+#include "foundation/Escape.h"
 #include "album_viewer/ImagePreview.h"
 #include "album_viewer/frmWebSlideShow.h"
 #include "facebook/FacebookFixture.h"
@@ -180,7 +181,7 @@ protected:
         const QVariantList box = read(
             QStringLiteral("(function(){var e=document.querySelector(%1);if(!e)return [];e.scrollIntoView();"
                            "var r=e.getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()")
-                .arg(platform::BrowserHost::jsLiteral(selector)))
+                .arg(Escape::scriptString(selector)))
                                      .toList();
         ASSERT_EQ(box.size(), 2) << selector.toStdString();
         const QPoint at(int(box.at(0).toDouble()), int(box.at(1).toDouble()));

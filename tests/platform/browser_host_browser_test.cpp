@@ -264,8 +264,6 @@ TEST_F(BrowserHostTest, ElementHelpersPassTextAsData)
     EXPECT_EQ(read(QStringLiteral("document.getElementById('slot').title")).toString(), awkward);
     EXPECT_EQ(read(QStringLiteral("document.body.style.border")).toString(),
         QStringLiteral("1px solid rgb(255, 255, 255)"));
-    EXPECT_EQ(read(QStringLiteral("'x' + ") + BrowserHost::jsLiteral(awkward)).toString(),
-        QStringLiteral("x") + awkward);
 }
 
 TEST_F(BrowserHostTest, MarkupWrittenByTheHostReportsItsCommands)
