@@ -20,7 +20,6 @@
 #include "platform/controls/ctFrame.h"
 #include "platform/controls/ctMeter.h"
 #include "shell/AlbumBrowserControl.h"
-#include "shell/AlbumBrowserHost.h"
 
 namespace {
 

@@ -14,7 +14,6 @@ class QScreen;
 #include "platform/RecordSet.h"
 #include "platform/ZephButton.h"
 #include "shell/AlbumBrowserControl.h"
-#include "shell/AlbumBrowserHost.h"
 
 class QFileDialog;
 
