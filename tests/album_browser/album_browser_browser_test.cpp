@@ -128,8 +128,9 @@ TEST_F(AlbumBrowserTest, DeletedWhileTheAlbumPageLoadsLeavesNothingBehind)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !alive; }, kLimitMs));
     QTest::qWait(100);
     const qsizetype lastBusy = windows.calls.lastIndexOf(QRegularExpression(QStringLiteral("^busy:.*")));
-    if (lastBusy >= 0)
+    if (lastBusy >= 0) {
         EXPECT_TRUE(windows.calls.mid(lastBusy).contains(QStringLiteral("closeBusy"))) << windows.calls.join(u',').toStdString();
+    }
 }
 
 TEST_F(AlbumBrowserTest, OfflineSetUpShowsTheNoticeAndAsksNothing)

@@ -523,9 +523,9 @@ TEST_F(SignInWindowTest, RefreshNewAndOpenKeysNeverReachThePage)
         window.AuthBrowser->focusDocument();
         QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(20, 20));
         // Keys sent before the page has the focus would be lost on a busy machine.
-        QTest::qWaitFor([&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] {
             return window.AuthBrowser->evaluate(QStringLiteral("document.hasFocus()"), 1000).value_or(false).toBool();
-        }, 10000);
+        }, 10000)) << "the page never took the focus";
         QTest::keyClick(input, Qt::Key_F5);
         QTest::keyClick(input, Qt::Key_N, Qt::ControlModifier);
         QTest::keyClick(input, Qt::Key_O, Qt::ControlModifier);
