@@ -11,7 +11,7 @@ endif()
 # The floors, lowest first. A subsystem library uses only floors below its
 # own, and of those only the ones its DEPENDS names (with what they use in
 # turn): it links those and sees only their headers.
-set(RL_FLOORS platform foundation shell facebook album_browser album_viewer shows_and_collage sharing)
+set(RL_FLOORS picture platform foundation shell facebook album_browser album_viewer shows_and_collage sharing)
 
 # rl_add_subsystem(<target> [DEPENDS libs...] [APP_ONLY headers...])
 # Builds every .cpp below the current folder into one static library, named

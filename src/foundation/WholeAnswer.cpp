@@ -3,7 +3,7 @@
 #include <pugixml.hpp>
 
 #include "foundation/modJSON.h"
-#include "platform/WholePicture.h"
+#include "picture/WholePicture.h"
 
 namespace WholeAnswer {
 

@@ -1,4 +1,4 @@
-#include "platform/WholePicture.h"
+#include "picture/WholePicture.h"
 
 #include <QBuffer>
 #include <QFile>

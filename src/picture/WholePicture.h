@@ -6,9 +6,9 @@
 
 // Whether some bytes are a whole picture: they decode, all of them, as an
 // image. A 200 with a JPEG cut half-way (which the decoder still draws, grey
-// below the cut) or a page of HTML is not a photo. This file needs nothing
-// but Qt Gui, so the show player, a program of its own, compiles the very
-// same judgement the program's web roads use (WholeAnswer forwards here).
+// below the cut) or a page of HTML is not a photo. It needs nothing but Qt
+// Gui, so the show player, a program of its own, links the very same
+// judgement the program's web roads use (WholeAnswer forwards here).
 namespace WholePicture {
 
 // True when `bytes` that came over the network decode whole; the picture is

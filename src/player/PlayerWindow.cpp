@@ -17,7 +17,7 @@
 #include <QMediaPlayer>
 #endif
 
-#include "platform/WholePicture.h"
+#include "picture/WholePicture.h"
 
 namespace {
 // The name the program's desktop entry and icon are installed under.

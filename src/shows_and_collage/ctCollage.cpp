@@ -6,7 +6,7 @@
 #include <QUrl>
 
 #include "foundation/WholeAnswer.h"
-#include "platform/WholePicture.h"
+#include "picture/WholePicture.h"
 #include "platform/HttpRequest.h"
 #include "shows_and_collage/CollageGeometry.h"
 

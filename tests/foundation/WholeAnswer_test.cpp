@@ -1,5 +1,5 @@
 #include "foundation/WholeAnswer.h"
-#include "platform/WholePicture.h"
+#include "picture/WholePicture.h"
 
 #include <QBuffer>
 #include <QImage>
