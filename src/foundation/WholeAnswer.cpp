@@ -95,10 +95,6 @@ bool rootMatches(const pugi::xml_node &element, QStringView root)
     return !root.contains(QLatin1Char(':')) && name.section(QLatin1Char(':'), -1) == root;
 }
 
-} // namespace
-
-namespace {
-
 XmlAnswer parse(int status, const QByteArray &bytes, pugi::xml_encoding encoding, QStringView root)
 {
     XmlAnswer answer;

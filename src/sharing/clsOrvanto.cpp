@@ -87,13 +87,11 @@ bool ParseOrvantoAnswer(pugi::xml_document &answer, int status, const QString &t
 {
     answer.reset();
     // Half an answer, a refusal or a page of HTML is no answer.
-    if (!WholeAnswer::isWholeXml(status, text, root))
+    const WholeAnswer::XmlAnswer read = WholeAnswer::readXml(status, text, root);
+    if (!read.whole)
         return false;
-    const QByteArray utf8 = text.toUtf8();
-    return answer.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), pugi::parse_default,
-               pugi::encoding_utf8)
-        .status
-        == pugi::status_ok;
+    answer = std::move(*read.document);
+    return true;
 }
 
 std::optional<QString> OrvantoAnswerText(const pugi::xml_document &answer, const char *name)
