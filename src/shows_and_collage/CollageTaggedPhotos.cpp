@@ -21,12 +21,12 @@ FBCallbackHolder &XMLCollageAlbum()
     return holder;
 }
 
-void XMLCollageAlbum_Response(clsCollageMaker *maker, const QString &Response)
+void XMLCollageAlbum_Response(clsCollageMaker *maker, int status, const QString &Response)
 {
     // The request has done its work; it goes once its answer has been handled.
     const FBCallbackHolder done = std::move(XMLCollageAlbum());
     QStringList photos;
-    const bool whole = clsCollageMaker::readPhotoAnswer(Response, &photos);
+    const bool whole = clsCollageMaker::readPhotoAnswer(status, Response, &photos);
     if (!whole || photos.isEmpty() || !maker) {
         clsCollageMaker::reportNoPhotos(true);
         return;
@@ -78,8 +78,8 @@ void RequestTaggedPhotosForCollage(const QString &ownerId, clsCollageMaker *make
     clsFBCallback *request = XMLCollageAlbum().get();
     const QPointer<clsCollageMaker> target(maker);
     QObject::connect(request, &clsFBCallback::Response, request,
-        [target](const QString &Response, const QString &, FBOperation, const QString &) {
-            XMLCollageAlbum_Response(target.data(), Response);
+        [target, request](const QString &Response, const QString &, FBOperation, const QString &) {
+            XMLCollageAlbum_Response(target.data(), request->status(), Response);
         });
     QObject::connect(request, &clsFBCallback::Error, request, [] { XMLCollageAlbum_Error(); });
     request->CurrentOperation(opAlbumPhotos);

@@ -10,6 +10,7 @@
 #include "facebook/clsFacebook.h"
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
+#include "foundation/WholeAnswer.h"
 #include "foundation/frmProgressBar.h"
 #include "platform/Database.h"
 #include "platform/controls/ctMeter.h"
@@ -121,17 +122,15 @@ QString clsCollageMaker::albumPhotoQuery(const QString &albumId)
         + albumId + QLatin1Char('\'');
 }
 
-bool clsCollageMaker::readPhotoAnswer(const QString &answer, QStringList *photos)
+bool clsCollageMaker::readPhotoAnswer(int status, const QString &answer, QStringList *photos)
 {
     photos->clear();
-    pugi::xml_document document;
-    const QByteArray utf8 = answer.toUtf8();
-    const pugi::xml_parse_result parsed = document.load_buffer(utf8.constData(), size_t(utf8.size()));
-    // Only a whole FQL answer counts: a body cut short, an error page or junk
-    // is no list of photos.
-    if (!parsed || QLatin1String(document.document_element().name()) != QLatin1String("fql_query_response"))
+    // Only a whole FQL answer counts: a refusal, a body cut short, an error
+    // page or junk is no list of photos.
+    const WholeAnswer::XmlAnswer read = WholeAnswer::readXml(status, answer, u"fql_query_response");
+    if (!read.whole)
         return false;
-    for (const pugi::xpath_node &node : document.select_nodes("//photo")) {
+    for (const pugi::xpath_node &node : read.document->select_nodes("//photo")) {
         const QString source = QString::fromUtf8(node.node().child("src_big").text().get()).trimmed();
         photos->append(source);
     }
@@ -178,7 +177,7 @@ void clsCollageMaker::XMLCollageAlbum_Response(
     Q_UNUSED(eOperation);
     Q_UNUSED(ExtraData);
     QStringList photos;
-    const bool whole = readPhotoAnswer(Response, &photos);
+    const bool whole = readPhotoAnswer(XMLCollageAlbum ? XMLCollageAlbum->status() : 0, Response, &photos);
     ClearList();
     if (!whole || photos.isEmpty()) {
         reportNoPhotos(m_CallerForm == CallerAlbumBrowser);

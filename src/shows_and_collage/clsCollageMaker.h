@@ -135,9 +135,9 @@ public:
 
     // The album photo query's FQL text.
     static QString albumPhotoQuery(const QString &albumId);
-    // Reads an FQL answer: its photos' full-size addresses in document order;
-    // false when the answer is not a whole FQL answer.
-    static bool readPhotoAnswer(const QString &answer, QStringList *photos);
+    // Reads an FQL answer with its HTTP status: its photos' full-size
+    // addresses in document order; false when the answer is not a whole FQL answer.
+    static bool readPhotoAnswer(int status, const QString &answer, QStringList *photos);
     // A message 602 and the album browser back, for an answer without photos.
     static void reportNoPhotos(bool giveAlbumBrowserBack);
 

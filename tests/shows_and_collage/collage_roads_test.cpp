@@ -311,6 +311,14 @@ INSTANTIATE_TEST_SUITE_P(Answers, CollageEmptyAnswer,
                     testsupport::FakeFault::httpStatus(500, "<photo><src_big>http://x/y.jpg</src_big></photo>"));
             },
             false},
+        // A refusal is no answer, even one that reads as a list of photos.
+        EmptyCase{"refusedWithAList",
+            [](testsupport::FakeServer &s) {
+                s.setFault({}, QStringLiteral("/method/fql.query"),
+                    testsupport::FakeFault::httpStatus(403,
+                        "<fql_query_response><photo><src_big>http://x/y.jpg</src_big></photo></fql_query_response>"));
+            },
+            false},
         EmptyCase{"cutShort",
             [](testsupport::FakeServer &s) {
                 s.setFault({}, QStringLiteral("/method/fql.query"), testsupport::FakeFault::cutOff());
