@@ -160,8 +160,9 @@ public:
     // when the service gave none, the reason then in `failure`.
     QString CreateAlbum(const QString &sAlbumName, QString *failure = nullptr);
     // The FQL answer listing the user's albums that accept uploads. `answered`
-    // is false when no answer came (the text is then empty).
-    QString FillFBAlbumList(bool *answered = nullptr);
+    // is false when no answer came (the text is then empty); `status` is the
+    // answer's HTTP status, for judging it.
+    QString FillFBAlbumList(bool *answered = nullptr, int *status = nullptr);
 
     // ---- Progress host, cancel request, paging (clsFacebook.cpp) -------------
 

@@ -14,6 +14,7 @@
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
 #include "foundation/InputControlText.h"
+#include "foundation/WholeAnswer.h"
 #include "foundation/ctlUMultilineTxtBox.h"
 #include "foundation/ctlUnicodeCombo.h"
 #include "foundation/ctlUnicodeTextBox.h"
@@ -230,16 +231,17 @@ void frmPhotoUpload::Form_Load()
 
 void frmPhotoUpload::FillAlbumList()
 {
-    const QString answer = m_client ? m_client->FillFBAlbumList() : QString();
+    int status = 0;
+    const QString answer = m_client ? m_client->FillFBAlbumList(nullptr, &status) : QString();
     uccboAlbum->ClearList();
     const int defaultEntry = uccboAlbum->AddItem(DefaultAlbum);
     uccboAlbum->setListCargo(defaultEntry, QStringLiteral("me"));
 
-    // An answer that is no album list (an error, no answer) leaves the default entry alone.
-    const QByteArray xml = answer.toUtf8();
-    pugi::xml_document document;
-    if (document.load_buffer(xml.constData(), size_t(xml.size()))) {
-        for (const pugi::xpath_node &album : document.select_nodes("//album")) {
+    // An answer that is no whole album list (a refusal, an error, half an
+    // answer, no answer) leaves the default entry alone.
+    const WholeAnswer::XmlAnswer read = WholeAnswer::readXml(status, answer, u"fql_query_response");
+    if (read.whole) {
+        for (const pugi::xpath_node &album : read.document->select_nodes("//album")) {
             const int entry
                 = uccboAlbum->AddItem(QString::fromUtf8(album.node().child("name").child_value()));
             uccboAlbum->setListCargo(entry, QString::fromUtf8(album.node().child("object_id").child_value()));

@@ -269,6 +269,26 @@ TEST_F(PhotoUploadTest, AnAlbumListThatFailsLeavesTheDefaultEntry)
     EXPECT_EQ(fb().uploads()[0].target, "me");
 }
 
+// A refusal that reads as an album list, or a list cut short, is no list.
+TEST_F(PhotoUploadTest, AnAlbumListThatIsNotWholeLeavesTheDefaultEntry)
+{
+    clsFacebook &client = signedInClient();
+    const QByteArray list = "<fql_query_response><album><name>Trip</name><object_id>42</object_id></album>"
+                            "</fql_query_response>";
+    for (const testsupport::FakeFault &fault :
+        {testsupport::FakeFault::httpStatus(403, list), testsupport::FakeFault::cutOff()}) {
+        server.setFault({}, QStringLiteral("/method/fql.query"), fault);
+        QStringList seen;
+        frmPhotoUpload &dialog = open(client, pick(1));
+        showAndDo(dialog, [&](frmPhotoUpload &shown) {
+            seen = entries(shown);
+            shown.close();
+        });
+        EXPECT_EQ(seen, QStringList {" --Default (Ravo Lumora)--=me"});
+        server.clearFaults();
+    }
+}
+
 TEST_F(PhotoUploadTest, ANewAlbumNeedsAName)
 {
     clsFacebook &client = signedInClient();
