@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "foundation/AppState.h"
+#include "foundation/WholeAnswer.h"
 #include "platform/Database.h"
 #include "platform/Settings.h"
 
@@ -78,13 +79,14 @@ void clsFacebook::XMLGetAlbum_Response(
     const int status = answered ? answered->status() : 0;
     switch (eOperation) {
     case opOwnerAlbums:
-        // The answer goes on unchanged; a server error's page arrives as an
-        // empty text (the request object's failure road), and the album
-        // browser takes only a whole FQL document for an album page.
-        emit AlbumInfoRecieved(Response);
+        // A 2xx answer goes on unchanged; a refusal, like a server error's
+        // page (the request object's failure road), goes on as an empty
+        // text, and the album browser takes only a whole FQL document for an
+        // album page.
+        emit AlbumInfoRecieved(WholeAnswer::isSuccess(status) ? Response : QString());
         break;
     case opOwnerListAlbums:
-        emit AlbumSearchRecieved(Response);
+        emit AlbumSearchRecieved(WholeAnswer::isSuccess(status) ? Response : QString());
         break;
     case opFriends:
         friendsAnswer(Response, ExtraData, status);

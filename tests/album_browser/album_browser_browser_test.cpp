@@ -374,6 +374,10 @@ TEST_P(FailedAlbumList, LeavesThePageAndTellsTheUser)
 INSTANTIATE_TEST_SUITE_P(Faults, FailedAlbumList,
     ::testing::Values(
         FaultCase {"ServerError", FakeFault::httpStatus(500, "<html><body>Internal error</body></html>")},
+        // A refusal is no album list, even one that reads as a list.
+        FaultCase {"RefusedWithAList",
+            FakeFault::httpStatus(403,
+                abtest::ownerAnswer(QStringLiteral("100000000000017"), 1, 3).toUtf8())},
         FaultCase {"CutShort", FakeFault::cutOff()}, FaultCase {"Garbage", FakeFault::garbage()},
         FaultCase {"Dropped", FakeFault::drop()}, FaultCase {"Malformed", FakeFault::malformed()}),
     [](const auto &info) { return std::string(info.param.label); });

@@ -107,11 +107,15 @@ TEST_F(FacebookTest, RefusedQueryArrivesAsTheErrorDocument)
 }
 
 // A transport failure still ends the wait, with an empty answer for the browser to judge;
-// a server error's page takes the same road and never reaches the browser.
+// a server error's page, or a refusal even when it reads as a list, takes the same
+// road and never reaches the browser.
 TEST_F(FacebookTest, TransportFailureEndsTheWaitWithAnEmptyAnswer)
 {
-    for (const FakeFault &fault :
-        {FakeFault::drop(), FakeFault::httpStatus(500, "<html><body>Internal error</body></html>")}) {
+    const QByteArray list = "<fql_query_response><album><aid>1_1</aid><owner>1</owner><name>Trip</name>"
+                            "</album></fql_query_response>";
+    for (const FakeFault &fault : {FakeFault::drop(),
+             FakeFault::httpStatus(500, "<html><body>Internal error</body></html>"),
+             FakeFault::httpStatus(403, list)}) {
         events.clear();
         answers.clear();
         server.setFault({}, "/method/fql.query", fault);
