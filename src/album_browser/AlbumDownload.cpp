@@ -94,9 +94,11 @@ void AlbumDownload::DownloadAlbum(const QString &sAid, const QString &sPid)
     const QString fql = tagged ? taggedQuery(owner) : albumQuery(sAid);
 
     XMLLoadAlbumDownload = clsFBCallback::create();
-    connect(XMLLoadAlbumDownload.get(), &clsFBCallback::Response, this,
-        [this](const QString &response, const QString &, FBOperation, const QString &) {
-            XMLLoadAlbumDownload_Response(response);
+    clsFBCallback *request = XMLLoadAlbumDownload.get();
+    connect(request, &clsFBCallback::Response, this,
+        [this, request](const QString &response, const QString &, FBOperation, const QString &) {
+            // Only a 2xx answer can list photos; a refusal is an answer without them.
+            XMLLoadAlbumDownload_Response(WholeAnswer::isSuccess(request->status()) ? response : QString());
         });
     connect(XMLLoadAlbumDownload.get(), &clsFBCallback::Error, this, [this] {
         // The request object has closed the busy window and shown the notice.

@@ -290,6 +290,7 @@ TEST_F(OnlineDownloadTest, AnAnswerWithoutWholePhotosShows602AndGivesTheInterfac
         {"no photos", FakeFault::none(), photoXml({})},
         {"error answer", FakeFault::none(), "<error_response><error_code>190</error_code></error_response>"},
         {"5xx", FakeFault::httpStatus(503, "<html>down</html>"), photoXml({"http://x/a.jpg"})},
+        {"refused with a list", FakeFault::httpStatus(403, photoXml({"http://x/a.jpg"}).toUtf8()), photoXml({})},
         {"cut off", FakeFault::cutOff(), photoXml({"http://x/a.jpg"})},
         {"garbage", FakeFault::garbage(), photoXml({"http://x/a.jpg"})},
         {"drop", FakeFault::drop(), photoXml({"http://x/a.jpg"})},
