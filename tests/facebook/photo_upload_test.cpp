@@ -269,14 +269,16 @@ TEST_F(PhotoUploadTest, AnAlbumListThatFailsLeavesTheDefaultEntry)
     EXPECT_EQ(fb().uploads()[0].target, "me");
 }
 
-// A refusal that reads as an album list, or a list cut short, is no list.
+// A refusal or a server error that reads as an album list, a list cut short
+// or garbage is no list.
 TEST_F(PhotoUploadTest, AnAlbumListThatIsNotWholeLeavesTheDefaultEntry)
 {
     clsFacebook &client = signedInClient();
     const QByteArray list = "<fql_query_response><album><name>Trip</name><object_id>42</object_id></album>"
                             "</fql_query_response>";
     for (const testsupport::FakeFault &fault :
-        {testsupport::FakeFault::httpStatus(403, list), testsupport::FakeFault::cutOff()}) {
+        {testsupport::FakeFault::httpStatus(403, list), testsupport::FakeFault::httpStatus(503, list),
+            testsupport::FakeFault::cutOff(), testsupport::FakeFault::garbage()}) {
         server.setFault({}, QStringLiteral("/method/fql.query"), fault);
         QStringList seen;
         frmPhotoUpload &dialog = open(client, pick(1));
