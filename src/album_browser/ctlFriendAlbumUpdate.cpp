@@ -192,7 +192,10 @@ void ctlFriendAlbum::m_oFacebook_AlbumUpdateCompleted()
     UCCboFriendsList->setListIndex(0);
     if (ctlFriends1) {
         ctlFriends1->OParent(this);
+        // The grid's page loads in a wait of its own.
         ctlFriends1->RefreshDocument();
+        if (!guard)
+            return;
     }
     blnBusy = false;
     EnableDisableControls(true);
@@ -220,9 +223,14 @@ void ctlFriendAlbum::btnRefresh_Click()
     // Free again whichever way the refresh ends; an online reload's answer
     // holds the controls itself until it is drawn.
     const auto freeOnExit = qScopeGuard([] { blnBusy = false; });
+    // The prompt, the grid's page and the stored views' pages are waits of
+    // their own, where the control may be deleted.
+    const platform::WaitGuard guard {this};
     if (!blnSkipRefreshNotice) {
         frmDoNotShowMeAgaingMsg::setMode(1);
         ShowFormModal(frmDoNotShowMeAgaingMsg::instance());
+        if (!guard)
+            return;
     }
     if (blnPromptCancel)
         return;
@@ -231,11 +239,11 @@ void ctlFriendAlbum::btnRefresh_Click()
         UCCboFriendsList->setListIndex(0);
         ctlFriends1->OParent(this);
         ctlFriends1->RefreshDocument();
+        if (!guard)
+            return;
         EnableDisableControls(true);
         return;
     }
-    // The stored views load their pages in waits of their own.
-    const platform::WaitGuard guard {this};
     switch (lngViewType) {
     case 0:
         showWaiting();

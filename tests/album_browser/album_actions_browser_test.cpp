@@ -127,9 +127,16 @@ public:
     void blnLoadAllFriends(bool) override { calls << QStringLiteral("blnLoadAllFriends"); }
     void LoadFriendsWithDateFilter(const QString &filter) override { calls << filter; }
     void GenerateFriendList() override { calls << QStringLiteral("GenerateFriendList"); }
-    void RefreshDocument() override { calls << QStringLiteral("RefreshDocument"); }
+    void RefreshDocument() override
+    {
+        calls << QStringLiteral("RefreshDocument");
+        // The real grid's reload is a wait, in which anything may happen.
+        if (onRefresh)
+            onRefresh();
+    }
     void UserControlTerminate() override { }
     static inline QStringList calls;
+    static inline std::function<void()> onRefresh;
 
 private:
     QWidget *m_widget;
@@ -721,6 +728,43 @@ TEST_F(AlbumActionsTest, RefreshGuardsViewsAndTheGrid)
     EXPECT_EQ(ctl.UCCboFriendsNotAccessed->ListIndex(), 0);
     EXPECT_EQ(RecordingGrid::calls, QStringList({"OParent", "RefreshDocument"}));
     EXPECT_FALSE(blnBusy);
+}
+
+// The control deleted while the refresh notice is up, or while the grid's
+// page reloads (both let events run): nothing runs on the freed control after
+// it, and the program is not left busy.
+TEST_F(AlbumActionsTest, DeletedWhileARefreshWaitsLeavesNothingBehind)
+{
+    FriendsGrid::install([](QWidget *parent) { return new RecordingGrid(parent); });
+    answerWith(abtest::ownerAnswer(Owner, 1, 3));
+    const auto gone = [this] {
+        delete control;
+        control = nullptr;
+    };
+    for (const bool inTheGrid : {false, true}) {
+        SCOPED_TRACE(inTheGrid ? "the grid's reload" : "the notice");
+        ctlFriendAlbum &ctl = makeControl();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !blnBusy; }, kLimitMs));
+        const QPointer<ctlFriendAlbum> alive(&ctl);
+        testsupport::ModalDriver driver;
+        if (inTheGrid) {
+            ctl.btnFriendsPages_Click();
+            RecordingGrid::onRefresh = gone;
+        } else {
+            blnSkipRefreshNotice = false;
+            driver.onModal([&gone](QWidget *window) {
+                gone();
+                window->close();
+            });
+        }
+        ctl.btnRefresh_Click();
+        RecordingGrid::onRefresh = nullptr;
+        blnSkipRefreshNotice = true;
+        EXPECT_FALSE(alive);
+        EXPECT_FALSE(blnBusy);
+        delete host;
+        host = nullptr;
+    }
 }
 
 TEST_F(AlbumActionsTest, DeruWithTheViewerOpenKeepsTheListing)

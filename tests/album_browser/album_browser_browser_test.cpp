@@ -4,7 +4,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QWebEngineView>
@@ -111,8 +110,8 @@ TEST_F(AlbumBrowserTest, DeletedWhileItsSetUpWaitsLeavesNothingBehind)
 }
 
 // The browser deleted while the album list's page loads (that wait lets
-// events run): nothing runs on the freed control after it, and the busy
-// window it put up goes with it.
+// events run): nothing runs on the freed control after it, and nothing is
+// told to the user about a list no window shows any more.
 TEST_F(AlbumBrowserTest, DeletedWhileTheAlbumPageLoadsLeavesNothingBehind)
 {
     ctlFriendAlbum &ctl = makeControl(false);
@@ -126,11 +125,9 @@ TEST_F(AlbumBrowserTest, DeletedWhileTheAlbumPageLoadsLeavesNothingBehind)
     });
     ctl.UserControlInitialize();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !alive; }, kLimitMs));
+    // Time for anything still queued for the freed control to run.
     QTest::qWait(100);
-    const qsizetype lastBusy = windows.calls.lastIndexOf(QRegularExpression(QStringLiteral("^busy:.*")));
-    if (lastBusy >= 0) {
-        EXPECT_TRUE(windows.calls.mid(lastBusy).contains(QStringLiteral("closeBusy"))) << windows.calls.join(u',').toStdString();
-    }
+    EXPECT_EQ(windows.count(QStringLiteral("message:")), 0) << windows.calls.join(u',').toStdString();
 }
 
 TEST_F(AlbumBrowserTest, OfflineSetUpShowsTheNoticeAndAsksNothing)
