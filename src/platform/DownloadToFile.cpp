@@ -162,14 +162,42 @@ void DownloadToFile::prefetch(const QString &url)
         if (ahead.url == url)
             return;
     }
-    auto request = std::make_unique<HttpRequest>();
-    // Its body is checked as soon as it is here, on the thread pool, while
-    // the downloads before it are written.
-    connect(request.get(), &HttpRequest::completed, this, [this, fetched = request.get()] { startCheck(fetched); });
-    request->setTimeout(m_request->timeout());
-    request->open(QStringLiteral("GET"), url, true);
-    if (request->send())
-        m_ahead.push_back({url, std::move(request)});
+    m_ahead.push_back({url, nullptr});
+    sendAhead();
+}
+
+void DownloadToFile::sendAhead()
+{
+    const auto running = [](const HttpRequest *request) {
+        return request
+            && (request->readyState() == HttpRequest::Sent || request->readyState() == HttpRequest::Receiving);
+    };
+    int inFlight = running(m_request.get()) ? 1 : 0;
+    for (const Ahead &ahead : m_ahead)
+        inFlight += running(ahead.request.get()) ? 1 : 0;
+    for (auto ahead = m_ahead.begin(); ahead != m_ahead.end() && inFlight < MaxInFlight;) {
+        if (ahead->request) {
+            ++ahead;
+            continue;
+        }
+        auto request = std::make_unique<HttpRequest>();
+        // Its body is checked as soon as it is here, on the thread pool, while
+        // the downloads before it are written; its end lets the next one go.
+        connect(request.get(), &HttpRequest::completed, this, [this, fetched = request.get()] {
+            startCheck(fetched);
+            sendAhead();
+        });
+        request->setTimeout(m_request->timeout());
+        request->open(QStringLiteral("GET"), ahead->url, true);
+        if (!request->send()) {
+            // Not to be had ahead: its own start() fetches it and tells why.
+            ahead = m_ahead.erase(ahead);
+            continue;
+        }
+        ahead->request = std::move(request);
+        ++inFlight;
+        ++ahead;
+    }
 }
 
 void DownloadToFile::start(const QString &url, const QString &targetPath)
@@ -196,6 +224,7 @@ void DownloadToFile::start(const QString &url, const QString &targetPath)
         m_request.release()->deleteLater();
         m_request = std::move(ahead);
         follow(m_request.get());
+        sendAhead();
         if (m_request->readyState() == HttpRequest::Complete) {
             // Its answer came before it was asked for: told from the event
             // loop, as an answer always is.
@@ -208,7 +237,9 @@ void DownloadToFile::start(const QString &url, const QString &targetPath)
         return;
     }
     m_request->open(QStringLiteral("GET"), url, true);
-    if (m_request->send())
+    const bool sent = m_request->send();
+    sendAhead();
+    if (sent)
         return;
     const quint64 generation = m_generation;
     QTimer::singleShot(0, this, [this, generation] {
@@ -270,8 +301,10 @@ bool DownloadToFile::isRunning() const
 void DownloadToFile::setTimeout(int milliseconds)
 {
     m_request->setTimeout(milliseconds);
-    for (const Ahead &ahead : m_ahead)
-        ahead.request->setTimeout(milliseconds);
+    for (const Ahead &ahead : m_ahead) {
+        if (ahead.request)
+            ahead.request->setTimeout(milliseconds);
+    }
 }
 
 int DownloadToFile::timeout() const

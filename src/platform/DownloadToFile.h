@@ -40,12 +40,17 @@ public:
     // (one address after another over the network costs a round trip each).
     // Nothing is written until that start(); abort() lets the fetches go, as
     // does a start() of an address fetched after them. At most MaxAhead
-    // fetches run ahead; further ones are not made. With a body check, each
-    // one's body is checked as soon as it is here, on a thread pool of its own:
-    // checking a photo costs far more than fetching it, so enough fetches run
-    // ahead to keep every core checking.
+    // addresses are held ahead; further ones are not taken. With a body
+    // check, each one's body is checked as soon as it is here, on a thread
+    // pool of its own: checking a photo costs far more than fetching it, so
+    // enough are held ahead to keep every core checking. Of those, at most
+    // MaxInFlight transfers run at once (the current download's included)
+    // and the rest are sent as earlier ones end: each transfer's time limit
+    // then runs while the transfer can move, not while it waits its turn
+    // behind the others on a slow connection.
     void prefetch(const QString &url);
     static constexpr int MaxAhead = 24;
+    static constexpr int MaxInFlight = 6;
     // Stops a running download and any fetch ahead; finished() is not
     // emitted and the target is left alone.
     void abort();
@@ -88,13 +93,16 @@ private:
     void follow(HttpRequest *request);
 
     void stopCurrent();
+    // Sends the addresses held ahead, oldest first, while fewer than
+    // MaxInFlight transfers run.
+    void sendAhead();
     void startCheck(const HttpRequest *request);
     void onChecked(const HttpRequest *request);
 
     std::unique_ptr<HttpRequest> m_request;
     struct Ahead {
         QString url;
-        std::unique_ptr<HttpRequest> request;
+        std::unique_ptr<HttpRequest> request; // none until it is sent
     };
     std::vector<Ahead> m_ahead;
     QString m_url;

@@ -198,6 +198,37 @@ TEST(DownloadToFile, FetchAheadIsWrittenOnlyInItsTurnAndOnlyOnce)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
+// Fetches held ahead are sent only a few at a time, so that each one's time
+// limit runs while it can move: with answers that each take 300 ms, a limit
+// of 800 ms and a dozen photos held ahead, every photo still comes. Sent all
+// at once, the later ones would wait behind the first connections' answers
+// and run out of time before their own transfer began.
+TEST(DownloadToFile, AFetchAheadsTimeLimitRunsOnlyOnceItIsSent)
+{
+    FakeServer server;
+    QTemporaryDir folder;
+    constexpr int Photos = 13;
+    QStringList urls;
+    for (int i = 0; i < Photos; ++i) {
+        const QString path = QStringLiteral("/p%1.jpg").arg(i);
+        server.route("GET", path, FakeResponse::bytes(200, QByteArray::number(i), "image/jpeg"));
+        server.setFault("GET", path, FakeFault::delay(300));
+        urls << server.url(path);
+    }
+    DownloadToFile downloader;
+    downloader.setSyncToDisk(false);
+    downloader.setTimeout(800);
+    QSignalSpy finished(&downloader, &DownloadToFile::finished);
+    for (int i = 0; i < Photos; ++i) {
+        downloader.start(urls.at(i), folder.filePath(QStringLiteral("p%1.jpg").arg(i)));
+        for (int ahead = i + 1; ahead < Photos; ++ahead)
+            downloader.prefetch(urls.at(ahead));
+        ASSERT_TRUE(finished.wait(5000)) << i;
+        EXPECT_TRUE(finished.last().at(0).toBool()) << i << ": " << finished.last().at(1).toString().toStdString();
+    }
+    EXPECT_EQ(server.requestCount(), Photos);
+}
+
 // The body check decides from memory before anything is written: a body that
 // fails it leaves no file, new or old, and finishes as a failure. A passing
 // body goes straight into a target that was not there, and replaces one that
