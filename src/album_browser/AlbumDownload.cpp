@@ -97,8 +97,9 @@ void AlbumDownload::DownloadAlbum(const QString &sAid, const QString &sPid)
     clsFBCallback *request = XMLLoadAlbumDownload.get();
     connect(request, &clsFBCallback::Response, this,
         [this, request](const QString &response, const QString &, FBOperation, const QString &) {
-            // Only a 2xx answer can list photos; a refusal is an answer without them.
-            XMLLoadAlbumDownload_Response(WholeAnswer::isSuccess(request->status()) ? response : QString());
+            // Only a whole 2xx answer can list photos; a refusal is an answer without them.
+            const bool whole = WholeAnswer::isWholeXml(request->status(), response, u"fql_query_response");
+            XMLLoadAlbumDownload_Response(whole ? response : QString());
         });
     connect(XMLLoadAlbumDownload.get(), &clsFBCallback::Error, this, [this] {
         // The request object has closed the busy window and shown the notice.

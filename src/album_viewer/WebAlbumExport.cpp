@@ -162,7 +162,8 @@ void WebAlbumExport::ExportHTMLAlbum(const QString &sAid, const QString &sPid)
     platform::HttpRequest *request = XMLLoadAlbum.get();
     connect(request, &platform::HttpRequest::completed, this, [this, request, sAid] {
         const int status = request->status();
-        const QString answer = WholeAnswer::isSuccess(status) ? request->responseText() : QString();
+        const QString text = request->responseText();
+        const QString answer = WholeAnswer::isWholeXml(status, text, u"fql_query_response") ? text : QString();
         XMLLoadAlbum_Response(answer, QStringLiteral("get"), opAlbumPhotos, sAid);
     });
     request->open(QStringLiteral("GET"), facebook->fqlAddress(fql), true);

@@ -130,7 +130,7 @@ void KalidoPackage::ViewKalido(const QString &sAid, const QString &sPid, const Q
             const QString &ExtraData) {
             // Only a whole 2xx answer counts; anything else is an answer without photos.
             const int status = request->responseStatus();
-            const bool whole = WholeAnswer::isSuccess(status);
+            const bool whole = WholeAnswer::isWholeXml(status, Response, u"fql_query_response");
             XMLLoadKalido_Response(whole ? Response : QString(), lastAction, eOperation, ExtraData);
         });
     connect(request, &clsFBCallback::Error, this, &KalidoPackage::XMLLoadKalido_Error);
