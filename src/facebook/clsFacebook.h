@@ -159,10 +159,9 @@ public:
     // Creates an album of that name for the user and returns its id; empty
     // when the service gave none, the reason then in `failure`.
     QString CreateAlbum(const QString &sAlbumName, QString *failure = nullptr);
-    // The FQL answer listing the user's albums that accept uploads. `answered`
-    // is false when no answer came (the text is then empty); `status` is the
-    // answer's HTTP status, for judging it.
-    QString FillFBAlbumList(bool *answered = nullptr, int *status = nullptr);
+    // The FQL answer listing the user's albums that accept uploads; `status`
+    // is its HTTP status, for judging it (0, with no text, when no answer came).
+    QString FillFBAlbumList(int *status = nullptr);
 
     // ---- Progress host, cancel request, paging (clsFacebook.cpp) -------------
 

@@ -304,13 +304,11 @@ QString clsFacebook::CreateAlbum(const QString &sAlbumName, QString *failure)
     return id;
 }
 
-QString clsFacebook::FillFBAlbumList(bool *answered, int *status)
+QString clsFacebook::FillFBAlbumList(int *status)
 {
     const SyncAnswer answer = sendSynchronous(QStringLiteral("GET"), fqlAddress(AlbumListQuery));
     // A server error's page is no album list.
     const bool came = answer.status != 0 && answer.status < 500;
-    if (answered)
-        *answered = came;
     if (status)
         *status = came ? answer.status : 0;
     return came ? answer.text : QString();

@@ -232,7 +232,7 @@ void frmPhotoUpload::Form_Load()
 void frmPhotoUpload::FillAlbumList()
 {
     int status = 0;
-    const QString answer = m_client ? m_client->FillFBAlbumList(nullptr, &status) : QString();
+    const QString answer = m_client ? m_client->FillFBAlbumList(&status) : QString();
     uccboAlbum->ClearList();
     const int defaultEntry = uccboAlbum->AddItem(DefaultAlbum);
     uccboAlbum->setListCargo(defaultEntry, QStringLiteral("me"));

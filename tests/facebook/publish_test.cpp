@@ -335,9 +335,9 @@ TEST_F(PublishTest, AlbumCreationSendsTheNameWholeAndTellsFailures)
 TEST_F(PublishTest, AlbumListHoldsTheAlbumsThatTakeUploads)
 {
     clsFacebook &client = signedInClient();
-    bool answered = false;
-    const QString xml = client.FillFBAlbumList(&answered);
-    EXPECT_TRUE(answered);
+    int status = 0;
+    const QString xml = client.FillFBAlbumList(&status);
+    EXPECT_EQ(status, 200);
     EXPECT_EQ(fb().fqlQueries(),
         QStringList {"SELECT aid, name, object_id,can_upload FROM album where owner=me() and can_upload=1"});
     for (const testsupport::FacebookAlbum &album : fb().albumsOf(FacebookAccount::demo().id))
@@ -345,8 +345,8 @@ TEST_F(PublishTest, AlbumListHoldsTheAlbumsThatTakeUploads)
             << album.name.toStdString();
 
     server.setRefusingConnections(true);
-    EXPECT_EQ(client.FillFBAlbumList(&answered), "");
-    EXPECT_FALSE(answered);
+    EXPECT_EQ(client.FillFBAlbumList(&status), "");
+    EXPECT_EQ(status, 0);
 }
 
 // An album id becomes a path segment of the upload's address: only ids go.
