@@ -317,7 +317,7 @@ bool clsFacebook::GetAuthFBProfile(const QString &uid, bool IsOwner, bool IsFrie
     const SyncAnswer answer = sendSynchronous(QStringLiteral("GET"), fqlAddress(fql));
 
     // Only a whole answer is stored as the profile.
-    const WholeAnswer::XmlAnswer xml = WholeAnswer::readXml(answer.status, answer.text);
+    const WholeAnswer::XmlAnswer xml = WholeAnswer::readXml(answer.status, answer.text, u"fql_query_response");
     if (!xml.whole)
         return false;
     const pugi::xpath_node_set users = xml.document->select_nodes("//user");
