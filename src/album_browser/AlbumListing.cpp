@@ -69,7 +69,7 @@ AlbumListing::AfterOwnerChange AlbumListing::afterOwnerChange(const QString &own
 
 bool AlbumListing::fullPage(const QString &lastAlbumCount)
 {
-    return AlbumPage::leadingNumber(lastAlbumCount) > 50;
+    return AlbumPage::leadingNumber(lastAlbumCount) >= AlbumsAsked;
 }
 
 void AlbumListing::albumAnswerDrawn(qsizetype count)

@@ -7,7 +7,6 @@
 #include <QList>
 #include <QString>
 
-#include "foundation/Escape.h"
 
 // The album page of the album browser, composed as text. Only the skeleton
 // is ever a file; the rows and cells of each album-list answer go into the

@@ -221,8 +221,7 @@ bool ctlFriendAlbum::RenderFavouriteAlbums()
     const StoredAlbumPage::Result result = StoredAlbumPage::compose(albums, page.lngCellCount, input);
     for (const auto &[id, values] : result.cellValues)
         m_cellValues.insert(id, values);
-    if (!result.pageKey.isEmpty())
-        strPageKey = result.pageKey;
+    pageDrawn(result.pageKey);
     vwrSocialMessages->runScript(AlbumPage::batchScript(result.batch));
     vwrSocialMessages->setBodyStyle(QStringLiteral("border-width"), QStringLiteral("0"));
 

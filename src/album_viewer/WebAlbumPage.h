@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include "foundation/Escape.h"
 
 // The exported web album page (one self-contained HTML text): a header band,
 // a grid of thumbnails, a column of thumbnails beside a photo viewer, a share

@@ -75,8 +75,6 @@ public:
     platform::ctMeter *pbrStatus = nullptr;
     QLabel *lblStatus = nullptr;
 
-protected:
-
 private:
     void Form_Load();
     void FillAlbumList();

@@ -208,7 +208,7 @@ void frmOrvanto::btnOrvantoLogin_Click()
 {
     if (!blnOnline) {
         FoundationWindows::instance().showInternetNotice();
-            return;
+        return;
     }
     btnOrvantoLogin.setEnabled(false);
     btnClose.setEnabled(false);

@@ -7,6 +7,7 @@
 
 #include "AlbumAnswers.h"
 #include "album_browser/AlbumPage.h"
+#include "foundation/Escape.h"
 
 using namespace AlbumPage;
 using abtest::albumXml;

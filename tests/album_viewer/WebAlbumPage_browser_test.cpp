@@ -9,6 +9,7 @@
 
 #include "WebAlbumReadBack.h"
 #include "album_viewer/WebAlbumPage.h"
+#include "foundation/Escape.h"
 #include "platform/BrowserHost.h"
 #include "platform/TextFile.h"
 #include "support/Screenshots.h"

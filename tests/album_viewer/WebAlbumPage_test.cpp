@@ -6,6 +6,7 @@
 
 #include "WebAlbumReadBack.h"
 #include "album_viewer/WebAlbumPage.h"
+#include "foundation/Escape.h"
 
 using WebAlbumPage::Input;
 using WebAlbumPage::Photo;
