@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <utility>
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -190,9 +191,13 @@ sqlite3 *sqliteHandle(const QString &connectionName)
 
 // SQLite's message followed by what was being done, and SQLite's code, as
 // Qt's driver words the connection's other failures.
-DbError bulkError(sqlite3 *handle, int code, const char *doing)
+// The handle's own message, or the code's when the handle holds none of it
+// (a failed bind leaves nothing there once a later bind succeeds).
+DbError bulkError(sqlite3 *handle, int code, const char *doing, bool fromCode = false)
 {
-    QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString();
+    QString message = fromCode ? QString::fromUtf8(sqlite3_errstr(code))
+        : handle               ? QString::fromUtf8(sqlite3_errmsg(handle))
+                               : QString();
     if (!message.isEmpty())
         message += QLatin1Char(' ');
     message += QLatin1String(doing);
@@ -231,8 +236,8 @@ bool Database::BulkStatement::isReady(DbError *error) const
 Database::BulkStatement &Database::BulkStatement::text(int at, const QByteArray &utf8)
 {
     if (m_statement) {
-        m_bindCode |= sqlite3_bind_text(
-            m_statement, at, utf8.isNull() ? "" : utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+        keepBindCode(sqlite3_bind_text(
+            m_statement, at, utf8.isNull() ? "" : utf8.constData(), int(utf8.size()), SQLITE_STATIC));
     }
     return *this;
 }
@@ -240,7 +245,7 @@ Database::BulkStatement &Database::BulkStatement::text(int at, const QByteArray 
 Database::BulkStatement &Database::BulkStatement::integer(int at, qint64 value)
 {
     if (m_statement)
-        m_bindCode |= sqlite3_bind_int64(m_statement, at, value);
+        keepBindCode(sqlite3_bind_int64(m_statement, at, value));
     return *this;
 }
 
@@ -249,8 +254,7 @@ bool Database::BulkStatement::run(DbError *error)
     if (!isReady(error))
         return false;
     if (m_bindCode != SQLITE_OK) {
-        m_bindCode = SQLITE_OK;
-        setError(error, bulkError(m_handle, sqlite3_errcode(m_handle), "Unable to bind parameters"));
+        setError(error, bulkError(m_handle, std::exchange(m_bindCode, SQLITE_OK), "Unable to bind parameters", true));
         return false;
     }
     int code = sqlite3_step(m_statement);

@@ -63,7 +63,13 @@ public:
         sqlite3 *m_handle = nullptr;
         sqlite3_stmt *m_statement = nullptr;
         DbError m_prepareError;
+        // The first bind of this run that failed; later ones say nothing new.
         int m_bindCode = 0;
+        void keepBindCode(int code)
+        {
+            if (m_bindCode == 0)
+                m_bindCode = code;
+        }
     };
 
     QString path() const { return m_path; }

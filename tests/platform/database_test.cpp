@@ -59,6 +59,28 @@ TEST_F(DatabaseTest, BoundParameterWithQuotesAndSqlRoundTrips)
     EXPECT_EQ(db->query("SELECT count(*) AS n FROM tblFacebook").integer("n"), 1);
 }
 
+// A bind that fails is told by its own reason when the statement runs, even
+// after later binds of the same run succeeded; the run stores nothing, and
+// the next run starts clean.
+TEST_F(DatabaseTest, ABulkStatementTellsItsFirstFailedBind)
+{
+    auto db = openShipped();
+    ASSERT_TRUE(db);
+    Database::BulkStatement insert(*db, "INSERT INTO tblFacebook (strFaceBookID, strFullName) VALUES (?, ?)");
+    ASSERT_TRUE(insert.isReady());
+    const QByteArray id = "42";
+    const QByteArray name = "Ann";
+    DbError error;
+    EXPECT_FALSE(insert.text(7, id).text(1, id).text(2, name).run(&error));
+    EXPECT_TRUE(error.isError());
+    EXPECT_TRUE(error.description.contains(QStringLiteral("column index out of range")))
+        << error.description.toStdString();
+    EXPECT_EQ(db->query("SELECT count(*) AS n FROM tblFacebook").integer("n"), 0);
+    DbError none;
+    EXPECT_TRUE(insert.text(1, id).text(2, name).run(&none)) << none.description.toStdString();
+    EXPECT_EQ(db->query("SELECT count(*) AS n FROM tblFacebook").integer("n"), 1);
+}
+
 TEST_F(DatabaseTest, BoolsAreStoredAsMinusOneAndZero)
 {
     auto db = openShipped();
