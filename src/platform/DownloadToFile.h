@@ -57,8 +57,10 @@ public:
     bool isRunning() const;
 
     // Whether a finished file is forced to the disk before it replaces the
-    // target (true unless set). Without it the file still appears whole or
-    // not at all, only faster: for many files one after another.
+    // target (true unless set). Without it, faster for many files one after
+    // another, a file that is replaced is still whole or as it was; a new
+    // file is written straight under its name, so a program that dies in
+    // the middle of that write leaves it cut short.
     void setSyncToDisk(bool sync) { m_syncToDisk = sync; }
     bool syncToDisk() const { return m_syncToDisk; }
 
