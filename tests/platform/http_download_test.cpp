@@ -331,10 +331,12 @@ TEST(DownloadToFile, TheEventLoopRunsWhileTheBodyIsChecked)
         // Shared with the check, which may outlive this round when aborted.
         auto judging = std::make_shared<std::atomic<bool>>(false);
         auto release = std::make_shared<std::atomic<bool>>(false);
-        downloader.setBodyCheck([judging, release](const QByteArray &) {
+        auto judged = std::make_shared<std::atomic<bool>>(false);
+        downloader.setBodyCheck([judging, release, judged](const QByteArray &) {
             *judging = true;
             for (int i = 0; i < 600 && !*release; ++i)
                 QThread::msleep(5);
+            *judged = true;
             return true;
         });
         QSignalSpy finished(&downloader, &DownloadToFile::finished);
@@ -345,8 +347,9 @@ TEST(DownloadToFile, TheEventLoopRunsWhileTheBodyIsChecked)
         QTimer tick;
         QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
         tick.start(10);
-        QTest::qWait(150);
-        EXPECT_GE(ticks, 5) << "the event loop stood still while the body was checked";
+        EXPECT_TRUE(QTest::qWaitFor([&ticks] { return ticks >= 5; }, 3000))
+            << "the event loop stood still while the body was checked";
+        EXPECT_FALSE(judged->load());
         EXPECT_TRUE(finished.isEmpty());
         EXPECT_TRUE(downloader.isRunning());
         EXPECT_FALSE(QFile::exists(target));
@@ -354,8 +357,10 @@ TEST(DownloadToFile, TheEventLoopRunsWhileTheBodyIsChecked)
             downloader.abort();
         *release = true;
         if (aborted) {
-            QTest::qWait(150);
-            EXPECT_TRUE(finished.isEmpty());
+            // The verdict comes back to a download that no longer waits for
+            // it, and nothing follows from it.
+            ASSERT_TRUE(QTest::qWaitFor([&judged] { return judged->load(); }, 5000));
+            EXPECT_FALSE(QTest::qWaitFor([&finished] { return !finished.isEmpty(); }, 150));
             EXPECT_FALSE(QFile::exists(target));
         } else {
             ASSERT_TRUE(finished.wait(5000));
