@@ -86,7 +86,6 @@ protected:
         strBtnBackColor = strBtnBackColorTo = strBtnMaskColor = QStringLiteral("16777215");
         setConnection();
         ASSERT_NE(objConnection, nullptr);
-        strOwnerFilter.clear();
         OptionCache.sTheme = QStringLiteral("Classic");
         windows.install();
         CountingUploadService::made = 0;
@@ -109,7 +108,6 @@ protected:
         testsupport::RecordingWindows::uninstall();
         delete objConnection;
         objConnection = nullptr;
-        strOwnerFilter.clear();
         platform::SecretProtector::resetForTesting();
     }
 

@@ -41,10 +41,6 @@ void showAndPressOk()
 class InternetNoticeTest : public ::testing::Test {
 protected:
     testsupport::ProgramGlobals globals;
-
-    void TearDown() override
-    {
-    }
 };
 
 TEST_F(InternetNoticeTest, HasTheDesignedLayout)

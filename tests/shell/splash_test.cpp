@@ -26,7 +26,6 @@ class SplashTest : public ::testing::Test {
 protected:
     testsupport::ProgramGlobals globals;
 
-    void SetUp() override { blnOnline = true; }
     void TearDown() override
     {
         frmSplash::Unload();

@@ -8,8 +8,8 @@ namespace testsupport {
 // The program's globals for one test: made, it keeps what they were and sets
 // the state of a program at rest (online, not busy, no modal dialog, nothing
 // loading, options at their defaults); gone, it puts back what they were, so
-// that what a test sets never reaches the next one. The one database
-// connection is left alone: it lives as long as the process.
+// that what a test sets never reaches the next one. The database connection
+// is left alone: each fixture makes and drops its own.
 class ProgramGlobals {
 public:
     ProgramGlobals() : m_saved(capture()) { restore(State {}); }
