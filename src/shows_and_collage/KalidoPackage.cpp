@@ -27,6 +27,7 @@
 #include "shell/ProgramRandom.h"
 #include "shows_and_collage/KalidoFiles.h"
 #include "platform/ShowPlayer.h"
+#include "platform/WaitGuard.h"
 #include "shows_and_collage/frmKalidoSetting.h"
 
 namespace {
@@ -73,9 +74,11 @@ void KalidoPackage::setUploadHandOff(UploadHandOff handOff)
 
 void KalidoPackage::cmdUpload_Click()
 {
+    // The album browser that owns this package may go while a dialog is up.
+    const platform::WaitGuard guard {this};
     QFileDialog dialog(m_host.dialogParent());
     const QString answer = KalidoFiles::dialogAnswer(dialog, QStringLiteral("Select Photos"), true);
-    if (answer.isEmpty())
+    if (!guard || answer.isEmpty())
         return;
     if (KalidoFiles::splitAnswer(answer).size() > 100) {
         message(UploadLimit);
@@ -149,9 +152,11 @@ void KalidoPackage::XMLLoadKalido_Response(
         return;
     }
     FoundationWindows::instance().closeBusyWindow();
+    const platform::WaitGuard guard {this};
     numberedMessage(602);
-    m_host.EnableDisable(true);
     blnAlbumLoadDone = true;
+    if (guard)
+        m_host.EnableDisable(true);
 }
 
 void KalidoPackage::XMLLoadKalido_Error()
@@ -165,9 +170,16 @@ bool KalidoPackage::customise(KalidoOptions &options, bool fullForm)
         return true;
     SetModalDialogOpen(true);
     m_host.Cancel(false);
-    frmKalidoSetting::ParentObject([this](bool value) { m_host.Cancel(value); });
+    const platform::WaitGuard guard {this};
+    frmKalidoSetting::ParentObject([this, guard](bool value) {
+        if (guard)
+            m_host.Cancel(value);
+    });
     frmKalidoSetting::Load(options, fullForm);
     SetModalDialogOpen(false);
+    // Gone meanwhile: nothing more is made, and there is nothing to give back.
+    if (!guard)
+        return false;
     if (m_host.Cancel()) {
         m_host.EnableDisable(true);
         return false;
@@ -185,8 +197,13 @@ void KalidoPackage::finishWithError()
 void KalidoPackage::CreateKalidoPackage(const QString &gameFormat)
 {
     // The browser comes to us disabled; every way out gives it back and
-    // stops the progress timer.
-    GiveBack giveBack([this] {
+    // stops the progress timer. The dialogs, the pumps and the upload let
+    // events run, where the browser and this package with it may go: then
+    // nothing more is made and nothing is given back.
+    const platform::WaitGuard guard {this};
+    GiveBack giveBack([this, guard] {
+        if (!guard)
+            return;
         m_host.EnableDisable(true);
         m_host.DisableTimer();
     });
@@ -215,6 +232,8 @@ void KalidoPackage::CreateKalidoPackage(const QString &gameFormat)
     blnUploadToDropbox = true;
     if (OptionCache.blnShareDropbox) {
         DropboxPrompt::show(gameFormat);
+        if (!guard)
+            return;
     } else {
         blnUploadToDropbox = false;
         OptionCache.blnIncludeDBTheme = false;
@@ -245,6 +264,8 @@ void KalidoPackage::CreateKalidoPackage(const QString &gameFormat)
         }
         m_host.setProgressValue(int(i + 1));
         QCoreApplication::processEvents();
+        if (!guard)
+            return;
     }
     m_host.hideProgress();
     m_host.activityHold().release();
@@ -280,6 +301,8 @@ void KalidoPackage::CreateKalidoPackage(const QString &gameFormat)
         UploadService *service = m_host.uploadService();
         const bool authorised
             = service && (service->IsAuthoriseUserExist() || service->CreateAccount() == 1);
+        if (!guard)
+            return;
         if (authorised) {
             QString musicLink;
             if (!options.music.isEmpty() && includeMedia)
@@ -288,6 +311,8 @@ void KalidoPackage::CreateKalidoPackage(const QString &gameFormat)
             if (KalidoFiles::WriteUnicodeTextFile(OwnerName, strResourcePath + stem + QStringLiteral("DB.xml"), copy)) {
                 service->ShareFormat(QStringLiteral("HTML"));
                 link = service->UploadFolder(uploads.join(QLatin1Char('\t')));
+                if (!guard)
+                    return;
             }
         }
         m_host.hideDropboxPanel();
@@ -298,6 +323,8 @@ void KalidoPackage::CreateKalidoPackage(const QString &gameFormat)
             request.oFacebook = m_host.facebook();
             request.Parent = m_host.dialogParent();
             ShareDialog::show(request);
+            if (!guard)
+                return;
         }
     }
 
@@ -347,11 +374,17 @@ void KalidoPackage::GetLocalPhotos(const QString &strGameFormat, const QString &
 {
     // The menu disabled the browser; every way out gives it back, except
     // where a job that gives it back itself carries on.
-    GiveBack giveBack([this] { m_host.EnableDisable(true); });
+    const platform::WaitGuard guard {this};
+    GiveBack giveBack([this, guard] {
+        if (guard)
+            m_host.EnableDisable(true);
+    });
     QString answer = sTSVFileList;
     if (answer.isEmpty()) {
         QFileDialog dialog(m_host.dialogParent());
         answer = KalidoFiles::dialogAnswer(dialog, QStringLiteral("Select Photos"), false);
+        if (!guard)
+            return;
     }
     const QStringList chosen = KalidoFiles::splitAnswer(answer);
     if (chosen.isEmpty())
@@ -389,7 +422,10 @@ void KalidoPackage::GetLocalPhotos(const QString &strGameFormat, const QString &
 
 void KalidoPackage::CreateLocalKalido(QStringList photos, const QString &gameFormat)
 {
-    GiveBack giveBack([this] {
+    const platform::WaitGuard guard {this};
+    GiveBack giveBack([this, guard] {
+        if (!guard)
+            return;
         m_host.EnableDisable(true);
         m_host.DisableTimer();
     });
@@ -424,6 +460,8 @@ void KalidoPackage::CreateLocalKalido(QStringList photos, const QString &gameFor
         }
         m_host.setProgressValue(int(i + 1));
         QCoreApplication::processEvents();
+        if (!guard)
+            return;
     }
     giveBack.now();
     m_host.hideProgress();

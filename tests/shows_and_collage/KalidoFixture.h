@@ -72,6 +72,8 @@ public:
     void setProgressValue(int value) override
     {
         meter = value;
+        if (onMeter)
+            onMeter(value);
         if (cancelAt == value) {
             // What the progress frame's Cancel does after "Are you sure?".
             cancelRequest = true;
@@ -116,6 +118,8 @@ public:
     QString lastCaption;
     int meter = -1;
     int cancelAt = -1;
+    // Called with each value the meter is set to.
+    std::function<void(int)> onMeter;
     bool cancelRequest = false;
     bool cancelSlot = false;
     ModalHold hold;

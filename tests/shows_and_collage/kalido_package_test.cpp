@@ -253,6 +253,30 @@ TEST_F(KalidoPackageTest, CancelStopsTheListAndGivesTheModalHoldBack)
     EXPECT_EQ(starts.size(), 1);
 }
 
+// The album browser that owns a package may go, and the package with it,
+// while the package lets events run over its photo list: nothing more is
+// written, started or asked of the browser after that.
+TEST_F(KalidoPackageTest, APackageGoneWhileItsListIsMadeTouchesNothingMore)
+{
+    host.rows = photos(5);
+    auto *doomed = new KalidoPackage(host);
+    host.onMeter = [&](int value) {
+        if (value == 2) {
+            QTimer::singleShot(0, [&] {
+                delete doomed;
+                host.calls << QStringLiteral("gone");
+            });
+        }
+    };
+    doomed->CreateKalidoPackage(QString());
+    host.onMeter = nullptr;
+    ASSERT_TRUE(host.calls.contains(QStringLiteral("gone")));
+    EXPECT_EQ(host.calls.last(), QStringLiteral("gone")) << host.calls.join(u',').toStdString();
+    EXPECT_EQ(host.meter, 2);
+    EXPECT_FALSE(QFileInfo::exists(folder("Ravo-Dance") + "gallery.xml"));
+    EXPECT_TRUE(starts.isEmpty());
+}
+
 TEST_F(KalidoPackageTest, DropboxSharingUploadsSharesAndDoesNotStartThePlayer)
 {
     const QString music = home.resourcePath() + "Music/Default Music.mp3";
