@@ -422,8 +422,9 @@ void frmImagePreview::OrderPrintOfPhoto()
     const QString path = temp + QLatin1Char('/') + SafeUrlFileName(m_photoUrl, 1);
     // Only a photo that came whole is ordered: an error page or half a JPEG
     // never reaches the cart.
-    const bool whole
-        = platform::DownloadToFile::download(m_photoUrl, path).ok && WholeAnswer::isWholePictureFile(path);
+    const bool whole = platform::DownloadToFile::download(
+        m_photoUrl, path, platform::HttpRequest::DefaultTimeout, WholeAnswer::isWholePicture)
+                           .ok;
     if (!whole) {
         ShellDeleteFile(temp, false);
         QString title = strAppTitle;

@@ -178,8 +178,9 @@ void frmWebSlideShow::OrderPrints()
             // missing file: the order leaves it out, orders the others and
             // says it completed with errors, so nothing that is not the
             // photo reaches the cart.
-            const bool whole
-                = platform::DownloadToFile::download(url, path).ok && WholeAnswer::isWholePictureFile(path);
+            const bool whole = platform::DownloadToFile::download(
+                url, path, platform::HttpRequest::DefaultTimeout, WholeAnswer::isWholePicture)
+                                   .ok;
             if (whole)
                 ++fetched;
             else

@@ -139,9 +139,4 @@ bool isWholePicture(const QByteArray &bytes)
     return WholePicture::decodes(bytes);
 }
 
-bool isWholePictureFile(const QString &path)
-{
-    return WholePicture::decodesFile(path);
-}
-
 } // namespace WholeAnswer

@@ -61,7 +61,5 @@ XmlAnswer readXml(int status, const QString &text, QStringView root = {});
 // True when the bytes decode, all of them, as a picture: a 200 with a JPEG
 // cut half-way or a page of HTML is not a photo.
 bool isWholePicture(const QByteArray &bytes);
-// The same for a file on disk (a photo fetched to a file).
-bool isWholePictureFile(const QString &path);
 
 } // namespace WholeAnswer

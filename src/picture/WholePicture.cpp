@@ -59,11 +59,6 @@ bool decodes(const QByteArray &bytes, QImage *image)
     return jpegEndsWhole(bytes) && decodeAll(bytes, image);
 }
 
-bool decodesFile(const QString &path, QImage *image)
-{
-    return decodes(contentOf(path), image);
-}
-
 bool decodesOwn(const QByteArray &bytes, QImage *image)
 {
     return decodeAll(bytes, image);

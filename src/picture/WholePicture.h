@@ -15,8 +15,6 @@ namespace WholePicture {
 // put in `image` when given. A JPEG must also end with its end marker: a
 // transfer can stop short while it still looked whole.
 bool decodes(const QByteArray &bytes, QImage *image = nullptr);
-// The same for a file that was downloaded to disk.
-bool decodesFile(const QString &path, QImage *image = nullptr);
 // A file of the user's own (a local photo): the decoder's word alone. Many
 // cameras write data after a picture's end marker, which is no sign of a cut.
 bool decodesOwnFile(const QString &path, QImage *image = nullptr);

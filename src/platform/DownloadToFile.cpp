@@ -351,14 +351,14 @@ void DownloadToFile::onCompleted()
 }
 
 DownloadToFile::Result DownloadToFile::download(
-    const QString &url, const QString &targetPath, int timeoutMilliseconds)
+    const QString &url, const QString &targetPath, int timeoutMilliseconds, const BodyCheck &check)
 {
     HttpRequest request;
     request.setTimeout(timeoutMilliseconds);
     request.open(QStringLiteral("GET"), url, false);
     if (!request.send())
         return {false, 0, notDownloadable()};
-    return conclude(request, targetPath);
+    return conclude(request, targetPath, true, check);
 }
 
 } // namespace platform

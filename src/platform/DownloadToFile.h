@@ -81,9 +81,10 @@ public:
     Result result() const;
 
     // The blocking form: the calling thread waits, running none of its own
-    // events, until the file is in place or the download failed.
-    static Result download(
-        const QString &url, const QString &targetPath, int timeoutMilliseconds = HttpRequest::DefaultTimeout);
+    // events, until the file is in place or the download failed. A body
+    // check, when given, decides before anything is written, as above.
+    static Result download(const QString &url, const QString &targetPath,
+        int timeoutMilliseconds = HttpRequest::DefaultTimeout, const BodyCheck &check = {});
 
 signals:
     // Bytes received so far and the total (-1 while unknown).
