@@ -15,6 +15,7 @@
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
 #include "foundation/ShellHelpers.h"
+#include "foundation/UnicodeTextFile.h"
 #include "platform/BrowserHost.h"
 #include "platform/Database.h"
 #include "platform/Fonts.h"
@@ -173,10 +174,8 @@ void ctlFriendsGrid::RefreshDocument()
 
 bool ctlFriendsGrid::writePage(const QString &path)
 {
-    if (platform::TextFile::write(path, FriendsGridPage::skeleton(strDataPath), platform::TextFile::Encoding::Utf16Le))
-        return true;
-    message(QStringLiteral("Cannot write file in ctlFriends - WriteUnicodeTextFile."));
-    return false;
+    return ::WriteUnicodeTextFile(
+        QStringLiteral("ctlFriends"), path, FriendsGridPage::skeleton(strDataPath), InformationIcon);
 }
 
 void ctlFriendsGrid::GenerateFriendList()

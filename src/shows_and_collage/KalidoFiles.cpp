@@ -7,6 +7,7 @@
 #include "foundation/FoundationWindows.h"
 #include "foundation/ModalDialog.h"
 #include "foundation/ShellHelpers.h"
+#include "foundation/UnicodeTextFile.h"
 #include "platform/TextFile.h"
 
 namespace KalidoFiles {
@@ -71,12 +72,8 @@ QStringList splitAnswer(const QString &answer)
 
 bool WriteUnicodeTextFile(const QString &owner, const QString &path, const QString &text)
 {
-    if (platform::TextFile::write(path, text))
-        return true;
-    QString title = strAppTitle;
-    FoundationWindows::instance().funcMessageDisplay(999, 64, title,
-        QStringLiteral("Cannot write file in %1 - WriteUnicodeTextFile.").arg(owner));
-    return false;
+    constexpr qint16 InformationIcon = 64;
+    return ::WriteUnicodeTextFile(owner, path, text, InformationIcon);
 }
 
 bool writeIndexPage(const QString &stem)

@@ -23,8 +23,7 @@ void setDialogRunner(DialogRunner runner);
 // first is the folder and each later one a file name in it.
 QStringList splitAnswer(const QString &answer);
 
-// The UTF-16 writer of a window: on failure "Cannot write file in <owner> -
-// WriteUnicodeTextFile." and false.
+// The foundation's UTF-16 writer, its failure told with the information icon.
 bool WriteUnicodeTextFile(const QString &owner, const QString &path, const QString &text);
 
 // "index.html" in the Resources folder from "IndexRaw.html", every
