@@ -104,17 +104,24 @@ platform::CreatedControl placeButton(QWidget *parent, const QString &objectName,
     return made;
 }
 
-platform::ZephButton placeCommandButton(QWidget *parent, const QString &objectName, const QString &caption,
+platform::ZephButton placeZephButton(QWidget *parent, const QString &objectName, const platform::PropertyBag &bag,
     int leftTwips, int topTwips, int widthTwips, int heightTwips, platform::ControlError &firstError)
 {
     const platform::CreatedControl made
-        = placeButton(parent, objectName, commandButtonBag(caption), leftTwips, topTwips, widthTwips, heightTwips);
+        = placeButton(parent, objectName, bag, leftTwips, topTwips, widthTwips, heightTwips);
     if (!made) {
         if (!firstError)
             firstError = made.error;
         return {};
     }
     return platform::ZephButton(made.control);
+}
+
+platform::ZephButton placeCommandButton(QWidget *parent, const QString &objectName, const QString &caption,
+    int leftTwips, int topTwips, int widthTwips, int heightTwips, platform::ControlError &firstError)
+{
+    return placeZephButton(
+        parent, objectName, commandButtonBag(caption), leftTwips, topTwips, widthTwips, heightTwips, firstError);
 }
 
 void dragWindowOnPress(QWidget *window, QWidget *handle)

@@ -70,9 +70,13 @@ platform::PropertyBag noticeButtonBag(const QString &caption);
 platform::CreatedControl placeButton(QWidget *parent, const QString &objectName, const platform::PropertyBag &bag,
                                      int leftTwips, int topTwips, int widthTwips, int heightTwips);
 
-// A command button (commandButtonBag) placed at a twips rectangle; a window
-// that builds several keeps the first failure in firstError and carries on,
-// so it can report why it could not open once all are tried.
+// A button from its stored set placed at a twips rectangle, as the program's
+// typed button; a window that builds several keeps the first failure in
+// firstError and carries on (the button is then empty), so it can report why
+// it could not open once all are tried.
+platform::ZephButton placeZephButton(QWidget *parent, const QString &objectName, const platform::PropertyBag &bag,
+    int leftTwips, int topTwips, int widthTwips, int heightTwips, platform::ControlError &firstError);
+// The same for a command button (commandButtonBag).
 platform::ZephButton placeCommandButton(QWidget *parent, const QString &objectName, const QString &caption,
     int leftTwips, int topTwips, int widthTwips, int heightTwips, platform::ControlError &firstError);
 

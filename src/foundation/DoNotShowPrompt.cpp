@@ -74,14 +74,8 @@ DoNotShowPrompt::DoNotShowPrompt(const Design &design)
 platform::ZephButton DoNotShowPrompt::placeAnswerButton(
     const QString &objectName, const QString &caption, int leftTwips)
 {
-    const platform::CreatedControl made = DialogChrome::placeButton(
-        fraButtons, objectName, DialogChrome::noticeButtonBag(caption), leftTwips, 165, 1035, 315);
-    if (!made) {
-        if (!m_loadError)
-            m_loadError = made.error;
-        return {};
-    }
-    return platform::ZephButton(made.control);
+    return DialogChrome::placeZephButton(
+        fraButtons, objectName, DialogChrome::noticeButtonBag(caption), leftTwips, 165, 1035, 315, m_loadError);
 }
 
 int DoNotShowPrompt::exec()

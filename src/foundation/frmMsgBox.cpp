@@ -77,15 +77,10 @@ frmMsgBox::frmMsgBox()
 platform::ZephButton frmMsgBox::placeCommand(
     const QString &objectName, const QString &caption, int leftTwips, int code)
 {
-    const platform::CreatedControl made = DialogChrome::placeButton(
-        fraButtons, objectName, DialogChrome::commandButtonBag(caption), leftTwips, 195, 1050, 315);
-    if (!made) {
-        if (!m_loadError)
-            m_loadError = made.error;
-        return {};
-    }
-    platform::ZephButton button(made.control);
-    button.onClick(this, [this, code] { answer(code); });
+    platform::ZephButton button
+        = DialogChrome::placeCommandButton(fraButtons, objectName, caption, leftTwips, 195, 1050, 315, m_loadError);
+    if (!button.isNull())
+        button.onClick(this, [this, code] { answer(code); });
     return button;
 }
 

@@ -56,15 +56,11 @@ QLabel *AuthorizationPrompt::bodyLabel(const QString &objectName, const QString 
 
 platform::ZephButton AuthorizationPrompt::placeGoAhead(const QString &objectName, const QString &caption, int widthTwips)
 {
-    const platform::CreatedControl made = DialogChrome::placeButton(fraButtons, objectName,
-        DialogChrome::noticeButtonBag(caption), kWidth - kCancelWidth - 240 - 120 - widthTwips, 165, widthTwips, 345);
-    if (!made) {
-        if (!m_loadError)
-            m_loadError = made.error;
-        return {};
-    }
-    platform::ZephButton button(made.control);
-    button.onClick(this, [this] { answer(true); });
+    platform::ZephButton button = DialogChrome::placeZephButton(fraButtons, objectName,
+        DialogChrome::noticeButtonBag(caption), kWidth - kCancelWidth - 240 - 120 - widthTwips, 165, widthTwips, 345,
+        m_loadError);
+    if (!button.isNull())
+        button.onClick(this, [this] { answer(true); });
     return button;
 }
 

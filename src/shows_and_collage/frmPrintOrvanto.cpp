@@ -20,19 +20,6 @@ namespace {
 
 constexpr qint32 kLinkColour = 0x99593B;
 
-platform::ZephButton place(QWidget *parent, const QString &name, const QString &caption, int left, int top,
-    int width, int height, platform::ControlError &error)
-{
-    const platform::CreatedControl made
-        = DialogChrome::placeButton(parent, name, DialogChrome::commandButtonBag(caption), left, top, width, height);
-    if (!made) {
-        if (!error)
-            error = made.error;
-        return {};
-    }
-    return platform::ZephButton(made.control);
-}
-
 } // namespace
 
 frmPrintOrvanto::frmPrintOrvanto()
@@ -80,9 +67,9 @@ frmPrintOrvanto::frmPrintOrvanto()
     Label2->installEventFilter(this);
 
     fraBottom = DialogChrome::band(this, QStringLiteral("fraBottom"), 0, 6750, kWidth, 660, 0xF2F2F2, 0xFFFFFF);
-    cmdPrintOrvanto = place(fraBottom, QStringLiteral("cmdPrintOrvanto"), QStringLiteral("Order on Orvanto"), 3900,
+    cmdPrintOrvanto = DialogChrome::placeCommandButton(fraBottom, QStringLiteral("cmdPrintOrvanto"), QStringLiteral("Order on Orvanto"), 3900,
         150, 1620, 345, m_loadError);
-    cmdCancel = place(fraBottom, QStringLiteral("cmdCancel"), QStringLiteral("Close"), 5670, 150, 900, 345, m_loadError);
+    cmdCancel = DialogChrome::placeCommandButton(fraBottom, QStringLiteral("cmdCancel"), QStringLiteral("Close"), 5670, 150, 900, 345, m_loadError);
     if (!cmdPrintOrvanto.isNull())
         cmdPrintOrvanto.onClick(this, [this] { cmdPrintOrvanto_Click(); });
     if (!cmdCancel.isNull())
