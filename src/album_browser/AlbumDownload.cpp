@@ -4,9 +4,6 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include <filesystem>
-#include <system_error>
-
 #include "facebook/clsFacebook.h"
 #include "foundation/AppState.h"
 #include "foundation/FoundationWindows.h"
@@ -18,6 +15,7 @@
 #include "foundation/modMessages.h"
 #include "platform/Database.h"
 #include "platform/DownloadToFile.h"
+#include "platform/Shell.h"
 
 namespace {
 
@@ -283,13 +281,8 @@ void AlbumDownload::photoFinished(bool success)
             const QString earlier = m_pathOfName.value(m_currentName);
             // One rename over the earlier namesake: should it fail, both files
             // stay where they are and both stay listed as written.
-            std::error_code failed;
-            if (!earlier.isEmpty()) {
-                std::filesystem::rename(QFile::encodeName(m_currentTarget).constData(),
-                    QFile::encodeName(earlier).constData(), failed);
-                if (!failed)
-                    path = earlier;
-            }
+            if (!earlier.isEmpty() && platform::Shell::replaceFile(m_currentTarget, earlier))
+                path = earlier;
             if (!m_written.contains(path))
                 m_written << path;
             m_pathOfName.insert(m_currentName, path);

@@ -1,9 +1,7 @@
 #include "platform/DownloadToFile.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +12,8 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
+
+#include "platform/Shell.h"
 
 namespace platform {
 
@@ -83,13 +83,12 @@ bool writeWithoutSync(const QString &targetPath, const QByteArray &body, QString
     }
     const bool written = file.write(body) == body.size() && file.flush();
     file.close();
-    std::error_code error;
-    if (written) {
-        std::filesystem::rename(
-            QFile::encodeName(file.fileName()).toStdString(), QFile::encodeName(targetPath).toStdString(), error);
+    if (!written) {
+        *errorText = file.errorString();
+        file.remove();
+        return false;
     }
-    if (!written || error) {
-        *errorText = written ? QString::fromStdString(error.message()) : file.errorString();
+    if (!Shell::replaceFile(file.fileName(), targetPath, errorText)) {
         file.remove();
         return false;
     }

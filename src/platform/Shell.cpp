@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace platform::Shell {
 
@@ -90,11 +92,20 @@ bool copyFile(const QString &from, const QString &to, bool overwrite)
         QFile::remove(part);
         return false;
     }
-    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(to).constData()) != 0) {
+    if (!replaceFile(part, to)) {
         QFile::remove(part);
         return false;
     }
     return true;
+}
+
+bool replaceFile(const QString &from, const QString &to, QString *why)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    if (why)
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
 }
 
 bool deleteFile(const QString &path)

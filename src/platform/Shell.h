@@ -31,6 +31,9 @@ bool openExternalLink(const QString &link);
 bool isWebLink(const QString &link);
 
 bool copyFile(const QString &from, const QString &to, bool overwrite = true);
+// Renames from over to in one step: to is then the new file or, when the
+// rename fails, both stay as they were and why (when given) says what failed.
+bool replaceFile(const QString &from, const QString &to, QString *why = nullptr);
 bool deleteFile(const QString &path);
 bool moveToTrash(const QString &path);
 
