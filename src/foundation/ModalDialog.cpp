@@ -6,19 +6,7 @@
 #include <QWidget>
 
 #include "foundation/AppState.h"
-
-namespace {
-
-// Lowers the record when the show is over, however it ended.
-class ModalLevel {
-public:
-    ModalLevel() { SetModalDialogOpen(true); }
-    ~ModalLevel() { SetModalDialogOpen(false); }
-    ModalLevel(const ModalLevel &) = delete;
-    ModalLevel &operator=(const ModalLevel &) = delete;
-};
-
-} // namespace
+#include "foundation/ModalHold.h"
 
 void SetModalDialogOpen(bool open)
 {
@@ -49,12 +37,11 @@ int ShowFormModal(QDialog &window)
             before->activateWindow();
         }
     };
-    if (blnModalDialog) {
-        const int result = window.exec();
-        giveBack();
-        return result;
-    }
-    ModalLevel level;
+    // Raised for the show unless a modal window is up already; lowered
+    // however the show ends.
+    ModalHold level;
+    if (!blnModalDialog)
+        level.take();
     const int result = window.exec();
     giveBack();
     return result;
