@@ -183,12 +183,18 @@ TEST_F(StartupTest, ASplashGoneWhileTheProbeStillWaitsLeavesTheBusyWindowOnTheSc
     server.setFault("GET", QStringLiteral("/me"), testsupport::FakeFault::delay(2000));
     bool waiting = false;
     QStringList shownMeanwhile;
-    QTimer::singleShot(100, [&] {
-        ASSERT_TRUE(frmSplash::isLoaded());
+    // Once the splash is up and the probe has gone out, the user clicks the splash away.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!frmSplash::isLoaded() || server.requestsTo(QStringLiteral("/me")).isEmpty())
+            return;
+        poll.stop();
         QTest::mouseClick(&frmSplash::instance(), Qt::LeftButton, {}, QPoint(platform::tw(5000), platform::tw(3000)));
         waiting = byteConnectionChecked == 0;
         shownMeanwhile = fb.calls;
     });
+    poll.start();
     ASSERT_FALSE(runMain());
     ASSERT_TRUE(waiting);
     EXPECT_EQ(shownMeanwhile, QStringList({"busy:Busy"}));
