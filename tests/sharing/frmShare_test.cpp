@@ -379,18 +379,22 @@ TEST_F(ShareTest, ClosingWhileAWaitRunsLeavesNoWindow)
         ShareRequest request;
         const char *button;
         std::function<void()> arrange;
+        // True once the road is inside the wait the deletion is meant for.
+        std::function<bool()> waiting;
         QStringList told;
     };
     const QList<Case> cases = {
         {"photo upload to Facebook", {"COLLAGE", {}, collagePicture(), client, nullptr}, "cmdOK",
-            [this] { server.setFault("POST", "/me/photos", testsupport::FakeFault::delay(3000)); }, {}},
-        {"pause after Done!", {"HTML", kLink, {}, client, nullptr}, "cmdOK", [] {}, {"done"}},
+            [this] { server.setFault("POST", "/me/photos", testsupport::FakeFault::delay(3000)); },
+            [this] { return !server.requestsTo("/me/photos").isEmpty(); }, {}},
+        {"pause after Done!", {"HTML", kLink, {}, client, nullptr}, "cmdOK", [] {},
+            [this] { return windows.calls.contains("done"); }, {"done"}},
         {"Dropbox link for a tweet", {"COLLAGE", {}, collagePicture(), nullptr, nullptr}, "btnTweet",
             [this] {
                 OptionCache.blnShareDropbox = true;
                 server.setFault("POST", "/1/fileops/create_folder", testsupport::FakeFault::delay(800));
             },
-            {}},
+            [this] { return !server.requestsTo("/1/fileops/create_folder").isEmpty(); }, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -400,13 +404,19 @@ TEST_F(ShareTest, ClosingWhileAWaitRunsLeavesNoWindow)
         windows.calls.clear();
         opened.clear();
         bool closed = false;
+        // Deleted outright, as its owner's unload does, once the road waits:
+        // a close alone defers the deletion past most of the waits.
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&c, &closed, &poll] {
+            if (!c.waiting())
+                return;
+            poll.stop();
+            closed = true;
+            platform::DefaultInstance<frmShare>::unload();
+        });
         showShare(c.request, [&](frmShare &form) {
-            // Deleted outright, as its owner's unload does: a close alone
-            // defers the deletion past most of the waits.
-            QTimer::singleShot(300, &form, [&] {
-                closed = true;
-                platform::DefaultInstance<frmShare>::unload();
-            });
+            poll.start();
             clickZeph(&form, c.button);
             // Still there when the click came back: the deletion has yet to come.
             if (!closed) {
