@@ -232,12 +232,9 @@ TEST_F(ImagePreviewTest, OrderingAPrintHandsOnlyAWholePhotoOnAndRemovesTemp)
         {"a page, not a picture", server.url("/bad/page.jpg"), false},
         {"half a JPEG", server.url("/bad/half.jpg"), false},
     };
-    // Every fault a photo fetch meets but a stall, which only its time limit ends.
     server.route("GET", "/faulty/photo.jpg", testsupport::FakeResponse::bytes(200, jpeg, "image/jpeg"));
-    for (const testsupport::NamedFault &named : testsupport::photoFaults()) {
-        if (std::string(named.name) != "Stall")
-            cases.push_back({named.name, server.url("/faulty/photo.jpg"), false, named.fault});
-    }
+    for (const testsupport::NamedFault &named : testsupport::photoFaultsThatEnd())
+        cases.push_back({named.name, server.url("/faulty/photo.jpg"), false, named.fault});
     // The same address answering whole again is ordered: each case fetched afresh.
     cases.push_back({"whole again", server.url("/faulty/photo.jpg"), true});
     for (const auto &c : cases) {

@@ -150,11 +150,8 @@ TEST_F(ViewerPrintOrderTest, PhotoThatDidNotComeWholeIsLeftOutOfTheOrderWithErro
         {"a page, not a picture", testsupport::FakeFault::none(), "<html>Service Unavailable</html>"},
         {"half a JPEG", testsupport::FakeFault::none(), whole.left(whole.size() / 2)},
     };
-    // Every fault a photo fetch meets but a stall, which only its time limit ends.
-    for (const testsupport::NamedFault &named : testsupport::photoFaults()) {
-        if (std::string(named.name) != "Stall")
-            cases.push_back({named.name, named.fault, whole});
-    }
+    for (const testsupport::NamedFault &named : testsupport::photoFaultsThatEnd())
+        cases.push_back({named.name, named.fault, whole});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const qsizetype uploadsBefore = testsupport::printService(server).uploads().size();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ostream>
+#include <string_view>
 #include <vector>
 
 #include <QByteArray>
@@ -51,6 +52,15 @@ inline std::vector<NamedFault> photoFaults()
     faults.push_back({"PageNotPicture",
         FakeFault::httpStatus(200, "<html><body><h1>Service Unavailable</h1></body></html>")});
     faults.push_back({"HalfAJpeg", FakeFault::httpStatus(200, jpeg.left(jpeg.size() / 2))});
+    return faults;
+}
+
+// Every fault a photo fetch meets but a stall, which only its time limit
+// ends: for roads whose waits run that limit out in full.
+inline std::vector<NamedFault> photoFaultsThatEnd()
+{
+    std::vector<NamedFault> faults = photoFaults();
+    std::erase_if(faults, [](const NamedFault &fault) { return std::string_view(fault.name) == "Stall"; });
     return faults;
 }
 
