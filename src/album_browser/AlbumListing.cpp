@@ -83,8 +83,7 @@ std::optional<QString> AlbumListing::filterSearchAnswer(const QString &sXML, con
     pugi::xml_document doc;
     const QByteArray utf8 = sXML.toUtf8();
     const bool whole = !sXML.isEmpty() && doc.load_buffer(utf8.constData(), size_t(utf8.size()))
-        && (QByteArray(doc.document_element().name()) == "fql_query_response"
-            || QByteArray(doc.document_element().name()) == "error_response");
+        && AlbumPage::isAlbumAnswerRoot(doc.document_element().name());
     if (!whole)
         return std::nullopt;
     for (const pugi::xpath_node &hit : doc.select_nodes("//album")) {

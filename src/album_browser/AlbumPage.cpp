@@ -931,6 +931,11 @@ int albumField(const char *name)
 
 } // namespace
 
+bool isAlbumAnswerRoot(const char *root)
+{
+    return std::strcmp(root, "fql_query_response") == 0 || std::strcmp(root, "error_response") == 0;
+}
+
 AlbumAnswer parseAlbumAnswer(const QString &xml)
 {
     AlbumAnswer answer;
@@ -941,10 +946,7 @@ AlbumAnswer parseAlbumAnswer(const QString &xml)
     if (!doc.load_buffer(
             utf8.constData(), size_t(utf8.size()), pugi::parse_default | pugi::parse_embed_pcdata))
         return answer;
-    // Only the query method's own documents are answers; an error page that
-    // happens to be XML is not.
-    const QString root = QString::fromUtf8(doc.document_element().name());
-    if (root != QLatin1String("fql_query_response") && root != QLatin1String("error_response"))
+    if (!isAlbumAnswerRoot(doc.document_element().name()))
         return answer;
     answer.parsed = true;
     const bool plainAscii = utf8.size() == xml.size();

@@ -43,6 +43,10 @@ struct AlbumAnswer {
 // An album-list answer as the page draws it; parsed false when it did not
 // come whole (empty, cut short, an error page).
 AlbumAnswer parseAlbumAnswer(const QString &xml);
+// Whether a document's root makes it an answer of the query method
+// (fql_query_response or error_response); an error page that happens to be
+// XML is not.
+bool isAlbumAnswerRoot(const char *root);
 
 // The page file's text: the style sheet under dataPath, the hidden input
 // Hidden1 and the empty table MainTableCont.
